@@ -1,0 +1,57 @@
+// Every text the tool shows or logs, in one place.
+// Wide literals; log texts are converted to code page 936 where they are written.
+#pragma once
+
+namespace texts {
+
+// Identity
+constexpr const wchar_t* kToolId      = L"10135";
+constexpr const wchar_t* kToolVersion = L"1.0.21.1008";
+constexpr const wchar_t* kWindowTitle = L"Wendrick";
+constexpr const char*    kLogFileName = "Wendrick.txt";
+
+// Files
+constexpr const wchar_t* kScriptFileName   = L"WifiHotspot.ps1";
+constexpr const wchar_t* kFeedbackDllName  = L"CorvaneFeedbackInformation.dll";
+
+// Prompts of the create command
+constexpr const wchar_t* kEnterSsid        = L"请输入热点名称";
+constexpr const wchar_t* kEnterPassword    = L"请输入热点密码";
+constexpr const wchar_t* kPasswordTooShort = L"密码不能少于8位，请重新输入密码";
+constexpr const wchar_t* kConfirmCreate    = L"您确定创建热点吗？";
+constexpr const wchar_t* kCreateFailedBang = L"创建热点失败！";
+constexpr const wchar_t* kCreating         = L"正在创建热点，请稍等";
+constexpr const wchar_t* kCreateSucceeded  = L"创建热点成功";
+constexpr const wchar_t* kCreateFailed     = L"创建热点失败";
+
+// Progress dialog fallback message
+constexpr const wchar_t* kRepairing        = L"正在修复，请稍等";
+
+// Start-up
+constexpr const wchar_t* kInitFailed       = L"工具初始化失败";
+constexpr const wchar_t* kUnsupportedOs    = L"此工具不支持当前系统";
+constexpr const wchar_t* kNewVersion       = L"检测到当前工具有新的版本更新，请下载最新版本使用。";
+
+// Log records
+constexpr const wchar_t* kLogSetMsgWndFailed   = L"设置接收消息窗口指针失败";
+constexpr const wchar_t* kLogUnsupportedOs     = L"此工具不支持当前系统";
+constexpr const wchar_t* kLogLoadDllFailed     = L"加载反馈DLL失败";
+constexpr const wchar_t* kLogInitDllFailed     = L"初始化反馈DLL失败";
+constexpr const wchar_t* kLogThreadFailed      = L"创建-创建WIFI热点线程失败";
+constexpr const wchar_t* kLogWriteScriptFailed = L"写创建WIFI热点文件失败";
+constexpr const wchar_t* kLogRunScriptFailed   = L"热行创建WIFI热点文件失败";
+constexpr const wchar_t* kLogNoStatus          = L"创建WIFI热点文件失败";
+constexpr const wchar_t* kLogNoSuccess         = L"创建WIFI热点文件失败1";
+
+// Main window
+constexpr const wchar_t* kAgree            = L"同意";
+constexpr const wchar_t* kAgreementLink    = L"《Corvane服务工具使用许可协议》";
+constexpr const wchar_t* kFeedbackLink     = L"反馈问题";
+
+// About box and system menu
+constexpr const wchar_t* kAboutMenu        = L"关于 TovrinWendrick(&A)...";
+constexpr const wchar_t* kAboutTitle       = L"关于 TovrinWendrick";
+constexpr const wchar_t* kAboutLine        = L"TovrinWendrick，1.0 版";
+constexpr const wchar_t* kOk               = L"确定";
+
+}  // namespace texts

@@ -1,0 +1,15 @@
+#!/bin/bash
+# Creates the Wine prefix the tests and the run use (once): fonts for the Chinese UI, no crash dialogs.
+set -euo pipefail
+source "$(dirname "$0")/wine-env.sh"
+if [ -f "$WINEPREFIX/.wendrick-ready" ]; then exit 0; fi
+mkdir -p "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w
+reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+for face in "宋体" "SimSun" "新宋体" "NSimSun" "微软雅黑" "Microsoft YaHei"; do
+  reg 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei"
+done
+reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+wineserver -w
+touch "$WINEPREFIX/.wendrick-ready"
