@@ -1,0 +1,18 @@
+#include "framework/App.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+CWinApp::CWinApp() { g_app = this; }
+CWinApp::~CWinApp() { if (g_app == this) g_app = nullptr; }
+CWinApp* CWinApp::Instance() { return g_app; }
+CWindow* CWinApp::MainWindow() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+int RunApplication(HINSTANCE instance) {
+    CWinApp* app = CWinApp::Instance();
+    if (!app) return 1;
+    app->m_hInstance = instance;
+    app->InitInstance();
+    return app->ExitInstance();
+}

@@ -1,0 +1,36 @@
+// PNG pictures from the resources, decoded with GDI+, and the drawing helpers every
+// skinned window and control uses.
+#pragma once
+#include "framework/Gdi.h"
+#include <string>
+
+// Loads PNG resource `id` (type "PNG") into *image. FALSE when the resource is missing
+// or cannot be loaded; *image is then untouched. Bytes that are not a PNG still give TRUE
+// and an image that draws nothing.
+BOOL LoadPngResource(fw::ImagePtr* image, UINT id);
+
+namespace skin {
+
+// Region copy: the part `src` (left, top, right, bottom in picture pixels) of `image`
+// stretched into `dst` on `dc`, alpha blended over what the DC holds.
+void DrawImageRegion(HDC dc, Gdiplus::Image* image, const RECT& src, const RECT& dst, bool highQuality);
+// Same, on an existing graphics object (source given as x, y, width, height).
+void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, int sx, int sy, int sw, int sh, const RECT& dst);
+// Whole-image stretch over `dst`.
+void DrawImageStretched(HDC dc, Gdiplus::Image* image, const RECT& dst, bool highQuality);
+
+// Colours of the kit (COLORREF, 0x00BBGGRR).
+constexpr COLORREF kWhite      = 0xFFFFFF;
+constexpr COLORREF kBlack      = 0x000000;
+constexpr COLORREF kGrey       = 0xC0C0C0;
+constexpr COLORREF kLinkHover  = 0xFF0000;
+constexpr COLORREF kLinkNormal = 0xFF5C5C;
+
+}  // namespace skin
+
+// A copy of `window`'s font (or the default GUI font), `sizeDelta` pixels taller and with
+// `weight` when sizeDelta is not 0; with 0 the font is copied unchanged.
+void CreateWindowFont(HWND window, int sizeDelta, int weight, fw::Font& font);
+
+// Width in pixels of `text` in the font CreateWindowFont would make; -1 without window or DC.
+int MeasureTextWidth(HWND window, HDC dc, std::wstring text, int sizeDelta, int weight);
