@@ -55,3 +55,8 @@ constexpr const wchar_t* kAboutLine        = L"TovrinWendrick，1.0 版";
 constexpr const wchar_t* kOk               = L"确定";
 
 }  // namespace texts
+
+// Log records of the hotspot engine (added by the engine)
+namespace texts {
+constexpr const wchar_t* kLogScriptOutput      = L"创建WIFI热点脚本输出：";
+}  // namespace texts

@@ -1,0 +1,179 @@
+// CorvaneFeedbackInformation.dll: the feedback service library. Its settings come from
+// CorvaneFeedbackInformation.ini beside it; every call is appended to a record file so the
+// tool's calls can be followed.
+#define WENDRICK_FEEDBACK_SERVICE
+#include "feedback/FeedbackApi.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "feedback/service/ServiceRules.h"
+
+namespace {
+
+const wchar_t kDefaultInfo[FEEDBACK_INFO_COUNT][64] = {
+    L"https://www.corvane.example/",
+    L"https://www.corvane.example/support",
+    L"https://www.corvane.example/feedback",
+    L"https://www.corvane.example/tools",
+    L"https://www.corvane.example/solutions",
+    L"https://www.corvane.example/agreement",
+};
+const wchar_t kDefaultLatest[] = L"1.0.21.1008";
+const wchar_t kDefaultDownloadUrl[] = L"https://www.corvane.example/download/wendrick";
+const wchar_t kDefaultFeedbackUrl[] = L"https://www.corvane.example/feedback";
+const wchar_t kDefaultAgreementUrl[] = L"https://www.corvane.example/agreement";
+
+CRITICAL_SECTION g_recordLock;
+
+std::wstring ModuleDir() {
+    HMODULE self = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCWSTR>(&ModuleDir), &self);
+    wchar_t path[MAX_PATH * 4] = {};
+    const DWORD n = ::GetModuleFileNameW(self, path, MAX_PATH * 4);
+    std::wstring full(path, n < MAX_PATH * 4 ? n : 0);
+    const size_t slash = full.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
+}
+
+std::wstring IniPath() { return ModuleDir() + L"\\CorvaneFeedbackInformation.ini"; }
+
+std::wstring ReadSetting(const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {
+    std::wstring value(FEEDBACK_INFO_CHARS, L'\0');
+    const DWORD n = ::GetPrivateProfileStringW(section, key, fallback, &value[0],
+                                               static_cast<DWORD>(value.size()), IniPath().c_str());
+    value.resize(n);
+    return value;
+}
+
+bool ReadFlag(const wchar_t* key) { return ReadSetting(L"Test", key, L"0") == L"1"; }
+
+std::wstring RecordFilePath() {
+    std::wstring path = ReadSetting(L"Test", L"RecordFile", L"");
+    if (!path.empty()) return path;
+    wchar_t common[MAX_PATH] = {};
+    if (!::SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, TRUE)) return std::wstring();
+    const std::wstring dir = std::wstring(common) + L"\\Corvane";
+    ::CreateDirectoryW(dir.c_str(), nullptr);
+    return dir + L"\\FeedbackRecords.txt";
+}
+
+void Record(const std::wstring& exportName, const std::wstring& args) {
+    const std::wstring line = feedback::RecordLine(exportName, args) + L"\r\n";
+    const int len = static_cast<int>(line.size());
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, line.data(), len, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return;
+    std::string bytes(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, line.data(), len, &bytes[0], n, nullptr, nullptr);
+
+    const std::wstring path = RecordFilePath();
+    if (path.empty()) return;
+    ::EnterCriticalSection(&g_recordLock);
+    HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+    }
+    ::LeaveCriticalSection(&g_recordLock);
+}
+
+std::wstring Text(const wchar_t* s) { return s ? std::wstring(s) : std::wstring(); }
+
+// 1 when the address was opened (or, with NoBrowser, would have been); 0 when refused.
+int OpenWebAddress(const std::wstring& url) {
+    if (!feedback::IsWebAddress(url)) return 0;
+    if (ReadFlag(L"NoBrowser")) return 1;
+    const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32 ? 1 : 0;
+}
+
+int NewVersionResult(const std::wstring& version) {
+    if (ReadFlag(L"NewVersion")) return 3;
+    return feedback::CompareVersions(ReadSetting(L"Update", L"Latest", kDefaultLatest), version) > 0 ? 3 : 1;
+}
+
+std::wstring IdAndVersion(const wchar_t* id, const wchar_t* version) { return Text(id) + L" " + Text(version); }
+
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) ::InitializeCriticalSection(&g_recordLock);
+    if (reason == DLL_PROCESS_DETACH) ::DeleteCriticalSection(&g_recordLock);
+    return TRUE;
+}
+
+extern "C" {
+
+int FEEDBACK_CALL InitFreedbackDll(FeedbackServiceInfo* info) {
+    Record(L"InitFreedbackDll", L"");
+    if (!info || ReadFlag(L"FailInit")) return 0;
+    for (int i = 0; i < FEEDBACK_INFO_COUNT; ++i) {
+        const std::wstring key = L"Info" + std::to_wstring(i);
+        const std::wstring value = ReadSetting(L"Service", key.c_str(), kDefaultInfo[i]);
+        lstrcpynW(info->info[i], value.c_str(), FEEDBACK_INFO_CHARS);
+    }
+    return 1;
+}
+
+int FEEDBACK_CALL FeedbackQuestion(const wchar_t* id, const wchar_t* version) {
+    Record(L"FeedbackQuestion", IdAndVersion(id, version));
+    const std::wstring url = ReadSetting(L"Pages", L"FeedbackUrl", kDefaultFeedbackUrl) + L"?id=" +
+                             feedback::EncodeQueryValue(Text(id)) + L"&version=" +
+                             feedback::EncodeQueryValue(Text(version));
+    return OpenWebAddress(url);
+}
+
+int FEEDBACK_CALL OpenUrl(const wchar_t* url) {
+    Record(L"OpenUrl", Text(url));
+    return OpenWebAddress(Text(url));
+}
+
+int FEEDBACK_CALL GetInterNetState(void) {
+    Record(L"GetInterNetState", L"");
+    return 1;
+}
+
+int FEEDBACK_CALL CustomerFeedback(const wchar_t* id, const wchar_t* version, int answer) {
+    Record(L"CustomerFeedback", IdAndVersion(id, version) + L" " + std::to_wstring(answer));
+    return 1;
+}
+
+int FEEDBACK_CALL CustomerFeedbackEx(const wchar_t* id, const wchar_t* version, int answer, const wchar_t* time) {
+    Record(L"CustomerFeedbackEx", IdAndVersion(id, version) + L" " + std::to_wstring(answer) + L" " + Text(time));
+    return 1;
+}
+
+int FEEDBACK_CALL WriteCustomerFeedbackInfoFile(const wchar_t* id, const wchar_t* version, const wchar_t* text) {
+    Record(L"WriteCustomerFeedbackInfoFile", IdAndVersion(id, version) + L" " + Text(text));
+    return 1;
+}
+
+int FEEDBACK_CALL GetToolIsNewVersion(const wchar_t* id, const wchar_t* version) {
+    Record(L"GetToolIsNewVersion", IdAndVersion(id, version));
+    return NewVersionResult(Text(version));
+}
+
+int FEEDBACK_CALL GetToolIsNewVersionDown(const wchar_t* id, const wchar_t* version) {
+    Record(L"GetToolIsNewVersionDown", IdAndVersion(id, version));
+    const int result = NewVersionResult(Text(version));
+    if (result == 3) OpenWebAddress(ReadSetting(L"Update", L"DownloadUrl", kDefaultDownloadUrl));
+    return result;
+}
+
+int FEEDBACK_CALL OpenToolDownUrl(void) {
+    Record(L"OpenToolDownUrl", L"");
+    return OpenWebAddress(ReadSetting(L"Update", L"DownloadUrl", kDefaultDownloadUrl));
+}
+
+int FEEDBACK_CALL OpenUseAgreementUrl(void) {
+    Record(L"OpenUseAgreementUrl", L"");
+    return OpenWebAddress(ReadSetting(L"Pages", L"AgreementUrl", kDefaultAgreementUrl));
+}
+
+}  // extern "C"

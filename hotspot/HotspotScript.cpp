@@ -1,0 +1,99 @@
+#include "hotspot/HotspotScript.h"
+
+#include "framework/Handle.h"
+
+namespace {
+
+// PowerShell takes all four of these as a single quotation mark.
+bool IsSingleQuote(wchar_t c) {
+    return c == L'\'' || (c >= 0x2018 && c <= 0x201B);
+}
+
+const wchar_t kCr[] = L"\r";
+const wchar_t kCrLf[] = L"\r\n";
+
+}  // namespace
+
+std::wstring CHotspotScript::QuoteLiteral(const std::wstring& value) {
+    std::wstring out;
+    out.reserve(value.size() + 2);
+    out += L'\'';
+    for (wchar_t c : value) {
+        out += c;
+        if (IsSingleQuote(c)) out += c;
+    }
+    out += L'\'';
+    return out;
+}
+
+std::wstring CHotspotScript::BuildScriptText(const std::wstring& ssid, const std::wstring& password) {
+    struct Line {
+        const wchar_t* text;
+        const wchar_t* end;
+    };
+    static const Line kHead[] = {
+        {L"[Windows.System.UserProfile.LockScreen,Windows.System.UserProfile,ContentType=WindowsRuntime] | Out-Null", kCrLf},
+        {L"# Define functions. Not important to this question", kCr},
+        {L"Add-Type -AssemblyName System.Runtime.WindowsRuntime", kCr},
+        {L"$asTaskGeneric = ([System.WindowsRuntimeSystemExtensions].GetMethods() | ? { $_.Name -eq 'AsTask' -and $_.GetParameters().Count -eq 1 -and $_.GetParameters()[0].ParameterType.Name -eq 'IAsyncOperation`1' })[0]", kCr},
+        {L"Function Await($WinRtTask, $ResultType) {", kCr},
+        {L"    $asTask = $asTaskGeneric.MakeGenericMethod($ResultType)", kCr},
+        {L"    $netTask = $asTask.Invoke($null, @($WinRtTask))", kCr},
+        {L"    $netTask.Wait(-1) | Out-Null", kCr},
+        {L"    $netTask.Result", kCr},
+        {L"}", kCr},
+        {L"Function AwaitAction($WinRtAction) {", kCr},
+        {L"    $asTask = ([System.WindowsRuntimeSystemExtensions].GetMethods() | ? { $_.Name -eq 'AsTask' -and $_.GetParameters().Count -eq 1 -and !$_.IsGenericMethod })[0]", kCr},
+        {L"    $netTask = $asTask.Invoke($null, @($WinRtAction))", kCr},
+        {L"    $netTask.Wait(-1) | Out-Null", kCr},
+        {L"}", kCrLf},
+        {L"# Create tethering manager", kCr},
+        {L"$connectionProfile = [Windows.Networking.Connectivity.NetworkInformation,Windows.Networking.Connectivity,ContentType=WindowsRuntime]::GetInternetConnectionProfile()", kCr},
+        {L"$tetheringManager = [Windows.Networking.NetworkOperators.NetworkOperatorTetheringManager,Windows.Networking.NetworkOperators,ContentType=WindowsRuntime]::CreateFromConnectionProfile($connectionProfile)", kCrLf},
+        {L"# Create configuration", kCr},
+        {L"$configuration = new-object Windows.Networking.NetworkOperators.NetworkOperatorTetheringAccessPointConfiguration", kCrLf},
+    };
+    static const Line kTail[] = {
+        {L"# ===================== My question is here =====================", kCr},
+        {L"[enum]::GetValues([Windows.Networking.NetworkOperators.TetheringWiFiBand])", kCr},
+        {L"$configuration | Get-Member", kCr},
+        {L"# ===============================================================", kCrLf},
+        {L"# Check whether Mobile Hotspot is enabled", kCr},
+        {L"$tetheringManager.TetheringOperationalState", kCrLf},
+        {L"# Set Hotspot configuration", kCr},
+        {L"AwaitAction ($tetheringManager.ConfigureAccessPointAsync($configuration))", kCrLf},
+        {L"# Start Mobile Hotspot", kCr},
+        {L"Await ($tetheringManager.StartTetheringAsync()) ([Windows.Networking.NetworkOperators.NetworkOperatorTetheringOperationResult])", L""},
+    };
+    std::wstring text;
+    for (const Line& l : kHead) (text += l.text) += l.end;
+    text += L"$configuration.Ssid = " + QuoteLiteral(ssid) + kCr;
+    text += L"$configuration.Passphrase = " + QuoteLiteral(password) + kCrLf;
+    for (const Line& l : kTail) (text += l.text) += l.end;
+    return text;
+}
+
+BOOL CHotspotScript::WriteScriptFile(std::wstring path, std::wstring ssid, std::wstring password) {
+    const std::wstring text = BuildScriptText(ssid, password);
+    std::string bytes = "\xEF\xBB\xBF";
+    const int len = static_cast<int>(text.size());
+    const int utf8 = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), len, nullptr, 0, nullptr, nullptr);
+    if (utf8 <= 0) return FALSE;
+    bytes.resize(3 + static_cast<size_t>(utf8));
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), len, &bytes[3], utf8, nullptr, nullptr);
+    bytes += "\r\n";
+
+    // Written from scratch and held exclusively, so no stale script runs with the new one.
+    fw::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return FALSE;
+    DWORD written = 0;
+    const BOOL ok = ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    file.Reset();
+    if (!ok || written != bytes.size()) {
+        // A cut script is of no use and may hold part of the passphrase.
+        ::DeleteFileW(path.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}

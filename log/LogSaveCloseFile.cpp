@@ -1,0 +1,78 @@
+#include "log/LogSaveCloseFile.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "framework/Handle.h"
+#include "log/Gbk.h"
+
+CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)) {}
+
+std::wstring CLogSaveCloseFile::FormatPrefix(const SYSTEMTIME& t) {
+    wchar_t buf[64] = {};
+    swprintf(buf, 64, L"[%04d-%02d-%02d %02d:%02d:%02d %03dms]   ", t.wYear, t.wMonth, t.wDay,
+             t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+    return buf;
+}
+
+std::string CLogSaveCloseFile::FormatHex(const unsigned char* data, int count) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; data && i < count; ++i) {
+        text += kDigits[data[i] >> 4];
+        text += kDigits[data[i] & 0x0F];
+        text += ' ';
+    }
+    return text;
+}
+
+void CLogSaveCloseFile::WriteText(std::string message, std::string fileName) {
+    CPacketLog packet;
+    packet.SetContent(message);
+    packet.SetFileName(fileName);
+    WritePacket(packet);
+}
+
+void CLogSaveCloseFile::WriteHex(const unsigned char* data, int count, std::string fileName) {
+    CPacketLog packet;
+    packet.SetContent(FormatHex(data, count));
+    packet.SetFileName(fileName);
+    WritePacket(packet);
+}
+
+void CLogSaveCloseFile::WritePacket(const CPacketLog& packet) {
+    const std::wstring path = m_strLogDir + wlog::FromGbk(packet.m_strFileName);
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    // The text is GBK already; going through wide text keeps the record GBK whatever
+    // the ANSI code page, without touching the process-wide C locale.
+    const std::wstring line = FormatPrefix(now) + wlog::FromGbk(packet.m_strContent) + L"\r\n";
+    const std::string record = wlog::ToGbk(line);
+
+    CSingleLock lock(m_cs);
+    AppendRecord(path, record);
+}
+
+void CLogSaveCloseFile::AppendRecord(const std::wstring& path, const std::string& record) {
+    LARGE_INTEGER size = {};
+    {
+        // Shared for read, write and delete so other programs may read, move or delete the log.
+        fw::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return;
+        LARGE_INTEGER zero = {};
+        if (!::SetFilePointerEx(file.Get(), zero, nullptr, FILE_END)) return;
+        DWORD written = 0;
+        if (!record.empty() &&
+            !::WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr)) {
+            return;
+        }
+        if (!::GetFileSizeEx(file.Get(), &size)) return;
+    }
+    if (static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes) {
+        const std::wstring backup = path + L"bak";
+        ::MoveFileExW(path.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+}

@@ -1,0 +1,29 @@
+// Log writer that opens, appends to, measures and closes the file for every record,
+// so nothing holds the log between records.
+#pragma once
+#include <string>
+
+#include "framework/Sync.h"
+#include "log/LogBase.h"
+
+class CLogSaveCloseFile : public CLogBase {
+public:
+    static constexpr unsigned long long kMaxFileBytes = 6020000;
+
+    explicit CLogSaveCloseFile(std::wstring logDir);
+    ~CLogSaveCloseFile() override = default;
+
+    void WritePacket(const CPacketLog& packet) override;
+    void WriteHex(const unsigned char* data, int count, std::string fileName) override;
+    void WriteText(std::string message, std::string fileName) override;
+
+    // "[yyyy-mm-dd hh:mm:ss mmmms]   " for the given time.
+    static std::wstring FormatPrefix(const SYSTEMTIME& time);
+    // "%02X " for every byte.
+    static std::string FormatHex(const unsigned char* data, int count);
+
+private:
+    void AppendRecord(const std::wstring& path, const std::string& record);
+
+    CCriticalSection m_cs;
+};

@@ -1,0 +1,7 @@
+// Root of the record objects.
+#pragma once
+
+class CObjectBase {
+public:
+    virtual ~CObjectBase() = default;
+};

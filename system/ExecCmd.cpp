@@ -1,0 +1,175 @@
+#include "system/ExecCmd.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "framework/Handle.h"
+
+namespace {
+
+using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+IsWow64ProcessFn g_isWow64Process = nullptr;
+
+// Switches the calling thread's file-system redirection off for its lifetime.
+class RedirectionOff {
+public:
+    RedirectionOff() {
+        m_wow64 = IsWow64() != FALSE;
+        if (m_wow64) m_active = ::Wow64DisableWow64FsRedirection(&m_old) == TRUE;
+    }
+    ~RedirectionOff() {
+        if (m_wow64 && m_active) ::Wow64RevertWow64FsRedirection(m_old);
+    }
+    RedirectionOff(const RedirectionOff&) = delete;
+    RedirectionOff& operator=(const RedirectionOff&) = delete;
+    bool Ok() const { return !m_wow64 || m_active; }
+
+private:
+    bool m_wow64 = false;
+    bool m_active = false;
+    PVOID m_old = nullptr;
+};
+
+std::wstring VariableName(const std::wstring& entry) {
+    // Entries such as "=C:=C:\dir" keep their leading '=' in the name.
+    const size_t eq = entry.find(L'=', 1);
+    return entry.substr(0, eq);
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+BOOL IsWow64() {
+    if (!g_isWow64Process) {
+        HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+        if (!kernel) return FALSE;
+        g_isWow64Process =
+            reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")));
+        if (!g_isWow64Process) return FALSE;
+    }
+    BOOL result = FALSE;
+    return g_isWow64Process(::GetCurrentProcess(), &result) && result ? TRUE : FALSE;
+}
+
+BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output) {
+    return ExecCmdWithOutput(std::move(command), output, EnvironmentOverrides());
+}
+
+BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const EnvironmentOverrides& env) {
+    return execcmd::RunCaptured(L"cmd /C " + command, output, env);
+}
+
+namespace execcmd {
+
+std::wstring DecodeOutput(const std::string& bytes) {
+    std::string kept;
+    kept.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c != '\0') kept += c;
+    }
+    if (kept.empty()) return std::wstring();
+    const int len = static_cast<int>(kept.size());
+    const int chars = ::MultiByteToWideChar(CP_THREAD_ACP, 0, kept.data(), len, nullptr, 0);
+    if (chars <= 0) return std::wstring();
+    std::wstring text(static_cast<size_t>(chars), L'\0');
+    ::MultiByteToWideChar(CP_THREAD_ACP, 0, kept.data(), len, &text[0], chars);
+    return text;
+}
+
+std::vector<wchar_t> BuildEnvironmentBlock(const EnvironmentOverrides& env) {
+    std::vector<std::wstring> entries;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* p = block; *p; p += wcslen(p) + 1) entries.emplace_back(p);
+        ::FreeEnvironmentStringsW(block);
+    }
+    for (const auto& var : env) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const std::wstring& e) { return SameName(VariableName(e), var.first); }),
+                      entries.end());
+        entries.push_back(var.first + L"=" + var.second);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+        return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                      static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
+    });
+    std::vector<wchar_t> block;
+    for (const auto& e : entries) {
+        block.insert(block.end(), e.begin(), e.end());
+        block.push_back(L'\0');
+    }
+    if (block.empty()) block.push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const EnvironmentOverrides& env) {
+    // A cut command line could run something else than asked for.
+    if (!output || commandLine.size() > kMaxCommandLineChars) return FALSE;
+
+    RedirectionOff redirection;
+    if (!redirection.Ok()) return FALSE;
+
+    SECURITY_ATTRIBUTES sa = {};
+    sa.nLength = sizeof(sa);
+    sa.bInheritHandle = TRUE;
+    fw::UniqueHandle readEnd;
+    fw::UniqueHandle writeEnd;
+    {
+        HANDLE r = nullptr;
+        HANDLE w = nullptr;
+        if (!::CreatePipe(&r, &w, &sa, 0)) return FALSE;
+        readEnd.Reset(r);
+        writeEnd.Reset(w);
+    }
+    // Only the write end goes to the child.
+    ::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    ::GetStartupInfoW(&si);
+    si.cb = sizeof(si);
+    si.hStdOutput = writeEnd.Get();
+    si.hStdError = writeEnd.Get();
+    si.wShowWindow = SW_HIDE;
+    si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+
+    std::vector<wchar_t> buffer(kMaxCommandLineChars + 1, L'\0');
+    std::copy(commandLine.begin(), commandLine.end(), buffer.begin());
+
+    std::vector<wchar_t> envBlock;
+    DWORD flags = 0;
+    if (!env.empty()) {
+        envBlock = BuildEnvironmentBlock(env);
+        flags |= CREATE_UNICODE_ENVIRONMENT;
+    }
+
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, flags,
+                          envBlock.empty() ? nullptr : envBlock.data(), nullptr, &si, &pi)) {
+        return FALSE;
+    }
+    fw::UniqueHandle process(pi.hProcess);
+    fw::UniqueHandle thread(pi.hThread);
+    writeEnd.Reset();
+
+    // Decoded once at the end, so a character split between two reads stays whole.
+    std::string bytes;
+    std::vector<char> chunk(4096);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(readEnd.Get(), chunk.data(), 4095, &got, nullptr)) break;
+        bytes.append(chunk.data(), got);
+        ::Sleep(500);
+    }
+    readEnd.Reset();
+
+    ::WaitForSingleObject(process.Get(), INFINITE);
+    output->append(DecodeOutput(bytes));
+    return TRUE;
+}
+
+}  // namespace execcmd

@@ -1,0 +1,36 @@
+// Runs a command line through the command interpreter with a hidden window and collects
+// what it prints on standard output and standard error.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Variables added to (or replacing in) the child's environment only.
+using EnvironmentOverrides = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// Longest full command line ("cmd /C " + command) that is run; a longer one is refused
+// rather than cut.
+constexpr size_t kMaxCommandLineChars = 2047;
+
+// Appends the decoded output to *output. TRUE: the interpreter started and ended (any exit
+// code). FALSE: nothing was run and *output is unchanged.
+BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output);
+BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const EnvironmentOverrides& env);
+
+// TRUE for a 32-bit process on 64-bit Windows.
+BOOL IsWow64();
+
+namespace execcmd {
+
+// Runs commandLine as given (no interpreter prefix); the step ExecCmdWithOutput builds on.
+BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const EnvironmentOverrides& env);
+
+// Bytes read from the pipe to wide text (thread ANSI code page); zero bytes are left out.
+std::wstring DecodeOutput(const std::string& bytes);
+
+// The current environment with the overrides applied, as a CreateProcessW block.
+std::vector<wchar_t> BuildEnvironmentBlock(const EnvironmentOverrides& env);
+
+}  // namespace execcmd
