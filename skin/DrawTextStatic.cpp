@@ -1,0 +1,77 @@
+#include "skin/DrawTextStatic.h"
+#include "skin/ControlLayout.h"
+#include "skin/PngResource.h"
+#include <string>
+
+CDrawTextStatic::~CDrawTextStatic() = default;
+
+void CDrawTextStatic::SetFontSize(int sizeDelta, int weight) {
+    CreateWindowFont(GetParent(), sizeDelta, weight, m_font);
+}
+
+void CDrawTextStatic::UpdateHover(POINT screenPoint) {
+    BOOL hover = HitTest(screenPoint);
+    if (hover == m_bHover) return;
+    m_bHover = hover;
+    Invalidate(TRUE);
+}
+
+BOOL CDrawTextStatic::HitTest(POINT screenPoint) const {
+    RECT rc = GetWindowRect();
+    return ::PtInRect(&rc, screenPoint) ? TRUE : FALSE;
+}
+
+void CDrawTextStatic::DrawContent(HDC dc) {
+    if (!m_brBk) m_brBk.Reset(::CreateSolidBrush(m_crBk));
+    ::FillRect(dc, &m_rcClient, m_brBk.Get());
+    ::SetBkMode(dc, TRANSPARENT);
+    if (m_pBkImage) skin::DrawImageRegion(dc, m_pBkImage, m_rcBkSrc, m_rcClient, true);
+
+    fw::SelectScope selectFont(dc, m_font.Get());
+    std::wstring text = GetWindowText();
+    ::SetTextColor(dc, m_bHover ? m_crHover : m_crNormal);
+    skin::TextLayout layout = skin::DrawTextFormatLayout(m_nFormat);
+    if (!layout.draw) return;
+    if (layout.measure) {
+        RECT measured = skin::MeasureRect(m_rcClient);
+        ::DrawTextW(dc, text.c_str(), -1, &measured, layout.measureFlags);
+        m_rcClient.top += skin::WrappedTextOffset(m_rcClient.bottom - m_rcClient.top, measured.bottom - measured.top);
+    }
+    ::DrawTextW(dc, text.c_str(), -1, &m_rcClient, layout.drawFlags);
+}
+
+void CDrawTextStatic::Paint(HDC target) {
+    m_rcClient = GetClientRect();
+    const int width = m_rcClient.right, height = m_rcClient.bottom;
+    fw::MemoryDC mem(target);
+    fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
+    if (!mem || !bitmap) return;
+    fw::SelectScope selectBitmap(mem.Get(), bitmap.Get());
+    DrawContent(mem.Get());
+    ::BitBlt(target, 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
+}
+
+void CDrawTextStatic::OnPaint() {
+    fw::PaintDC dc(m_hWnd);
+    Paint(dc.Get());
+}
+
+LRESULT CDrawTextStatic::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wp));
+        return 0;
+    case WM_SETTEXT:
+    case WM_ENABLE: {
+        // The system's static may draw its plain text at once; paint over it.
+        LRESULT r = Default(msg, wp, lp);
+        if (::IsWindowVisible(m_hWnd)) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return r;
+    }
+    default:
+        return Default(msg, wp, lp);
+    }
+}

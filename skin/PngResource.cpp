@@ -1,0 +1,120 @@
+#include "skin/PngResource.h"
+#include "framework/Window.h"
+#include <cstring>
+
+namespace {
+
+// Owns a global memory block until it is handed to a stream.
+class GlobalBlock {
+public:
+    explicit GlobalBlock(SIZE_T size) : m_h(::GlobalAlloc(GMEM_MOVEABLE, size)) {}
+    ~GlobalBlock() { if (m_h) ::GlobalFree(m_h); }
+    GlobalBlock(const GlobalBlock&) = delete;
+    GlobalBlock& operator=(const GlobalBlock&) = delete;
+    HGLOBAL Get() const { return m_h; }
+    HGLOBAL Release() { HGLOBAL h = m_h; m_h = nullptr; return h; }
+
+private:
+    HGLOBAL m_h;
+};
+
+// Releases a COM interface at scope end.
+template <class T>
+class ComRef {
+public:
+    ~ComRef() { if (m_p) m_p->Release(); }
+    T** Put() { return &m_p; }
+    T* Get() const { return m_p; }
+
+private:
+    T* m_p = nullptr;
+};
+
+bool CopyBytes(HGLOBAL block, const void* data, DWORD size) {
+    void* dst = ::GlobalLock(block);
+    if (!dst) return false;
+    std::memcpy(dst, data, size);
+    ::GlobalUnlock(block);
+    return true;
+}
+
+}  // namespace
+
+BOOL LoadPngResource(fw::ImagePtr* image, UINT id) {
+    if (!image) return FALSE;
+    HMODULE module = ResourceInstance();
+    HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+    if (!info) return FALSE;
+    DWORD size = ::SizeofResource(module, info);
+    HGLOBAL res = ::LoadResource(module, info);
+    const void* data = res ? ::LockResource(res) : nullptr;
+    if (!data) return FALSE;
+
+    GlobalBlock block(size ? size : 1);
+    if (!block.Get() || !CopyBytes(block.Get(), data, size)) return FALSE;
+    // The stream frees the block with its last reference, which GDI+ keeps while it needs the bytes.
+    ComRef<IStream> stream;
+    if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, stream.Put())) || !stream.Get()) return FALSE;
+    block.Release();
+    if (size == 0) stream.Get()->SetSize(ULARGE_INTEGER{});
+
+    *image = fw::AdoptImage(new Gdiplus::Image(stream.Get(), FALSE));
+    return TRUE;
+}
+
+namespace skin {
+
+void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, int sx, int sy, int sw, int sh, const RECT& dst) {
+    if (!image) return;
+    Gdiplus::Rect target(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top);
+    g.DrawImage(image, target, sx, sy, sw, sh, Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
+}
+
+void DrawImageRegion(HDC dc, Gdiplus::Image* image, const RECT& src, const RECT& dst, bool highQuality) {
+    if (!dc || !image) return;
+    Gdiplus::Graphics g(dc);
+    if (highQuality) g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    DrawImageRegion(g, image, src.left, src.top, src.right - src.left, src.bottom - src.top, dst);
+}
+
+void DrawImageStretched(HDC dc, Gdiplus::Image* image, const RECT& dst, bool highQuality) {
+    if (!image) return;
+    RECT src{0, 0, static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())};
+    DrawImageRegion(dc, image, src, dst, highQuality);
+}
+
+}  // namespace skin
+
+namespace {
+
+HFONT BaseFont(HWND window) {
+    HFONT font = window ? reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)) : nullptr;
+    if (!font) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    if (!font) font = static_cast<HFONT>(::GetStockObject(ANSI_VAR_FONT));
+    return font;
+}
+
+}  // namespace
+
+void CreateWindowFont(HWND window, int sizeDelta, int weight, fw::Font& font) {
+    LOGFONTW lf{};
+    HFONT base = BaseFont(window);
+    if (!base || !::GetObjectW(base, sizeof(lf), &lf)) return;
+    if (sizeDelta != 0) {
+        if (weight > 0) lf.lfWeight = weight;
+        lf.lfHeight -= sizeDelta;
+    }
+    font.Reset(::CreateFontIndirectW(&lf));
+}
+
+int MeasureTextWidth(HWND window, HDC dc, std::wstring text, int sizeDelta, int weight) {
+    if (!window || !dc) return -1;
+    fw::Font font;
+    CreateWindowFont(window, sizeDelta, weight, font);
+    SIZE extent{};
+    {
+        fw::SelectScope select(dc, font.Get());
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    }
+    return extent.cx;
+}
