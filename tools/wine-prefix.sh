@@ -11,5 +11,7 @@ for face in "宋体" "SimSun" "新宋体" "NSimSun" "微软雅黑" "Microsoft Ya
   reg 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei"
 done
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+# Without a window manager, managed windows make Wine wait 2 s on every hide and destroy.
+reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 wineserver -w
 touch "$WINEPREFIX/.wendrick-ready"

@@ -1,0 +1,218 @@
+// The dialog framework under real Win32: modal loop, key filtering, owners, subclassing.
+#include "framework/Dialog.h"
+#include "framework/App.h"
+#include "framework/Gdi.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDD_TEST = 200;
+constexpr int IDC_OWNERDRAW = 201;
+constexpr UINT_PTR kActionTimer = 77;
+
+// Records what reaches it, and draws nothing.
+class RecordingButton : public CButton {
+public:
+    std::vector<UINT> messages;
+    int drawRequests = 0;
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++drawRequests; }
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        messages.push_back(msg);
+        return Default(msg, wp, lp);
+    }
+};
+
+// A dialog that runs `action` once, from its own modal loop, shortly after it opens.
+class ScriptedDialog : public CDialog {
+public:
+    explicit ScriptedDialog(HWND parent = nullptr) : CDialog(IDD_TEST, parent) {}
+    std::function<void(ScriptedDialog&)> action;
+    std::function<void(ScriptedDialog&)> later;  // runs 300 ms after `action`
+    bool swallowKeys = false;
+    RECT rectAfterInit{};
+    RecordingButton button;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        SetTimer(kActionTimer, 30);
+        return TRUE;
+    }
+    void DoDataExchange() override { DDX_Control(IDC_OWNERDRAW, button); }
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (swallowKeys && msg->message == WM_KEYDOWN &&
+            (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN))
+            return TRUE;
+        return CDialog::PreTranslateMessage(msg);
+    }
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) override {
+        if (msg == WM_TIMER && wp == kActionTimer) {
+            KillTimer(kActionTimer);
+            rectAfterInit = GetWindowRect();
+            if (action) action(*this);
+            if (later) SetTimer(kActionTimer + 1, 300);
+            return true;
+        }
+        if (msg == WM_TIMER && wp == kActionTimer + 1) {
+            KillTimer(kActionTimer + 1);
+            later(*this);
+            return true;
+        }
+        return false;
+    }
+};
+
+HWND MakeOwnerWindow() {
+    HWND w = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                               nullptr, nullptr, nullptr, nullptr);
+    return w;
+}
+
+TEST(ModalLoop, ReturnsTheValueGivenToEndDialog) {
+    ScriptedDialog dlg;
+    dlg.action = [](ScriptedDialog& d) { d.EndDialog(42); };
+    EXPECT_EQ(42, dlg.DoModal());
+    EXPECT_FALSE(dlg.IsWindow());
+}
+
+TEST(ModalLoop, CloseEndsWithCancel) {
+    ScriptedDialog dlg;
+    dlg.action = [](ScriptedDialog& d) { d.SendMessage(WM_CLOSE); };
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+}
+
+TEST(ModalLoop, EndDialogHidesAtOnceAndLoopWakesWithoutInput) {
+    ScriptedDialog dlg;
+    bool hiddenAtOnce = false;
+    dlg.action = [&](ScriptedDialog& d) {
+        d.EndDialog(IDOK);
+        hiddenAtOnce = !d.IsWindowVisible();
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(hiddenAtOnce);
+}
+
+// Escape and Enter reach the dialog manager (which ends the dialog) unless PreTranslateMessage eats them.
+struct KeyCase { WPARAM key; bool swallow; INT_PTR expected; };
+class KeyFiltering : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyFiltering, KeysEndTheDialogOnlyWhenNotSwallowed) {
+    const KeyCase c = GetParam();
+    ScriptedDialog dlg;
+    dlg.swallowKeys = c.swallow;
+    dlg.action = [&](ScriptedDialog& d) {
+        HWND focus = ::GetDlgItem(d.m_hWnd, IDOK);
+        ::SetFocus(focus);
+        ::PostMessageW(focus, WM_KEYDOWN, c.key, 0);
+        ::PostMessageW(focus, WM_KEYUP, c.key, 0xC0000000);
+    };
+    dlg.later = [](ScriptedDialog& d) { if (d.IsWindowVisible()) d.EndDialog(99); };
+    EXPECT_EQ(c.expected, dlg.DoModal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyFiltering, ::testing::Values(
+    KeyCase{VK_ESCAPE, false, IDCANCEL},
+    KeyCase{VK_RETURN, false, IDOK},
+    KeyCase{VK_ESCAPE, true, 99},
+    KeyCase{VK_RETURN, true, 99}));
+
+TEST(ModalLoop, DisablesTheOwnerAndItsPopupsAndRestoresThem) {
+    HWND owner = MakeOwnerWindow();
+    HWND ownedPopup = ::CreateWindowExW(0, L"STATIC", L"owned", WS_POPUP | WS_VISIBLE, 120, 120, 50, 50,
+                                        owner, nullptr, nullptr, nullptr);
+    HWND alreadyDisabled = ::CreateWindowExW(0, L"STATIC", L"off", WS_POPUP | WS_VISIBLE | WS_DISABLED,
+                                             130, 130, 50, 50, owner, nullptr, nullptr, nullptr);
+    ScriptedDialog dlg(owner);
+    bool ownerOff = false, popupOff = false;
+    dlg.action = [&](ScriptedDialog& d) {
+        ownerOff = !::IsWindowEnabled(owner);
+        popupOff = !::IsWindowEnabled(ownedPopup);
+        d.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_TRUE(ownerOff);
+    EXPECT_TRUE(popupOff);
+    EXPECT_TRUE(::IsWindowEnabled(owner));
+    EXPECT_TRUE(::IsWindowEnabled(ownedPopup));
+    EXPECT_FALSE(::IsWindowEnabled(alreadyDisabled)) << "a window disabled before stays disabled";
+    ::DestroyWindow(owner);
+}
+
+TEST(ModalLoop, NoParentMeansTheApplicationsMainWindowOwnsIt) {
+    struct TestApp : CWinApp {} app;
+    HWND mainHwnd = MakeOwnerWindow();
+    CWindow main;
+    main.m_hWnd = mainHwnd;
+    app.m_pMainWnd = &main;
+    ScriptedDialog dlg;
+    HWND ownerSeen = nullptr;
+    dlg.action = [&](ScriptedDialog& d) {
+        ownerSeen = ::GetWindow(d.m_hWnd, GW_OWNER);
+        d.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(mainHwnd, ownerSeen);
+    main.m_hWnd = nullptr;
+    ::DestroyWindow(mainHwnd);
+}
+
+TEST(ModalLoop, DialogThatDidNotMoveIsCentredOverItsOwner) {
+    HWND owner = MakeOwnerWindow();
+    ScriptedDialog dlg(owner);
+    dlg.action = [](ScriptedDialog& d) { d.EndDialog(IDOK); };
+    dlg.DoModal();
+    RECT o{};
+    ::GetWindowRect(owner, &o);
+    const RECT& r = dlg.rectAfterInit;
+    EXPECT_NEAR((o.left + o.right) / 2, (r.left + r.right) / 2, 1);
+    EXPECT_NEAR((o.top + o.bottom) / 2, (r.top + r.bottom) / 2, 1);
+    ::DestroyWindow(owner);
+}
+
+TEST(ModelessDialog, CreateMakesAnOwnedPopupThatLivesUntilItsOwnerGoes) {
+    HWND owner = MakeOwnerWindow();
+    ScriptedDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TEST, owner));
+    EXPECT_EQ(owner, ::GetWindow(dlg.m_hWnd, GW_OWNER));
+    EXPECT_EQ(&dlg, CWindow::FromHandle(dlg.m_hWnd));
+    ::DestroyWindow(owner);
+    EXPECT_EQ(nullptr, dlg.m_hWnd) << "destroying the owner destroys the content and unbinds it";
+}
+
+TEST(ControlBinding, SubclassedControlGetsItsMessagesAndOwnerDrawRequests) {
+    ScriptedDialog dlg;
+    int draws = 0;
+    bool gotCustom = false;
+    dlg.action = [&](ScriptedDialog& d) {
+        d.button.SendMessage(WM_USER + 7);
+        for (UINT m : d.button.messages) gotCustom |= (m == WM_USER + 7);
+        d.button.Invalidate();
+        ::UpdateWindow(d.button.m_hWnd);
+        draws = d.button.drawRequests;
+        d.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_TRUE(gotCustom);
+    EXPECT_GE(draws, 1);
+    EXPECT_EQ(nullptr, dlg.button.m_hWnd) << "unbound when its window is destroyed";
+}
+
+TEST(RaiiOwners, CountReturnsToZeroOnEveryPath) {
+    long before = fw::LiveGdiOwners();
+    {
+        fw::WindowDC screen(nullptr);
+        fw::MemoryDC mem(screen.Get());
+        fw::Bitmap bmp(::CreateCompatibleBitmap(screen.Get(), 10, 10));
+        fw::SelectScope sel(mem.Get(), bmp.Get());
+        fw::Brush a(::CreateSolidBrush(RGB(1, 2, 3)));
+        fw::Brush b(std::move(a));
+        EXPECT_EQ(before + 4, fw::LiveGdiOwners());
+    }
+    EXPECT_EQ(before, fw::LiveGdiOwners());
+}
+
+}  // namespace
