@@ -1,0 +1,90 @@
+#include "skin/ContentDialog.h"
+#include "skin/LayeredFrame.h"
+#include "skin/PngResource.h"
+
+CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairSpec& spec, UINT bkImageId,
+                               BOOL inCaption)
+    : CDialog(templateId, parent), m_bInCaption(inCaption), m_spec(spec), m_bkImageId(bkImageId) {}
+
+CContentDialog::~CContentDialog() = default;
+
+bool CContentDialog::EnsureBackground() {
+    return m_pBkImage || LoadPngResource(&m_pBkImage, m_bkImageId);
+}
+
+BOOL CContentDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (EnsureBackground()) {
+        LayoutControls(TRUE);
+        m_bLayoutDone = TRUE;
+    }
+    return TRUE;
+}
+
+void CContentDialog::PaintBackground(HDC dc) {
+    RECT rc = BackgroundRect();
+    if (!dc || !EnsureBackground()) return;
+    if (!BufferedBackground()) {
+        skin::DrawImageStretched(dc, m_pBkImage.get(), rc, true);
+        return;
+    }
+    RECT client = GetClientRect();
+    int w = skin::RectWidth(client), h = skin::RectHeight(client);
+    fw::MemoryDC mem(dc);
+    fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
+    if (!mem || !bmp) return;
+    fw::SelectScope select(mem.Get(), bmp.Get());
+    skin::DrawImageStretched(mem.Get(), m_pBkImage.get(), rc, true);
+    ::BitBlt(dc, 0, 0, w, h, mem.Get(), 0, 0, SRCCOPY);
+}
+
+LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
+    RECT client = GetClientRect();
+    ClientToScreen(&client);
+    m_bInCaption = skin::InDragStrip(client, m_spec, m_fScale, screenPoint) ? TRUE : FALSE;
+    if (m_bInCaption) return HTCAPTION;
+    return Default(WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
+}
+
+// While the user drags the strip, the frame follows the content.
+void CContentDialog::OnMoved() {
+    if (!m_bInCaption) return;
+    auto* frame = dynamic_cast<CLayeredFrame*>(CWindow::FromHandle(GetParent()));
+    if (!frame) return;
+    RECT rc = GetWindowRect();
+    frame->FollowContent(rc.left, rc.top, rc.right, rc.bottom);
+}
+
+bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        PaintBackground(reinterpret_cast<HDC>(wp));
+        result = TRUE;
+        return true;
+    case WM_NCHITTEST:
+        if (!m_spec.draggable) return false;
+        result = OnNcHitTest(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+        return true;
+    case WM_MOVE:
+        if (!m_spec.draggable) return false;
+        result = Default(msg, wp, lp);
+        OnMoved();
+        return true;
+    case WM_SIZE:
+        result = Default(msg, wp, lp);
+        if (m_bLayoutDone) LayoutControls(FALSE);
+        return true;
+    case WM_DESTROY:
+        result = Default(msg, wp, lp);
+        OnContentDestroy();
+        m_pBkImage.reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+BOOL CContentDialog::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}

@@ -1,0 +1,47 @@
+// CContentDialog: the content of a skinned pair. An opaque pop-up owned by its frame that
+// paints its background picture, holds the controls and is dragged by a strip along its top.
+#pragma once
+#include "framework/Dialog.h"
+#include "framework/Gdi.h"
+#include "skin/PairGeometry.h"
+
+class CContentDialog : public CDialog {
+public:
+    CContentDialog(UINT templateId, HWND parent, const skin::PairSpec& spec, UINT bkImageId,
+                   BOOL inCaption = FALSE);
+    ~CContentDialog() override;
+
+    // Enter and Escape never close a skinned window nor press its buttons.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    const skin::PairSpec& Spec() const { return m_spec; }
+
+    fw::ImagePtr m_pBkImage;      // background picture, lent to the controls
+    BOOL m_bInCaption;            // the last hit test found the cursor in the drag strip
+    BOOL m_bLayoutDone = FALSE;   // the controls have been set up once
+    float m_fScale = 1.0f;        // copied from the frame before the window is created
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+    // Places the controls for the current client size; `first` also configures them.
+    virtual void LayoutControls(BOOL first) = 0;
+    // WM_DESTROY, before the background picture goes: buttons release their pictures.
+    virtual void OnContentDestroy() {}
+    // The rectangle the background picture is stretched over.
+    virtual RECT BackgroundRect() const { return GetClientRect(); }
+    // Paint the background through an off-screen bitmap.
+    virtual bool BufferedBackground() const { return false; }
+    // WM_NCHITTEST: the drag strip; a point outside gets the default result.
+    virtual LRESULT OnNcHitTest(POINT screenPoint);
+
+    bool EnsureBackground();
+
+private:
+    void PaintBackground(HDC dc);
+    void OnMoved();
+
+    skin::PairSpec m_spec;
+    UINT m_bkImageId;
+};

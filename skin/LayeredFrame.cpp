@@ -1,0 +1,119 @@
+#include "skin/LayeredFrame.h"
+#include "skin/PngResource.h"
+#include <cstring>
+
+namespace {
+CLayeredFrame::ComposeHook g_composeHook = nullptr;
+}
+
+CLayeredFrame::CLayeredFrame(UINT templateId, HWND parent, const LayeredFrameConfig& config, BOOL follow)
+    : CDialog(templateId, parent), m_bFollow(follow), m_config(config) {}
+
+CLayeredFrame::~CLayeredFrame() = default;
+
+void CLayeredFrame::SetComposeHook(ComposeHook hook) { g_composeHook = hook; }
+
+float CLayeredFrame::MeasureScreenScale() {
+    fw::WindowDC screen(nullptr);
+    if (!screen) return 1.0f;
+    ::GetDeviceCaps(screen.Get(), LOGPIXELSX);
+    return skin::ScaleFromDpi(::GetDeviceCaps(screen.Get(), LOGPIXELSY));
+}
+
+BOOL CLayeredFrame::OnInitDialog() {
+    CDialog::OnInitDialog();
+    OnFrameInitStart();
+    SIZE size = skin::FrameSize(m_config.spec, m_fScale);
+    LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    RECT rc = GetWindowRect();
+    if (!m_pFrameImage && !LoadPngResource(&m_pFrameImage, m_config.frameImageId)) {
+        OnFrameImageMissing();
+        return TRUE;
+    }
+    ComposeLayeredWindow(size, POINT{rc.left, rc.top});
+    CreateAndPlaceContent(size);
+    return TRUE;
+}
+
+// The picture is drawn once into a 32-bit top-down DIB (premultiplied alpha, as the layered
+// window wants it), so the shadow stays translucent and the corners transparent.
+bool CLayeredFrame::ComposeLayeredWindow(SIZE size, POINT topLeft) {
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    fw::WindowDC windowDC(m_hWnd);
+    fw::MemoryDC memDC(windowDC.Get());
+    if (!windowDC || !memDC) return false;
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    fw::Bitmap dib(::CreateDIBSection(windowDC.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib || !bits) return false;
+    const int stride = size.cx * 4;
+    std::memset(bits, 0, static_cast<size_t>(stride) * size.cy);
+    fw::SelectScope select(memDC.Get(), dib.Get());
+    {
+        Gdiplus::Bitmap canvas(size.cx, size.cy, stride, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics g(&canvas);
+        if (m_config.smoothFrame) g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+        g.DrawImage(m_pFrameImage.get(), 0, 0, size.cx, size.cy);
+    }
+    ::GdiFlush();
+    if (g_composeHook) g_composeHook(*this, static_cast<const DWORD*>(bits), size.cx, size.cy);
+
+    POINT source{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    return ::UpdateLayeredWindow(m_hWnd, windowDC.Get(), &topLeft, &size, memDC.Get(), &source, 0, &blend,
+                                 ULW_ALPHA) != FALSE;
+}
+
+void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
+    RECT frame = GetWindowRect();
+    m_pContentDlg = CreateContentObject();
+    if (!m_pContentDlg) return;
+    m_pContentDlg->m_fScale = m_fScale;
+    if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd)) return;
+    RECT place = skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.spec.insets, m_fScale);
+    m_pContentDlg->MoveWindow(place, TRUE);
+    m_pContentDlg->ShowWindow(SW_SHOW);
+}
+
+void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
+    m_bFollow = FALSE;
+    RECT frame = skin::FrameAroundContent(skin::MakeRect(left, top, right, bottom), m_config.spec.insets, m_fScale);
+    MoveWindow(frame, TRUE);
+}
+
+void CLayeredFrame::OnFrameMoved() {
+    if (!m_bFollow || !m_pContentDlg || !m_pContentDlg->IsWindow()) return;
+    m_pContentDlg->MoveWindow(skin::FollowFrameContentRect(GetWindowRect(), m_config.spec.insets, m_fScale), TRUE);
+}
+
+bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_MOVE:
+        result = Default(msg, wp, lp);
+        OnFrameMoved();
+        return true;
+    case WM_NCHITTEST:
+        result = Default(msg, wp, lp);
+        return true;
+    case WM_DESTROY:
+        result = Default(msg, wp, lp);
+        m_pFrameImage.reset();
+        m_pContentDlg.reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+BOOL CLayeredFrame::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}

@@ -1,0 +1,27 @@
+#include "ui/ExecutePromptChildDlg.h"
+#include "res/resource.h"
+#include "ui/ExecutePromptLayout.h"
+
+CExecutePromptChildDlg::CExecutePromptChildDlg(HWND parent)
+    : CContentDialog(IDD_EXECUTE_PROMPT_CHILD, parent, skin::kProgressPair, IDB_PROGRESS_BK) {}
+
+void CExecutePromptChildDlg::DoDataExchange() { DDX_Control(IDC_PROGRESS_MESSAGE, m_stcMessage); }
+
+void CExecutePromptChildDlg::LayoutControls(BOOL first) {
+    m_stcMessage.SetWindowText(ui::ProgressMessageText(m_strText));
+    m_stcMessage.SetAlign(5);
+    m_stcMessage.SetStateTextColor(0xFFFFFF);
+    RECT rc = ui::ProgressMessageRect(GetClientRect(), m_fScale);
+    if (first) {
+        m_stcMessage.SetBkImage(m_pBkImage.get());
+        m_stcMessage.SetFontSize(0, 0);
+        m_stcMessage.StartAnimation();
+    }
+    m_stcMessage.SetBkSrcRect(ui::kProgressMessageBkSrc);
+    m_stcMessage.MoveWindow(rc, TRUE);
+}
+
+void CExecutePromptChildDlg::OnContentDestroy() {
+    // The dots start from nothing if the static is ever shown again.
+    m_stcMessage.ResetAnimation();
+}

@@ -1,0 +1,27 @@
+// CExecutePromptDlg: the waiting window shown modally while the hotspot job runs. It has no
+// button; WM_CLOSE_EXECUTE_PROMPT from its creator stops the dots and ends it with IDOK.
+#pragma once
+#include "hotspot/HotspotMessages.h"
+#include "skin/LayeredFrame.h"
+#include "ui/ExecutePromptChildDlg.h"
+#include <string>
+
+class CExecutePromptDlg : public CLayeredFrame {
+public:
+    explicit CExecutePromptDlg(HWND parent = nullptr);
+
+    void SetText(std::wstring text) { m_strText = std::move(text); }
+
+    CExecutePromptChildDlg* Content() const {
+        return static_cast<CExecutePromptChildDlg*>(m_pContentDlg.get());
+    }
+
+    std::wstring m_strText;
+
+protected:
+    std::unique_ptr<CContentDialog> CreateContentObject() override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    // Without its picture the window stays unseen but still ends on WM_CLOSE_EXECUTE_PROMPT,
+    // so the create command keeps waiting for its job as it must.
+    void OnFrameImageMissing() override {}
+};

@@ -1,0 +1,74 @@
+#include "ui/PromptChildDlg.h"
+#include "res/resource.h"
+#include "ui/PromptDlg.h"
+#include "ui/PromptLayout.h"
+
+CPromptChildDlg::CPromptChildDlg(HWND parent)
+    : CContentDialog(IDD_PROMPT_CHILD, parent, skin::kPromptPair, IDB_PROMPT_BK) {}
+
+void CPromptChildDlg::DoDataExchange() {
+    DDX_Control(IDC_PROMPT_CLOSE, m_btnClose);
+    DDX_Control(IDC_PROMPT_FIRST, m_btnFirst);
+    DDX_Control(IDC_PROMPT_SECOND, m_btnSecond);
+    DDX_Control(IDC_PROMPT_MESSAGE, m_stcMessage);
+}
+
+namespace {
+void Load(CPngButton& button, const ui::ButtonPictures& p) { button.LoadImages(p.normal, p.hover, p.pressed, p.disabled); }
+}  // namespace
+
+void CPromptChildDlg::LayoutControls(BOOL first) {
+    const float s = m_fScale;
+    const ui::PromptLayout l = ui::ComputePromptLayout(GetClientRect(), s);
+    const ui::PromptStyle style = ui::PromptStyleOf(m_nStyle);
+
+    if (first) {
+        m_btnClose.m_fScale = s;
+        m_btnClose.SetBkImage(m_pBkImage.get());
+        m_btnClose.SetBkSrcRect(ui::kPromptCloseBkSrc);
+        Load(m_btnClose, ui::kPromptClosePictures);
+    }
+    m_btnClose.MoveWindow(l.close, TRUE);
+
+    if (first) {
+        m_btnFirst.SetBkImage(m_pBkImage.get());
+        m_btnFirst.SetBkSrcRect(ui::kPromptFirstBkSrc);
+        m_btnSecond.SetBkImage(m_pBkImage.get());
+        m_btnSecond.SetBkSrcRect(ui::kPromptSecondBkSrc);
+        Load(m_btnFirst, style.first);
+        Load(m_btnSecond, style.second);
+    }
+    m_btnFirst.MoveWindow(l.first, TRUE);
+    m_btnSecond.MoveWindow(l.second, TRUE);
+    m_btnFirst.ShowWindow(SW_SHOW);
+    m_btnSecond.ShowWindow(style.secondShown ? SW_SHOW : SW_HIDE);
+    if (!style.secondShown) CenterFirstButton();
+
+    if (first) {
+        m_stcMessage.SetFontSize(0, 0);
+        m_stcMessage.SetFormat(7);
+    }
+    m_stcMessage.SetWindowText(m_strText);
+    m_stcMessage.MoveWindow(l.message, TRUE);
+}
+
+void CPromptChildDlg::CenterFirstButton() {
+    m_btnFirst.MoveWindow(ui::ComputePromptLayout(GetClientRect(), m_fScale).firstCentred, TRUE);
+}
+
+bool CPromptChildDlg::OnCommand(WORD id, WORD code, HWND control) {
+    if (code != BN_CLICKED) return CContentDialog::OnCommand(id, code, control);
+    HWND frame = GetParent();
+    switch (id) {
+    case IDC_PROMPT_CLOSE: ::SendMessageW(frame, WM_CLOSE, 0, 0); return true;
+    case IDC_PROMPT_FIRST: ::SendMessageW(frame, WM_PROMPT_ANSWER, kPromptAnswerFirst, 0); return true;
+    case IDC_PROMPT_SECOND: ::SendMessageW(frame, WM_PROMPT_ANSWER, kPromptAnswerSecond, 0); return true;
+    default: return CContentDialog::OnCommand(id, code, control);
+    }
+}
+
+void CPromptChildDlg::OnContentDestroy() {
+    m_btnClose.ReleaseImages();
+    m_btnFirst.ReleaseImages();
+    m_btnSecond.ReleaseImages();
+}

@@ -1,0 +1,30 @@
+// CPromptChildDlg: the content of the prompt: title picture, message, answer buttons, close.
+#pragma once
+#include "skin/ContentDialog.h"
+#include "skin/DrawTextStatic.h"
+#include "skin/PngButton.h"
+#include <string>
+
+class CPromptChildDlg : public CContentDialog {
+public:
+    explicit CPromptChildDlg(HWND parent = nullptr);
+
+    void SetText(std::wstring text) { m_strText = std::move(text); }
+    void SetStyle(int style) { m_nStyle = style; }
+
+    CPngButton m_btnClose;        // 1005
+    CPngButton m_btnFirst;        // 1007: yes or confirm
+    CPngButton m_btnSecond;       // 1008: no or cancel
+    CDrawTextStatic m_stcMessage; // 1006
+    std::wstring m_strText;
+    int m_nStyle = 1;
+
+protected:
+    void DoDataExchange() override;
+    void LayoutControls(BOOL first) override;
+    void OnContentDestroy() override;
+    bool OnCommand(WORD id, WORD code, HWND control) override;
+
+private:
+    void CenterFirstButton();
+};

@@ -1,0 +1,78 @@
+// Layout of the prompt's content: close button, the two answer buttons and the message.
+// Pure functions of the client rectangle and the scale factor.
+#pragma once
+#include <windows.h>
+#include "res/resource.h"
+#include "skin/PairGeometry.h"
+
+namespace ui {
+
+// Pictures of a button in the order normal, hover, pressed, disabled.
+struct ButtonPictures {
+    UINT normal, hover, pressed, disabled;
+};
+
+struct PromptStyle {
+    ButtonPictures first;
+    ButtonPictures second;
+    bool secondShown;  // the second button is visible; else the first is centred
+};
+
+constexpr ButtonPictures kPromptClosePictures{IDB_PROMPT_CLOSE_NORMAL, IDB_PROMPT_CLOSE_HOVER,
+                                              IDB_PROMPT_CLOSE_PRESSED, IDB_PROMPT_CLOSE_PRESSED};
+constexpr ButtonPictures kYesPictures{IDB_YES_NORMAL, IDB_YES_HOVER, IDB_YES_PRESSED, IDB_YES_PRESSED};
+constexpr ButtonPictures kNoPictures{IDB_NO_NORMAL, IDB_NO_HOVER, IDB_NO_PRESSED, IDB_NO_PRESSED};
+constexpr ButtonPictures kConfirmPictures{IDB_CONFIRM_NORMAL, IDB_CONFIRM_HOVER, IDB_CONFIRM_PRESSED,
+                                          IDB_CONFIRM_PRESSED};
+constexpr ButtonPictures kCancelPictures{IDB_CANCEL_NORMAL, IDB_CANCEL_HOVER, IDB_CANCEL_PRESSED,
+                                         IDB_CANCEL_PRESSED};
+
+// Styles 1 (yes), 2 (yes, no), 3 (confirm), 4 (confirm, cancel). Any other style shows the
+// single confirm button, so the prompt can always be answered.
+inline PromptStyle PromptStyleOf(int style) {
+    switch (style) {
+    case 1: return {kYesPictures, kNoPictures, false};
+    case 2: return {kYesPictures, kNoPictures, true};
+    case 4: return {kConfirmPictures, kCancelPictures, true};
+    default: return {kConfirmPictures, kCancelPictures, false};
+    }
+}
+
+// Parts of picture 164 under each button (picture pixels).
+constexpr RECT kPromptCloseBkSrc{321, 8, 333, 20};
+constexpr RECT kPromptFirstBkSrc{106, 107, 161, 131};
+constexpr RECT kPromptSecondBkSrc{185, 107, 240, 131};
+
+struct PromptLayout {
+    RECT close;
+    RECT first;          // left of centre, beside the second button
+    RECT firstCentred;   // alone in the middle
+    RECT second;
+    RECT message;
+};
+
+inline PromptLayout ComputePromptLayout(const RECT& r, float s) {
+    using skin::Scaled;
+    using skin::Trunc;
+    const double f = s;
+    const int half = skin::RectWidth(r) / 2;
+    PromptLayout l{};
+    int x = r.right - Scaled(s, 26), y = r.top + Scaled(s, 8);
+    l.close = skin::MakeRect(x, y, x + Scaled(s, 12), y + Scaled(s, 12));
+
+    const int top = r.top + Scaled(s, 107);
+    const int w = Scaled(s, 55), h = Scaled(s, 24);
+    x = Trunc(half - 55 * f - 12 * f);
+    l.first = skin::MakeRect(x, top, x + w, top + h);
+    x = Trunc(half + 12 * f);
+    l.second = skin::MakeRect(x, top, x + w, top + h);
+    x = Trunc(half - 55 * f / 2);
+    y = Scaled(s, 107);
+    l.firstCentred = skin::MakeRect(x, y, x + w, y + h);
+
+    l.message = skin::MakeRect(r.left + Scaled(s, 10), r.top + Scaled(s, 30), r.right - Scaled(s, 10),
+                               r.bottom - Scaled(s, 40));
+    return l;
+}
+
+}  // namespace ui
