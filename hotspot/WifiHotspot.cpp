@@ -62,11 +62,16 @@ BOOL CWifiHotspot::StartCreateThread() {
     return TRUE;
 }
 
-std::wstring CWifiHotspot::BuildCommand(const std::wstring& scriptPath, EnvironmentOverrides* env) {
+std::wstring CWifiHotspot::BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options) {
     const std::wstring prefix = L"powershell -executionpolicy bypass -file ";
-    if (IsPlainForCmd(scriptPath)) return prefix + L"\"" + scriptPath + L"\"";
-    // cmd expands the variable once and does not expand the value again.
-    env->emplace_back(kScriptPathVariable, scriptPath);
+    const std::wstring path = dir + L"\\" + fileName;
+    // Inside double quotes cmd still expands %NAME% (and !NAME! when delayed expansion is on).
+    if (IsPlainForCmd(path)) return prefix + L"\"" + path + L"\"";
+    if (dir.compare(0, 2, L"\\\\") != 0) {
+        options->currentDir = dir;
+        return prefix + L"\".\\" + fileName + L"\"";
+    }
+    options->env.emplace_back(kScriptPathVariable, path);
     return prefix + L"\"%" + kScriptPathVariable + L"%\"";
 }
 
@@ -102,17 +107,18 @@ BOOL CWifiHotspot::Fail(const wchar_t* message, const std::wstring* output) {
 }
 
 BOOL CWifiHotspot::CreateHotspot() {
-    const std::wstring scriptPath = ScriptDir() + L"\\" + texts::kScriptFileName;
+    const std::wstring dir = ScriptDir();
+    const std::wstring scriptPath = dir + L"\\" + texts::kScriptFileName;
 
     CHotspotScript script;
     if (!script.WriteScriptFile(scriptPath, m_strSsid, m_strPassword)) {
         return Fail(texts::kLogWriteScriptFailed, nullptr);
     }
 
-    EnvironmentOverrides env;
-    const std::wstring command = BuildCommand(scriptPath, &env);
+    ExecOptions options;
+    const std::wstring command = BuildCommand(dir, texts::kScriptFileName, &options);
     std::wstring output;
-    const BOOL ran = ExecCmdWithOutput(command, &output, env);
+    const BOOL ran = ExecCmdWithOutput(command, &output, options);
     // The script holds the passphrase: it never stays on disk, whatever the outcome.
     ::DeleteFileW(scriptPath.c_str());
     if (!ran) return Fail(texts::kLogRunScriptFailed, nullptr);

@@ -28,9 +28,11 @@ public:
     // Log facade to use; null (the default) means CLogSave::GetInstance().
     void SetLog(CLogSave* log) { m_pLog = log; }
 
-    // The PowerShell command line for the script. A path that cmd could misread is handed
-    // over in an environment variable of the child (*env) instead of on the command line.
-    static std::wstring BuildCommand(const std::wstring& scriptPath, EnvironmentOverrides* env);
+    // The PowerShell command line for dir\fileName. A folder that cmd could misread (%, !, ^,
+    // &, parentheses, ...) never appears on the command line: the child starts in that folder
+    // and gets the bare file name (on a network path, which cmd cannot start in, the path goes
+    // in an environment variable of the child).
+    static std::wstring BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options);
     // At most the last kOutputTailChars of output, the secret and its quoted form masked.
     static std::wstring MaskedOutputTail(const std::wstring& output, const std::wstring& secret);
 

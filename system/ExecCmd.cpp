@@ -56,11 +56,11 @@ BOOL IsWow64() {
 }
 
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output) {
-    return ExecCmdWithOutput(std::move(command), output, EnvironmentOverrides());
+    return ExecCmdWithOutput(std::move(command), output, ExecOptions());
 }
 
-BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const EnvironmentOverrides& env) {
-    return execcmd::RunCaptured(L"cmd /C " + command, output, env);
+BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options) {
+    return execcmd::RunCaptured(L"cmd /C " + command, output, options);
 }
 
 namespace execcmd {
@@ -106,7 +106,7 @@ std::vector<wchar_t> BuildEnvironmentBlock(const EnvironmentOverrides& env) {
     return block;
 }
 
-BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const EnvironmentOverrides& env) {
+BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const ExecOptions& options) {
     // A cut command line could run something else than asked for.
     if (!output || commandLine.size() > kMaxCommandLineChars) return FALSE;
 
@@ -142,14 +142,15 @@ BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const En
 
     std::vector<wchar_t> envBlock;
     DWORD flags = 0;
-    if (!env.empty()) {
-        envBlock = BuildEnvironmentBlock(env);
+    if (!options.env.empty()) {
+        envBlock = BuildEnvironmentBlock(options.env);
         flags |= CREATE_UNICODE_ENVIRONMENT;
     }
 
     PROCESS_INFORMATION pi = {};
     if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, flags,
-                          envBlock.empty() ? nullptr : envBlock.data(), nullptr, &si, &pi)) {
+                          envBlock.empty() ? nullptr : envBlock.data(),
+                          options.currentDir.empty() ? nullptr : options.currentDir.c_str(), &si, &pi)) {
         return FALSE;
     }
     fw::UniqueHandle process(pi.hProcess);

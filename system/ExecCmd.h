@@ -10,6 +10,12 @@
 // Variables added to (or replacing in) the child's environment only.
 using EnvironmentOverrides = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// How the child is started besides its command line.
+struct ExecOptions {
+    EnvironmentOverrides env;   // added to the child's environment only
+    std::wstring currentDir;    // empty: the program's current folder
+};
+
 // Longest full command line ("cmd /C " + command) that is run; a longer one is refused
 // rather than cut.
 constexpr size_t kMaxCommandLineChars = 2047;
@@ -17,7 +23,7 @@ constexpr size_t kMaxCommandLineChars = 2047;
 // Appends the decoded output to *output. TRUE: the interpreter started and ended (any exit
 // code). FALSE: nothing was run and *output is unchanged.
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output);
-BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const EnvironmentOverrides& env);
+BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options);
 
 // TRUE for a 32-bit process on 64-bit Windows.
 BOOL IsWow64();
@@ -25,7 +31,7 @@ BOOL IsWow64();
 namespace execcmd {
 
 // Runs commandLine as given (no interpreter prefix); the step ExecCmdWithOutput builds on.
-BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const EnvironmentOverrides& env);
+BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const ExecOptions& options);
 
 // Bytes read from the pipe to wide text (thread ANSI code page); zero bytes are left out.
 std::wstring DecodeOutput(const std::string& bytes);

@@ -1,0 +1,62 @@
+#include "hotspot/CreateCommand.h"
+
+#include "hotspot/HotspotMessages.h"
+#include "hotspot/WifiHotspot.h"
+#include "res/Texts.h"
+#include "res/resource.h"
+
+CCreateCommand::CCreateCommand(ICreateCommandHost& host, CWifiHotspot& hotspot)
+    : m_host(host), m_hotspot(hotspot) {}
+
+void CCreateCommand::ShowMessage(const wchar_t* text) {
+    m_host.RunPrompt(text, kPromptStyleMessage);
+}
+
+bool CCreateCommand::ReadAndStoreTexts() {
+    const std::wstring ssid = m_host.ReadEditText(IDC_EDIT_SSID);
+    if (ssid.empty()) {
+        ShowMessage(texts::kEnterSsid);
+        return false;
+    }
+    m_hotspot.m_strSsid = ssid;
+
+    const std::wstring password = m_host.ReadEditText(IDC_EDIT_PASSWORD);
+    if (password.empty()) {
+        ShowMessage(texts::kEnterPassword);
+        return false;
+    }
+    // std::wstring holds UTF-16 code units, so a surrogate pair counts twice.
+    if (password.size() < kMinPasswordLength) {
+        ShowMessage(texts::kPasswordTooShort);
+        return false;
+    }
+    m_hotspot.m_strPassword = password;
+    return true;
+}
+
+void CCreateCommand::Run() {
+    // A click counts only with the cursor on the button (not a keyboard BN_CLICKED).
+    if (!m_host.IsCursorInCreateButton()) return;
+    if (!ReadAndStoreTexts()) return;
+    if (m_host.RunPrompt(texts::kConfirmCreate, kPromptStyleQuestion) != IDOK) return;
+    if (!m_host.StartCreateJob()) {
+        ShowMessage(texts::kCreateFailedBang);
+        return;
+    }
+    // The previous window is long gone; its object goes before the new one is made.
+    m_pProgress.reset();
+    m_pProgress = m_host.MakeProgress();
+    // The job's first message can only arrive in this modal loop, when the window exists.
+    if (m_pProgress) m_pProgress->RunModal(texts::kCreating);
+}
+
+LRESULT CCreateCommand::OnCloseExecutePrompt() {
+    if (m_pProgress) m_pProgress->Close();
+    return 1;
+}
+
+LRESULT CCreateCommand::OnCreateHotspotResult(WPARAM result) {
+    if (result == kHotspotCreated) ShowMessage(texts::kCreateSucceeded);
+    else if (result == kHotspotFailed) ShowMessage(texts::kCreateFailed);
+    return 1;
+}

@@ -1,0 +1,141 @@
+#include "tests/fakes/TestSupport.h"
+
+#include <atomic>
+
+#include "system/ExeDir.h"
+
+namespace testsupport {
+
+namespace {
+std::atomic<int> g_counter{0};
+}
+
+std::wstring EnvValue(const std::wstring& name) {
+    std::vector<wchar_t> buf(32768);
+    const DWORD n = ::GetEnvironmentVariableW(name.c_str(), buf.data(), static_cast<DWORD>(buf.size()));
+    return n > 0 && n < buf.size() ? std::wstring(buf.data(), n) : std::wstring();
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    std::vector<wchar_t> buf(32768);
+    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
+    return n > 0 && n < buf.size() ? std::wstring(buf.data(), n) : path;
+}
+
+TempDir::TempDir(const std::wstring& name) {
+    wchar_t tmp[MAX_PATH + 1] = {};
+    ::GetTempPathW(MAX_PATH + 1, tmp);
+    std::wstring base = FullPath(tmp);
+    if (!base.empty() && base.back() == L'\\') base.pop_back();
+    base += L"\\wendrick-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++g_counter);
+    ::CreateDirectoryW(base.c_str(), nullptr);
+    m_path = base + L"\\" + name;
+    ::CreateDirectoryW(m_path.c_str(), nullptr);
+}
+
+TempDir::~TempDir() { RemoveTree(DirectoryOf(m_path)); }
+
+void RemoveTree(const std::wstring& path) {
+    const DWORD attrs = ::GetFileAttributesW(path.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return;
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(path.c_str());
+        return;
+    }
+    WIN32_FIND_DATAW fd;
+    HANDLE find = ::FindFirstFileW((path + L"\\*").c_str(), &fd);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = fd.cFileName;
+            if (name != L"." && name != L"..") RemoveTree(path + L"\\" + name);
+        } while (::FindNextFileW(find, &fd));
+        ::FindClose(find);
+    }
+    ::RemoveDirectoryW(path.c_str());
+}
+
+ScopedEnv::ScopedEnv(const std::wstring& name, const std::wstring& value) : m_name(name) {
+    std::vector<wchar_t> buf(32768);
+    const DWORD n = ::GetEnvironmentVariableW(name.c_str(), buf.data(), static_cast<DWORD>(buf.size()));
+    m_had = n > 0 || ::GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    if (m_had) m_old.assign(buf.data(), n);
+    ::SetEnvironmentVariableW(name.c_str(), value.c_str());
+}
+
+ScopedEnv::~ScopedEnv() { ::SetEnvironmentVariableW(m_name.c_str(), m_had ? m_old.c_str() : nullptr); }
+
+std::wstring FakePowerShell::Folder() { return FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
+
+FakePowerShell::FakePowerShell(const std::wstring& recordDir)
+    : m_dir(recordDir),
+      m_path(L"PATH", Folder() + L";" + EnvValue(L"PATH")),
+      m_recordDir(L"WENDRICK_FAKE_PS_DIR", recordDir),
+      m_output(L"WENDRICK_FAKE_PS_OUTPUT", recordDir + L"\\output.bin"),
+      m_pieces(L"WENDRICK_FAKE_PS_PIECES", L""),
+      m_pause(L"WENDRICK_FAKE_PS_PAUSE_MS", L"") {
+    WriteBytes(recordDir + L"\\output.bin", std::string());
+}
+
+void FakePowerShell::SetOutput(const std::string& bytes) { WriteBytes(m_dir + L"\\output.bin", bytes); }
+
+void FakePowerShell::SetPieces(const std::wstring& sizes, int pauseMs) {
+    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PIECES", sizes.c_str());
+    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PAUSE_MS", std::to_wstring(pauseMs).c_str());
+}
+
+std::vector<std::wstring> FakePowerShell::Calls() const {
+    const std::wstring text = FromUtf8(ReadBytes(m_dir + L"\\calls.txt"));
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::string FakePowerShell::ScriptCopy(int n) const {
+    return ReadBytes(m_dir + L"\\script-" + std::to_wstring(n) + L".ps1");
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    std::string bytes;
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return bytes;
+    std::vector<char> buf(1 << 16);
+    DWORD got = 0;
+    while (::ReadFile(f, buf.data(), static_cast<DWORD>(buf.size()), &got, nullptr) && got > 0) bytes.append(buf.data(), got);
+    ::CloseHandle(f);
+    return bytes;
+}
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD done = 0;
+    const bool ok = bytes.empty() ||
+                    (::WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size());
+    ::CloseHandle(f);
+    return ok;
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ToUtf8(const std::wstring& s) {
+    if (s.empty()) return std::string();
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& s) {
+    if (s.empty()) return std::wstring();
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &out[0], n);
+    return out;
+}
+
+}  // namespace testsupport

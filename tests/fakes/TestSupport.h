@@ -1,0 +1,67 @@
+// Helpers for tests that work with real files, folders, environment and the fake PowerShell.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    // name may hold any characters a folder name can hold.
+    explicit TempDir(const std::wstring& name = L"t");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::wstring& Path() const { return m_path; }
+    std::wstring operator/(const std::wstring& child) const { return m_path + L"\\" + child; }
+
+private:
+    std::wstring m_path;
+};
+
+// Sets an environment variable of this process and restores the earlier value.
+class ScopedEnv {
+public:
+    ScopedEnv(const std::wstring& name, const std::wstring& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::wstring m_name;
+    std::wstring m_old;
+    bool m_had = false;
+};
+
+// Points "powershell" of child processes at the fake and tells the fake where to record.
+class FakePowerShell {
+public:
+    explicit FakePowerShell(const std::wstring& recordDir);
+    void SetOutput(const std::string& bytes);
+    void SetPieces(const std::wstring& sizes, int pauseMs);
+    std::vector<std::wstring> Calls() const;           // lines of calls.txt
+    std::string ScriptCopy(int n) const;               // bytes of script-n.ps1 ("" if none)
+    static std::wstring Folder();                      // folder holding the fake powershell.exe
+
+private:
+    std::wstring m_dir;
+    ScopedEnv m_path;
+    ScopedEnv m_recordDir;
+    ScopedEnv m_output;
+    ScopedEnv m_pieces;
+    ScopedEnv m_pause;
+};
+
+std::wstring EnvValue(const std::wstring& name);
+std::string ReadBytes(const std::wstring& path);
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+bool Exists(const std::wstring& path);
+void RemoveTree(const std::wstring& path);
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
+std::wstring FullPath(const std::wstring& path);
+
+}  // namespace testsupport

@@ -1,0 +1,145 @@
+#include "system/ExecCmd.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/fakes/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Machine field of the PE header of a file, as this thread sees the path.
+WORD PeMachine(const std::wstring& path) {
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() < 0x40) return 0;
+    const DWORD peOffset = *reinterpret_cast<const DWORD*>(bytes.data() + 0x3C);
+    if (bytes.size() < peOffset + 6) return 0;
+    return *reinterpret_cast<const WORD*>(bytes.data() + peOffset + 4);
+}
+
+std::wstring System32Cmd() {
+    wchar_t windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    return std::wstring(windows) + L"\\system32\\cmd.exe";
+}
+
+class ExecCmdTest : public ::testing::Test {
+protected:
+    TempDir m_dir{L"exec"};
+};
+
+TEST_F(ExecCmdTest, RunsInA64BitProcessOn64BitWindowsAndRestoresRedirection) {
+    ASSERT_TRUE(IsWow64()) << "the tests run as 32-bit programs in a 64-bit prefix";
+    // Sanity check of the probe: the redirected view shows the 32-bit file.
+    const WORD seen = PeMachine(System32Cmd());
+    ASSERT_EQ(seen, IMAGE_FILE_MACHINE_I386);
+    PVOID old = nullptr;
+    ASSERT_TRUE(::Wow64DisableWow64FsRedirection(&old));
+    const WORD native = PeMachine(System32Cmd());
+    ::Wow64RevertWow64FsRedirection(old);
+    ASSERT_EQ(native, IMAGE_FILE_MACHINE_AMD64);
+
+    std::wstring out;
+    ASSERT_TRUE(ExecCmdWithOutput(L"echo arch=%PROCESSOR_ARCHITECTURE%", &out));
+    EXPECT_NE(out.find(L"arch=AMD64"), std::wstring::npos) << out;
+    EXPECT_EQ(PeMachine(System32Cmd()), IMAGE_FILE_MACHINE_I386);
+
+    // A start that fails restores it too.
+    std::wstring untouched = L"before";
+    EXPECT_FALSE(execcmd::RunCaptured(L"wendrick-no-such-program.exe", &untouched, {}));
+    EXPECT_EQ(untouched, L"before");
+    EXPECT_EQ(PeMachine(System32Cmd()), IMAGE_FILE_MACHINE_I386);
+}
+
+TEST_F(ExecCmdTest, AppendsAndKeepsEarlierTextWhenNothingIsPrinted) {
+    std::wstring out = L"earlier";
+    EXPECT_TRUE(ExecCmdWithOutput(L"rem quiet", &out));
+    EXPECT_EQ(out, L"earlier");
+    EXPECT_TRUE(ExecCmdWithOutput(L"echo more", &out));
+    EXPECT_EQ(out, L"earliermore\r\n");
+}
+
+TEST_F(ExecCmdTest, NonZeroExitCodeStillCountsAsRun) {
+    std::wstring out;
+    EXPECT_TRUE(ExecCmdWithOutput(L"echo failing& exit /b 3", &out));
+    EXPECT_NE(out.find(L"failing"), std::wstring::npos);
+}
+
+TEST_F(ExecCmdTest, StandardErrorIsCapturedToo) {
+    std::wstring out;
+    EXPECT_TRUE(ExecCmdWithOutput(L"echo to-stderr 1>&2", &out));
+    EXPECT_NE(out.find(L"to-stderr"), std::wstring::npos) << out;
+}
+
+TEST_F(ExecCmdTest, LongOutputArrivesWholeAndInOrder) {
+    std::string expected;
+    for (int i = 0; expected.size() < 10000; ++i) expected += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(WriteBytes(m_dir / L"big.txt", expected));
+    std::wstring out;
+    ASSERT_TRUE(ExecCmdWithOutput(L"type \"" + (m_dir / L"big.txt") + L"\"", &out));
+    EXPECT_EQ(out, FromUtf8(expected));
+}
+
+struct PieceCase {
+    const char* name;
+    std::string bytes;
+    const wchar_t* pieces;
+    std::wstring expected;
+};
+
+class ExecCmdPiecesTest : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(ExecCmdPiecesTest, DecodesTheWholeOutput) {
+    const PieceCase& c = GetParam();
+    TempDir dir(L"pieces");
+    FakePowerShell fake(dir.Path());
+    fake.SetOutput(c.bytes);
+    fake.SetPieces(c.pieces, 200);
+    std::wstring out;
+    ASSERT_TRUE(ExecCmdWithOutput(L"powershell -file x.ps1", &out));
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(fake.Calls().size(), 1u);
+}
+
+// GBK: 中 = D6 D0, 文 = CE C4.
+INSTANTIATE_TEST_SUITE_P(
+    Output, ExecCmdPiecesTest,
+    ::testing::Values(
+        PieceCase{"GbkCharacterSplitBetweenReads", std::string("AB\xD6", 3) + std::string("\xD0\xCE\xC4" "CD"), L"3",
+                  L"AB\x4E2D\x6587" L"CD"},
+        PieceCase{"ZeroByteKeepsTheBytesAfterIt", std::string("abc\0def", 7), L"", L"abcdef"},
+        PieceCase{"ZeroByteAtAPieceEnd", std::string("abc\0\0def", 8), L"4", L"abcdef"},
+        PieceCase{"ManySmallPiecesInOrder", "one two three", L"4,4,1", L"one two three"},
+        PieceCase{"PiecesLargerThanOneRead", std::string(5000, 'x') + std::string(5000, 'y'), L"5000",
+                  std::wstring(5000, L'x') + std::wstring(5000, L'y')}),
+    [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ExecCmdTest, CommandLineThatDoesNotFitIsRefusedAndNotRun) {
+    const std::wstring marker = m_dir / L"ran.txt";
+    const std::wstring head = L"echo x>\"" + marker + L"\"& rem ";
+    const size_t prefix = wcslen(L"cmd /C ");
+    auto padded = [&](size_t total) { return head + std::wstring(total - prefix - head.size(), L'p'); };
+
+    std::wstring out = L"same";
+    EXPECT_FALSE(ExecCmdWithOutput(padded(kMaxCommandLineChars + 1), &out));
+    EXPECT_FALSE(ExecCmdWithOutput(padded(5000), &out));
+    EXPECT_EQ(out, L"same");
+    EXPECT_FALSE(Exists(marker));
+
+    EXPECT_TRUE(ExecCmdWithOutput(padded(kMaxCommandLineChars), &out));
+    EXPECT_TRUE(Exists(marker));
+}
+
+TEST_F(ExecCmdTest, EnvironmentOverridesAndFolderApplyToTheChildOnly) {
+    TempDir special(L"x y\u4E2D\u6587 a&b^c%PATH%!d(e)");
+    ASSERT_TRUE(Exists(special.Path()));
+    std::wstring out;
+    ExecOptions options;
+    options.env = {{L"WENDRICK_TEST_VALUE", L"plain value 1"}, {L"Path", EnvValue(L"PATH")}};
+    options.currentDir = special.Path();
+    ASSERT_TRUE(ExecCmdWithOutput(L"echo [%WENDRICK_TEST_VALUE%]& cd", &out, options));
+    EXPECT_EQ(out, L"[plain value 1]\r\n" + special.Path() + L"\r\n");
+    EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
+}
+
+}  // namespace
