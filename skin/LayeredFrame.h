@@ -62,5 +62,6 @@ private:
     void CreateAndPlaceContent(SIZE frameSize);
     void OnFrameMoved();
 
+protected:
     LayeredFrameConfig m_config;
 };

@@ -1,0 +1,108 @@
+#include "tests/dialogs/DialogTestSupport.h"
+#include "framework/Gdi.h"
+#include <gtest/gtest.h>
+#include <map>
+
+namespace dialogtest {
+
+namespace {
+
+std::map<UINT_PTR, Script*>& Timers() {
+    static std::map<UINT_PTR, Script*> timers;
+    return timers;
+}
+
+// GDI+ for every test of the program.
+class GdiplusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_session = std::make_unique<fw::GdiplusSession>(); }
+    void TearDown() override { m_session.reset(); }
+
+private:
+    std::unique_ptr<fw::GdiplusSession> m_session;
+};
+
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+
+}  // namespace
+
+Script& Script::Then(UINT delayMs, std::function<void()> step) {
+    m_steps.push_back({delayMs, std::move(step)});
+    return *this;
+}
+
+Script& Script::Guard(CDialog& dialog, UINT timeoutMs, INT_PTR result) {
+    m_guardDialog = &dialog;
+    m_guardMs = timeoutMs;
+    m_guardResult = result;
+    return *this;
+}
+
+void Script::Start() {
+    if (m_guardDialog) {
+        m_guardTimer = ::SetTimer(nullptr, 0, m_guardMs, &Script::OnTimer);
+        Timers()[m_guardTimer] = this;
+    }
+    ArmNext();
+}
+
+Script::~Script() {
+    for (UINT_PTR t : {m_timer, m_guardTimer}) {
+        if (!t) continue;
+        ::KillTimer(nullptr, t);
+        Timers().erase(t);
+    }
+}
+
+void Script::ArmNext() {
+    if (m_next >= m_steps.size()) return;
+    m_timer = ::SetTimer(nullptr, 0, m_steps[m_next].delayMs ? m_steps[m_next].delayMs : 1, &Script::OnTimer);
+    Timers()[m_timer] = this;
+}
+
+void CALLBACK Script::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    auto it = Timers().find(id);
+    ::KillTimer(nullptr, id);
+    if (it == Timers().end()) return;
+    Script* self = it->second;
+    Timers().erase(it);
+    if (id == self->m_guardTimer) {
+        self->m_guardTimer = 0;
+        if (self->m_guardDialog->IsWindow()) {
+            self->m_guardFired = true;
+            ADD_FAILURE() << "dialog still open after " << self->m_guardMs << " ms";
+            self->m_guardDialog->EndDialog(self->m_guardResult);
+        }
+        return;
+    }
+    self->m_timer = 0;
+    Step& step = self->m_steps[self->m_next++];
+    step.run();
+    self->ArmNext();
+}
+
+void Pump(UINT ms) {
+    DWORD end = ::GetTickCount() + ms;
+    MSG msg;
+    while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(5);
+    }
+}
+
+RECT ScreenRect(HWND hwnd) {
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    return rc;
+}
+
+RECT RectInParent(HWND child) {
+    RECT rc = ScreenRect(child);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+}  // namespace dialogtest

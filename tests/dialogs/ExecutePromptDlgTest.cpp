@@ -1,0 +1,161 @@
+// The progress dialog as a real pair under Wine: its message, the dots, the close request,
+// placement, and that it can be neither dragged nor closed by keys.
+#include "res/Texts.h"
+#include "res/resource.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "ui/ExecutePromptDlg.h"
+#include <gtest/gtest.h>
+#include <ostream>
+
+static bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+static std::ostream& operator<<(std::ostream& os, const RECT& r) {
+    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
+namespace {
+
+using dialogtest::RectInParent;
+using dialogtest::Script;
+using dialogtest::ScreenRect;
+
+struct TextCase {
+    const wchar_t* given;
+    const wchar_t* shown;
+};
+
+class ProgressText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ProgressText, MessageStaticHolds) {
+    CExecutePromptDlg dlg;
+    dlg.SetText(GetParam().given);
+    std::wstring shown;
+    Script script;
+    script.Guard(dlg).Then(50, [&] {
+        shown = dlg.Content()->m_stcMessage.GetWindowText();
+        ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+    });
+    script.Start();
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(std::wstring(GetParam().shown), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ProgressText,
+                         ::testing::Values(TextCase{L"", texts::kRepairing}, TextCase{L"x", texts::kRepairing},
+                                           TextCase{L"xy", L"xy"}, TextCase{texts::kCreating, texts::kCreating}));
+
+// The dots advance once a second; the close request takes them away before the window goes
+// and ends DoModal with IDOK.
+TEST(ProgressPair, DotsAdvanceAndTheCloseRequestEndsIt) {
+    CExecutePromptDlg dlg;
+    dlg.SetText(texts::kCreating);
+    int dotsAtStart = -1, dotsLater = -1, dotsAfterClose = -1;
+    bool visibleAfterClose = true, contentAliveAfterClose = false;
+    std::wstring painted;
+    Script script;
+    script.Guard(dlg)
+        .Then(50, [&] { dotsAtStart = dlg.Content()->m_stcMessage.GetDots(); })
+        .Then(2300,
+              [&] {
+                  dotsLater = dlg.Content()->m_stcMessage.GetDots();
+                  LRESULT r = ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+                  EXPECT_EQ(0, r);
+                  contentAliveAfterClose = dlg.Content() && dlg.Content()->IsWindow();
+                  if (contentAliveAfterClose) {
+                      dotsAfterClose = dlg.Content()->m_stcMessage.GetDots();
+                      painted = dlg.Content()->m_stcMessage.DisplayText();
+                  }
+                  visibleAfterClose = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
+              });
+    script.Start();
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(0, dotsAtStart);
+    EXPECT_GE(dotsLater, 1);
+    EXPECT_LE(dotsLater, 3);
+    EXPECT_TRUE(contentAliveAfterClose);
+    EXPECT_EQ(0, dotsAfterClose);
+    EXPECT_EQ(std::wstring(texts::kCreating), painted);
+    EXPECT_FALSE(visibleAfterClose);
+    EXPECT_EQ(nullptr, dlg.m_pContentDlg);
+}
+
+TEST(ProgressPair, WindowsAtScaleOneAndNoDragNoKeys) {
+    CExecutePromptDlg dlg;
+    dlg.SetText(texts::kCreating);
+    RECT frame{}, content{}, message{}, contentMoved{}, frameAfter{};
+    LRESULT hitTop = 0;
+    LONG frameEx = 0;
+    bool openAfterKeys = false;
+    Script script;
+    script.Guard(dlg)
+        .Then(50,
+              [&] {
+                  HWND c = dlg.Content()->m_hWnd;
+                  frame = ScreenRect(dlg.m_hWnd);
+                  content = ScreenRect(c);
+                  message = RectInParent(dlg.Content()->m_stcMessage.m_hWnd);
+                  frameEx = ::GetWindowLongW(dlg.m_hWnd, GWL_EXSTYLE);
+                  POINT pt{20, 5};
+                  ::ClientToScreen(c, &pt);
+                  hitTop = ::SendMessageW(c, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+                  // Moving the content never pulls the frame.
+                  ::MoveWindow(c, content.left + 30, content.top + 30, 204, 104, TRUE);
+                  contentMoved = ScreenRect(c);
+                  frameAfter = ScreenRect(dlg.m_hWnd);
+                  for (HWND t : {dlg.m_hWnd, c, dlg.Content()->m_stcMessage.m_hWnd})
+                      for (WPARAM key : {VK_RETURN, VK_ESCAPE}) ::PostMessageW(t, WM_KEYDOWN, key, 1);
+              })
+        .Then(300,
+              [&] {
+                  openAfterKeys = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
+                  ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+              });
+    script.Start();
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(232, skin::RectWidth(frame));
+    EXPECT_EQ(132, skin::RectHeight(frame));
+    EXPECT_EQ(skin::MakeRect(frame.left + 14, frame.top + 12, frame.left + 14 + 204, frame.top + 12 + 104), content);
+    EXPECT_EQ(skin::MakeRect(10, 32, 194, 72), message);
+    EXPECT_TRUE(frameEx & WS_EX_LAYERED);
+    EXPECT_EQ(HTCLIENT, hitTop);
+    EXPECT_EQ(content.left + 30, contentMoved.left);
+    EXPECT_EQ(frame, frameAfter);
+    EXPECT_TRUE(openAfterKeys);
+}
+
+// Without its frame picture the window stays unseen, but the close request still ends it.
+class ProgressWithoutFramePicture : public CExecutePromptDlg {
+public:
+    ProgressWithoutFramePicture() { m_config.frameImageId = 9999; }
+};
+
+TEST(ProgressPair, MissingFramePictureStillEndsOnTheCloseRequest) {
+    ProgressWithoutFramePicture dlg;
+    bool openBeforeClose = false;
+    Script script;
+    script.Guard(dlg).Then(100, [&] {
+        openBeforeClose = dlg.IsWindow();
+        EXPECT_EQ(nullptr, dlg.m_pContentDlg);
+        ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+    });
+    script.Start();
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(openBeforeClose);
+}
+
+// Two creations one after the other use two separate objects.
+TEST(ProgressPair, SecondObjectAfterTheFirstIsDeleted) {
+    for (int i = 0; i < 2; ++i) {
+        auto* dlg = new CExecutePromptDlg;
+        dlg->SetText(texts::kCreating);
+        Script script;
+        script.Guard(*dlg).Then(50, [&] { ::SendMessageW(dlg->m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0); });
+        script.Start();
+        EXPECT_EQ(IDOK, dlg->DoModal());
+        delete dlg;
+    }
+    EXPECT_EQ(0, fw::LiveImages());
+}
+
+}  // namespace

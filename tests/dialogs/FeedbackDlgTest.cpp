@@ -1,0 +1,220 @@
+// The feedback dialog as a real pair under Wine, wired to a recording feedback library
+// through the real binding: answers, the click area of the answer buttons, more solutions.
+#include "feedback/FeedbackInfoDll.h"
+#include "res/Texts.h"
+#include "res/resource.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "ui/ProblemSolvingFeedbackDlg.h"
+#include <gtest/gtest.h>
+#include <ctime>
+#include <ostream>
+#include <sstream>
+
+static bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+static std::ostream& operator<<(std::ostream& os, const RECT& r) {
+    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
+namespace {
+
+using dialogtest::Click;
+using dialogtest::RectInParent;
+using dialogtest::Script;
+using dialogtest::ScreenRect;
+
+std::wstring FakeDir() {
+    wchar_t path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    return dir.substr(0, dir.find_last_of(L"\\/")) + L"\\fake_feedback";
+}
+
+// The real binding, loaded on the recording library.
+class FeedbackDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dll.Load(FakeDir()));
+        HMODULE fake = ::GetModuleHandleW(texts::kFeedbackDllName);
+        ASSERT_NE(nullptr, fake);
+        m_log = reinterpret_cast<const wchar_t*(__stdcall*)()>(
+            reinterpret_cast<void*>(::GetProcAddress(fake, "FakeFeedbackLog")));
+        m_reset = reinterpret_cast<void(__stdcall*)()>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeFeedbackReset")));
+        ASSERT_NE(nullptr, m_log);
+        ASSERT_NE(nullptr, m_reset);
+        m_reset();
+        for (int i = 0; i < 6; ++i) m_info[i] = L"https://example.invalid/page" + std::to_wstring(i);
+    }
+    void TearDown() override { m_dll.Free(); }
+
+    std::vector<std::wstring> Calls() const {
+        std::vector<std::wstring> lines;
+        std::wistringstream in(m_log());
+        for (std::wstring line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    CFeedbackInfoDll m_dll;
+    FeedbackServiceStrings m_info;
+    const wchar_t*(__stdcall* m_log)() = nullptr;
+    void(__stdcall* m_reset)() = nullptr;
+};
+
+const std::wstring kIdVersion = std::wstring(texts::kToolId) + L" " + texts::kToolVersion;
+
+// Puts the cursor `inset` pixels inside the top-left corner of `button`, or at its centre.
+void PointAt(HWND button, int inset) {
+    RECT rc = ScreenRect(button);
+    if (inset < 0) ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    else ::SetCursorPos(rc.left + inset, rc.top + inset);
+}
+
+struct AnswerCase {
+    const char* name;
+    int button;
+    int cursorInset;  // -1: the centre of the button
+    int expectedAnswer;  // 0: the click is ignored and the dialog stays open
+};
+
+class FeedbackAnswers : public FeedbackDialog, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(FeedbackAnswers, ReachTheLibrary) {
+    const AnswerCase& c = GetParam();
+    CProblemSolvingFeedbackDlg dlg;
+    dlg.SetFeedbackDll(&m_dll);
+    dlg.SetServiceInfo(&m_info);
+    bool openAfterClick = false;
+    long before = static_cast<long>(std::time(nullptr));
+    Script script;
+    script.Guard(dlg)
+        .Then(50,
+              [&] {
+                  HWND button = ::GetDlgItem(dlg.Content()->m_hWnd, c.button);
+                  PointAt(button, c.cursorInset);
+                  Click(button);
+                  openAfterClick = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
+              })
+        .Then(50, [&] {
+            if (openAfterClick) ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0);
+        });
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    long after = static_cast<long>(std::time(nullptr));
+    std::vector<std::wstring> calls = Calls();
+    if (c.expectedAnswer == 0) {
+        EXPECT_TRUE(openAfterClick);
+        EXPECT_TRUE(calls.empty()) << (calls.empty() ? std::string() : std::string(calls[0].begin(), calls[0].end()));
+        return;
+    }
+    EXPECT_FALSE(openAfterClick);
+    ASSERT_EQ(2u, calls.size());
+    std::wstring prefix = L"CustomerFeedbackEx " + kIdVersion + L" " + std::to_wstring(c.expectedAnswer) + L" ";
+    ASSERT_EQ(prefix, calls[0].substr(0, prefix.size()));
+    long stamp = std::stol(calls[0].substr(prefix.size()));
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
+    EXPECT_EQ(L"FeedbackQuestion " + kIdVersion, calls[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, FeedbackAnswers,
+    ::testing::Values(AnswerCase{"solved", IDC_FEEDBACK_SOLVED, -1, 1},
+                      AnswerCase{"unsolved", IDC_FEEDBACK_UNSOLVED, -1, 2},
+                      AnswerCase{"unsolved_10_inside", IDC_FEEDBACK_UNSOLVED, 10, 2},
+                      AnswerCase{"unsolved_5_inside", IDC_FEEDBACK_UNSOLVED, 5, 0},
+                      AnswerCase{"solved_5_inside", IDC_FEEDBACK_SOLVED, 5, 0},
+                      AnswerCase{"close", IDC_FEEDBACK_CLOSE, 0, 3},
+                      AnswerCase{"close_cursor_elsewhere", IDC_FEEDBACK_CLOSE, -1, 3}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FeedbackDialog, MoreSolutionsOpensTheSamePageEachTimeAndStaysOpen) {
+    CProblemSolvingFeedbackDlg dlg;
+    dlg.SetFeedbackDll(&m_dll);
+    dlg.SetServiceInfo(&m_info);
+    bool openAfterClicks = false;
+    Script script;
+    script.Guard(dlg)
+        .Then(50,
+              [&] {
+                  HWND more = ::GetDlgItem(dlg.Content()->m_hWnd, IDC_FEEDBACK_MORE);
+                  // Even on the margin of the picture: this button has no click-area test.
+                  PointAt(more, 2);
+                  for (int i = 0; i < 3; ++i) Click(more);
+                  openAfterClicks = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
+              })
+        .Then(50, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(openAfterClicks);
+    std::wstring url = m_info[4];
+    std::wstring expected = L"OpenUrl " + url + L" " + std::to_wstring(url.size());
+    std::vector<std::wstring> calls = Calls();
+    ASSERT_EQ(3u, calls.size());
+    for (const std::wstring& call : calls) EXPECT_EQ(expected, call);
+}
+
+// A frame closed some other way sends no answer.
+TEST_F(FeedbackDialog, FrameClosedOtherwiseSendsNothing) {
+    CProblemSolvingFeedbackDlg dlg;
+    dlg.SetFeedbackDll(&m_dll);
+    dlg.SetServiceInfo(&m_info);
+    Script script;
+    script.Guard(dlg).Then(50, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST(FeedbackWithoutLibrary, ButtonsOnlyClose) {
+    for (int id : {IDC_FEEDBACK_MORE, IDC_FEEDBACK_SOLVED}) {
+        CProblemSolvingFeedbackDlg dlg;
+        bool openAfterMore = false;  // more solutions keeps it open; solved closes it
+        Script script;
+        script.Guard(dlg)
+            .Then(50,
+                  [&] {
+                      HWND button = ::GetDlgItem(dlg.Content()->m_hWnd, id);
+                      PointAt(button, -1);
+                      Click(button);
+                      openAfterMore = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
+                  })
+            .Then(50, [&] {
+                if (openAfterMore) Click(::GetDlgItem(dlg.Content()->m_hWnd, IDC_FEEDBACK_CLOSE));
+            });
+        script.Start();
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ(id == IDC_FEEDBACK_MORE, openAfterMore) << id;
+    }
+}
+
+TEST(FeedbackPair, WindowsAndButtonsAtScaleOne) {
+    if (CLayeredFrame::MeasureScreenScale() != 1.0f) GTEST_SKIP() << "the display is not at 96 dots per inch";
+    CProblemSolvingFeedbackDlg dlg;
+    RECT frame{}, content{}, close{}, solved{}, unsolved{}, more{};
+    std::wstring title;
+    Script script;
+    script.Guard(dlg).Then(50, [&] {
+        HWND c = dlg.Content()->m_hWnd;
+        frame = ScreenRect(dlg.m_hWnd);
+        content = ScreenRect(c);
+        close = RectInParent(::GetDlgItem(c, IDC_FEEDBACK_CLOSE));
+        solved = RectInParent(::GetDlgItem(c, IDC_FEEDBACK_SOLVED));
+        unsolved = RectInParent(::GetDlgItem(c, IDC_FEEDBACK_UNSOLVED));
+        more = RectInParent(::GetDlgItem(c, IDC_FEEDBACK_MORE));
+        title = dlg.GetWindowText();
+        ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0);
+    });
+    script.Start();
+    dlg.DoModal();
+    EXPECT_EQ(std::wstring(texts::kWindowTitle), title);
+    EXPECT_EQ(410, skin::RectWidth(frame));
+    EXPECT_EQ(479, skin::RectHeight(frame));
+    EXPECT_EQ(skin::MakeRect(frame.left + 5, frame.top + 4, frame.right - 5, frame.bottom - 7), content);
+    EXPECT_EQ(skin::MakeRect(382, 6, 394, 18), close);
+    EXPECT_EQ(skin::MakeRect(67, 154, 333, 214), solved);
+    EXPECT_EQ(skin::MakeRect(67, 234, 333, 294), unsolved);
+    EXPECT_EQ(skin::MakeRect(67, 314, 333, 374), more);
+}
+
+}  // namespace
