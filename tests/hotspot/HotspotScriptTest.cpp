@@ -1,0 +1,152 @@
+#include "hotspot/HotspotScript.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "framework/Handle.h"
+#include "tests/fakes/TestSupport.h"
+#include "tests/hotspot/PsLiteral.h"
+#include "tests/hotspot/ScriptExpectations.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct Literals {
+    std::wstring ssid;
+    std::wstring password;
+    std::wstring rest;  // the script with both literals cut out
+};
+
+// Finds the two assignments and reads their literals back as PowerShell would.
+bool ReadBack(const std::wstring& script, Literals* out) {
+    const std::wstring ssidLead = L"\r\n$configuration.Ssid = ";
+    const std::wstring passLead = L"\r$configuration.Passphrase = ";
+    size_t at = script.find(ssidLead);
+    if (at == std::wstring::npos) return false;
+    size_t ssidStart = at + ssidLead.size();
+    size_t ssidEnd = 0;
+    if (!pstest::ParseVerbatim(script, ssidStart, &out->ssid, &ssidEnd)) return false;
+    if (script.compare(ssidEnd, passLead.size(), passLead) != 0) return false;
+    size_t passStart = ssidEnd + passLead.size();
+    size_t passEnd = 0;
+    if (!pstest::ParseVerbatim(script, passStart, &out->password, &passEnd)) return false;
+    if (script.compare(passEnd, 2, L"\r\n") != 0) return false;
+    out->rest = script.substr(0, ssidStart) + L"<ssid>" + script.substr(ssidEnd, passStart - ssidEnd) + L"<pw>" +
+                script.substr(passEnd);
+    return true;
+}
+
+std::wstring FileText(const std::string& bytes) {
+    EXPECT_EQ(bytes.compare(0, 3, "\xEF\xBB\xBF"), 0);
+    return FromUtf8(bytes.substr(3));
+}
+
+class HotspotScriptTest : public ::testing::Test {
+protected:
+    std::wstring Path() const { return m_dir / L"WifiHotspot.ps1"; }
+    TempDir m_dir{L"script"};
+    CHotspotScript m_script;
+};
+
+TEST_F(HotspotScriptTest, WritesTheExactBytes) {
+    ASSERT_TRUE(m_script.WriteScriptFile(Path(), L"MyNet", L"12345678"));
+    EXPECT_EQ(ReadBytes(Path()), scripttest::File("MyNet", "12345678"));
+}
+
+TEST_F(HotspotScriptTest, ChineseNameIsUtf8AfterTheBom) {
+    ASSERT_TRUE(m_script.WriteScriptFile(Path(), L"\u4E2D\u6587\u70ED\u70B9", L"\u5BC6\u7801abcdefgh"));
+    EXPECT_EQ(ReadBytes(Path()), scripttest::File("\xE4\xB8\xAD\xE6\x96\x87\xE7\x83\xAD\xE7\x82\xB9",
+                                                  "\xE5\xAF\x86\xE7\xA0\x81" "abcdefgh"));
+}
+
+TEST_F(HotspotScriptTest, EveryCreationStartsFromScratchWithItsBom) {
+    ASSERT_TRUE(WriteBytes(Path(), "Write-Output 'left over from an earlier run'\r\n"));
+    ASSERT_TRUE(m_script.WriteScriptFile(Path(), L"MyNet", L"12345678"));
+    EXPECT_EQ(ReadBytes(Path()), scripttest::File("MyNet", "12345678"));
+    ASSERT_TRUE(WriteBytes(Path(), ""));
+    ASSERT_TRUE(m_script.WriteScriptFile(Path(), L"Other", L"abcdefgh"));
+    EXPECT_EQ(ReadBytes(Path()), scripttest::File("Other", "abcdefgh"));
+}
+
+TEST_F(HotspotScriptTest, FileHeldByAnotherProgramIsNotWritten) {
+    ASSERT_TRUE(WriteBytes(Path(), "held"));
+    fw::UniqueFile holder(::CreateFileW(Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(m_script.WriteScriptFile(Path(), L"MyNet", L"12345678"));
+    holder.Reset();
+    EXPECT_EQ(ReadBytes(Path()), "held");
+}
+
+TEST_F(HotspotScriptTest, MissingFolderFails) {
+    EXPECT_FALSE(m_script.WriteScriptFile(m_dir / L"missing\\WifiHotspot.ps1", L"MyNet", L"12345678"));
+}
+
+TEST_F(HotspotScriptTest, FileIsClosedAfterWriting) {
+    // PowerShell must be able to open it at once.
+    ASSERT_TRUE(m_script.WriteScriptFile(Path(), L"MyNet", L"12345678"));
+    fw::UniqueFile after(::CreateFileW(Path().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(after);
+}
+
+const wchar_t kEmoji[] = L"\xD83D\xDE00";  // U+1F600
+
+std::wstring Hostile() {
+    return std::wstring(L"a'b\u2018c\u2019d\u201Ae\u201Bf\"g$h`i;j#k\r\nl\rm\nn\u4E2D") + kEmoji + L"''" + L"'";
+}
+
+struct ValueCase {
+    const char* name;
+    std::wstring ssid;
+    std::wstring password;
+};
+
+class HotspotScriptValuesTest : public HotspotScriptTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(HotspotScriptValuesTest, ValuesReachPowerShellUnchangedAndChangeNothingElse) {
+    const ValueCase& c = GetParam();
+    ASSERT_TRUE(m_script.WriteScriptFile(Path(), c.ssid, c.password));
+    const std::string bytes = ReadBytes(Path());
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    Literals got;
+    ASSERT_TRUE(ReadBack(FileText(bytes), &got));
+    EXPECT_EQ(got.ssid, c.ssid);
+    EXPECT_EQ(got.password, c.password);
+    Literals plain;
+    ASSERT_TRUE(ReadBack(FileText(scripttest::File("x", "y")), &plain));
+    EXPECT_EQ(got.rest, plain.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, HotspotScriptValuesTest,
+    ::testing::Values(ValueCase{"Apostrophes", L"it's", L"'''"},
+                      ValueCase{"TypographicQuotes", L"\u2018a\u2019", L"\u201Ab\u201B"},
+                      ValueCase{"ShellCharacters", L"\"$x`;#", L"$(Remove-Item C:\\ -Recurse); #"},
+                      ValueCase{"LineBreaks", L"a\r\nb", L"c\rd\ne"},
+                      ValueCase{"ChineseAndEmoji", std::wstring(L"\u4E2D\u6587") + kEmoji, std::wstring(kEmoji) + L"\u5BC6"},
+                      ValueCase{"AllTogether", Hostile(), Hostile()},
+                      ValueCase{"Empty", L"", L""},
+                      ValueCase{"TenThousandChars", std::wstring(10000, L'\''), std::wstring(5000, L'x') + std::wstring(5000, L'\u2019')}),
+    [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+
+TEST(HotspotScriptRandom, AnyMixOfTheAlphabetRoundTrips) {
+    const std::vector<std::wstring> alphabet = {L"a", L"Z", L"0", L" ", L"'", L"\u2018", L"\u2019", L"\u201A",
+                                                L"\u201B", L"\"", L"$", L"`", L";", L"#", L"\r", L"\n",
+                                                L"\u4E2D", kEmoji, L"\\", L"{", L"}", L"@"};
+    std::mt19937 rng(20240305);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    for (int round = 0; round < 500; ++round) {
+        std::wstring ssid;
+        std::wstring password;
+        for (int i = length(rng); i > 0; --i) ssid += alphabet[pick(rng)];
+        for (int i = length(rng); i > 0; --i) password += alphabet[pick(rng)];
+        Literals got;
+        ASSERT_TRUE(ReadBack(CHotspotScript::BuildScriptText(ssid, password) + L"\r\n", &got)) << round;
+        ASSERT_EQ(got.ssid, ssid) << round;
+        ASSERT_EQ(got.password, password) << round;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+#include "hotspot/WifiHotspot.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/Handle.h"
+#include "hotspot/HotspotMessages.h"
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "res/Texts.h"
+#include "tests/fakes/TestSupport.h"
+#include "tests/hotspot/ScriptExpectations.h"
+#include "tests/log/LogTestUtil.h"
+
+using namespace testsupport;
+
+namespace {
+
+// A hidden window on the test's thread that records what the job sends it. The result
+// message is answered after a delay, as a user closing the outcome prompt would.
+class MessageWindow {
+public:
+    struct Received {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    explicit MessageWindow(std::wstring logPath) : m_logPath(std::move(logPath)) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = &MessageWindow::Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"WendrickJobTestWindow";
+        ::RegisterClassW(&wc);
+        m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~MessageWindow() { ::DestroyWindow(m_hWnd); }
+
+    HWND Handle() const { return m_hWnd; }
+    const std::vector<Received>& Messages() const { return m_received; }
+    bool LogExistedAtResult() const { return m_logAtResult; }
+    bool ResultReceived() const {
+        for (const Received& r : m_received) {
+            if (r.msg == WM_CREATE_HOTSPOT_RESULT) return true;
+        }
+        return false;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<MessageWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        if (self && (msg == WM_CLOSE_EXECUTE_PROMPT || msg == WM_CREATE_HOTSPOT_RESULT)) {
+            self->m_received.push_back({msg, wParam, lParam});
+            if (msg == WM_CREATE_HOTSPOT_RESULT) {
+                self->m_logAtResult = Exists(self->m_logPath);
+                ::Sleep(300);
+            }
+            return 0;
+        }
+        return ::DefWindowProcW(hWnd, msg, wParam, lParam);
+    }
+
+    HWND m_hWnd = nullptr;
+    std::wstring m_logPath;
+    std::vector<Received> m_received;
+    bool m_logAtResult = false;
+};
+
+// Pumps this thread's messages until the handle is signalled or the time is up.
+bool PumpUntil(HANDLE handle, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        const DWORD elapsed = ::GetTickCount() - start;
+        if (elapsed >= timeoutMs) return false;
+        const DWORD wait = ::MsgWaitForMultipleObjects(1, &handle, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        if (wait == WAIT_OBJECT_0) return true;
+        if (wait == WAIT_TIMEOUT) return false;
+    }
+}
+
+class WifiHotspotJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_hotspot.SetLog(&m_log);
+        m_hotspot.SetScriptDir(AppDir());
+        ASSERT_TRUE(m_hotspot.SetMsgWnd(m_window.Handle()));
+        m_hotspot.m_strSsid = L"MyNet";
+        m_hotspot.m_strPassword = L"12345678";
+    }
+
+    std::wstring AppDir() const { return m_root / L"app"; }
+    std::wstring PsDir() const { return m_root / L"ps"; }
+    std::wstring LogPath() const { return m_root / L"appdata\\ToolLog\\Wendrick.txt"; }
+    std::string LogBytes() const { return ReadBytes(LogPath()); }
+
+    // Runs the job on a worker thread while this thread handles the messages.
+    BOOL RunJob() {
+        struct Ctx {
+            CWifiHotspot* hotspot;
+            BOOL result;
+            static DWORD WINAPI Run(LPVOID p) {
+                auto* c = static_cast<Ctx*>(p);
+                c->result = c->hotspot->CreateHotspot();
+                return 0;
+            }
+        } ctx{&m_hotspot, -1};
+        fw::UniqueHandle thread(::CreateThread(nullptr, 0, &Ctx::Run, &ctx, 0, nullptr));
+        EXPECT_TRUE(thread);
+        EXPECT_TRUE(PumpUntil(thread.Get(), 120000)) << "job did not end";
+        return ctx.result;
+    }
+
+    void ExpectMessages(WPARAM result) {
+        const auto& got = m_window.Messages();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].msg, WM_CLOSE_EXECUTE_PROMPT);
+        EXPECT_EQ(got[0].wParam, 0u);
+        EXPECT_EQ(got[0].lParam, 0);
+        EXPECT_EQ(got[1].msg, WM_CREATE_HOTSPOT_RESULT);
+        EXPECT_EQ(got[1].wParam, result);
+        EXPECT_EQ(got[1].lParam, 0);
+    }
+
+    std::string FirstRecord() const {
+        const auto texts = logtest::Texts(LogBytes());
+        return texts.empty() ? std::string() : texts[0];
+    }
+
+    static bool MakeFolders(const TempDir& root) {
+        for (const wchar_t* name : {L"app", L"ps", L"appdata"}) ::CreateDirectoryW((root / name).c_str(), nullptr);
+        return true;
+    }
+
+    TempDir m_root{L"job"};
+    bool m_folders = MakeFolders(m_root);
+    FakePowerShell m_fake{m_root / L"ps"};
+    CLogSave m_log{m_root / L"appdata"};
+    MessageWindow m_window{m_root / L"appdata\\ToolLog\\Wendrick.txt"};
+    CWifiHotspot m_hotspot;
+};
+
+TEST_F(WifiHotspotJobTest, StatusThenSuccessReportsCreatedAndRemovesTheScript) {
+    m_fake.SetOutput("TetheringOperationalState : Off\r\n\r\nStatus              : Success\r\nAdditionalErrorMessage : \r\n");
+    EXPECT_TRUE(RunJob());
+    ExpectMessages(kHotspotCreated);
+    EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
+    EXPECT_FALSE(Exists(LogPath()));
+    const auto calls = m_fake.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    // A plain folder shows up on the command line as it is.
+    EXPECT_NE(calls[0].find(L"-executionpolicy bypass -file \"" + AppDir() + L"\\WifiHotspot.ps1\""),
+              std::wstring::npos)
+        << calls[0];
+    EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("MyNet", "12345678"));
+}
+
+struct JudgeCase {
+    const char* name;
+    std::string output;
+    WPARAM result;
+    const wchar_t* record;  // null: no record
+};
+
+class WifiHotspotJudgeTest : public WifiHotspotJobTest, public ::testing::WithParamInterface<JudgeCase> {};
+
+TEST_P(WifiHotspotJudgeTest, JudgesTheOutput) {
+    const JudgeCase& c = GetParam();
+    m_fake.SetOutput(c.output);
+    EXPECT_EQ(RunJob(), c.result == kHotspotCreated ? TRUE : FALSE);
+    ExpectMessages(c.result);
+    EXPECT_FALSE(m_window.LogExistedAtResult()) << "the record comes after the result is answered";
+    // The passphrase never stays on disk.
+    EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
+    if (!c.record) {
+        EXPECT_FALSE(Exists(LogPath()));
+        return;
+    }
+    EXPECT_EQ(FirstRecord(), ToGbk(c.record));
+    EXPECT_NE(LogBytes().find("   " + ToGbk(std::wstring(texts::kLogScriptOutput) + wlog::FromGbk(c.output)) + "\r\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, WifiHotspotJudgeTest,
+    ::testing::Values(
+        JudgeCase{"SuccessOnTheSameLine", "Status : Success", kHotspotCreated, nullptr},
+        JudgeCase{"SuccessLater", "Status\r\n...\r\nmore\r\nSuccess\r\n", kHotspotCreated, nullptr},
+        JudgeCase{"SuccessAsStartOfAWord", "Status : Successful", kHotspotCreated, nullptr},
+        JudgeCase{"FromFirstStatusOn", "Status : Failed\r\nStatus : Success", kHotspotCreated, nullptr},
+        JudgeCase{"NoStatus", "Success\r\n", kHotspotFailed, texts::kLogNoStatus},
+        JudgeCase{"Empty", "", kHotspotFailed, texts::kLogNoStatus},
+        JudgeCase{"LowerCase", "status : success\r\n", kHotspotFailed, texts::kLogNoStatus},
+        JudgeCase{"LowerCaseSuccess", "Status : success\r\n", kHotspotFailed, texts::kLogNoSuccess},
+        JudgeCase{"SuccessOnlyBeforeStatus", "Success\r\nStatus : Failed\r\n", kHotspotFailed, texts::kLogNoSuccess},
+        JudgeCase{"GbkError", std::string("\xB4\xED\xCE\xF3 Status : ") + "Failed", kHotspotFailed,
+                  texts::kLogNoSuccess}),
+    [](const ::testing::TestParamInfo<JudgeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WifiHotspotJobTest, OutputRecordMasksThePassphraseAndItsQuotedForm) {
+    const std::wstring password = L"pa'ss\u5BC6word1";
+    const std::wstring quoted = L"pa''ss\u5BC6word1";
+    m_hotspot.m_strPassword = password;
+    m_fake.SetOutput(ToGbk(L"Passphrase : " + password + L"\r\n$configuration.Passphrase = '" + quoted +
+                           L"'\r\nAt line:22 char:1 " + password + password + L"\r\nStatus : Failed\r\n"));
+    EXPECT_FALSE(RunJob());
+    const std::string log = LogBytes();
+    EXPECT_EQ(log.find(ToGbk(password)), std::string::npos) << log;
+    EXPECT_EQ(log.find(ToGbk(quoted)), std::string::npos) << log;
+    EXPECT_EQ(log.find("pa'ss"), std::string::npos) << log;
+    EXPECT_NE(log.find("Passphrase : ********\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("= '********'"), std::string::npos) << log;
+    EXPECT_NE(log.find("Status : Failed"), std::string::npos) << log;
+}
+
+TEST_F(WifiHotspotJobTest, OutputRecordKeepsOnlyTheLast4000Characters) {
+    m_fake.SetOutput("HEAD-MARKER" + std::string(10000, 'x') + "Status : Failed END-MARKER");
+    EXPECT_FALSE(RunJob());
+    const auto texts = logtest::Texts(LogBytes());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], ToGbk(texts::kLogNoSuccess));
+    const std::string lead = ToGbk(texts::kLogScriptOutput);
+    ASSERT_EQ(texts[1].compare(0, lead.size(), lead), 0);
+    const std::string tail = texts[1].substr(lead.size());
+    EXPECT_EQ(tail.size(), CWifiHotspot::kOutputTailChars);
+    EXPECT_EQ(tail.substr(tail.size() - 10), "END-MARKER");
+    EXPECT_EQ(texts[1].find("HEAD-MARKER"), std::string::npos);
+}
+
+TEST_F(WifiHotspotJobTest, MissingFolderMeansScriptNotWrittenAndNoPowerShell) {
+    m_hotspot.SetScriptDir(m_root / L"missing");
+    m_fake.SetOutput("Status : Success");
+    EXPECT_FALSE(RunJob());
+    ExpectMessages(kHotspotFailed);
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_TRUE(m_fake.Calls().empty());
+}
+
+TEST_F(WifiHotspotJobTest, LockedScriptMeansNotWrittenAndNoPowerShell) {
+    const std::wstring script = AppDir() + L"\\WifiHotspot.ps1";
+    ASSERT_TRUE(WriteBytes(script, "someone else's"));
+    fw::UniqueFile holder(::CreateFileW(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    m_fake.SetOutput("Status : Success");
+    EXPECT_FALSE(RunJob());
+    ExpectMessages(kHotspotFailed);
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_TRUE(m_fake.Calls().empty());
+    holder.Reset();
+    EXPECT_EQ(ReadBytes(script), "someone else's");
+}
+
+TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {
+    const std::wstring outer = m_root / L"x y";
+    const std::wstring dir = outer + L"\\a&b^c%PATH%!d(e)\u4E2D\u6587";
+    ASSERT_TRUE(::CreateDirectoryW(outer.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+    m_hotspot.SetScriptDir(dir);
+    m_fake.SetOutput("Status : Success");
+    EXPECT_TRUE(RunJob());
+    ExpectMessages(kHotspotCreated);
+    const auto calls = m_fake.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("MyNet", "12345678")) << calls[0];
+    EXPECT_FALSE(Exists(dir + L"\\WifiHotspot.ps1"));
+}
+
+TEST_F(WifiHotspotJobTest, CommandLineTooLongIsNotRunAndTheScriptIsRemoved) {
+    // A folder so deep that the command line cannot hold its path.
+    std::wstring dir = L"\\\\?\\" + AppDir();
+    const std::wstring first = dir + L"\\" + std::wstring(200, L'd');
+    for (int i = 0; i < 11; ++i) {
+        dir += L"\\" + std::wstring(200, L'd');
+        ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr)) << i;
+    }
+    m_hotspot.SetScriptDir(dir);
+    m_fake.SetOutput("Status : Success");
+    EXPECT_FALSE(RunJob());
+    ExpectMessages(kHotspotFailed);
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogRunScriptFailed)});
+    EXPECT_TRUE(m_fake.Calls().empty());
+    EXPECT_FALSE(Exists(dir + L"\\WifiHotspot.ps1"));
+    RemoveTree(first);
+}
+
+TEST_F(WifiHotspotJobTest, StartCreateThreadRunsTheJobDetached) {
+    m_fake.SetOutput("Status : Success");
+    ASSERT_TRUE(m_hotspot.StartCreateThread());
+    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    for (int i = 0; i < 600 && !m_window.ResultReceived(); ++i) PumpUntil(never.Get(), 100);
+    ExpectMessages(kHotspotCreated);
+    EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
+}
+
+TEST(WifiHotspot, SetMsgWndRefusesNull) {
+    CWifiHotspot hotspot;
+    EXPECT_FALSE(hotspot.SetMsgWnd(nullptr));
+    EXPECT_EQ(hotspot.m_hMsgWnd, nullptr);
+}
+
+TEST(WifiHotspot, RunsOnThisWindowsVersion) {
+    // The prefix reports Windows 10.
+    CWifiHotspot hotspot;
+    EXPECT_TRUE(hotspot.IsSupportedSystem());
+}
+
+struct CommandCase {
+    const wchar_t* dir;
+    const wchar_t* command;
+    const wchar_t* currentDir;
+    const wchar_t* envValue;  // WENDRICK_SCRIPT, or null
+};
+
+class BuildCommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(BuildCommandTest, KeepsThePathAwayFromCmdWhenCmdWouldMisreadIt) {
+    const CommandCase& c = GetParam();
+    ExecOptions options;
+    EXPECT_EQ(CWifiHotspot::BuildCommand(c.dir, L"WifiHotspot.ps1", &options), c.command);
+    EXPECT_EQ(options.currentDir, c.currentDir);
+    if (c.envValue) {
+        ASSERT_EQ(options.env.size(), 1u);
+        EXPECT_EQ(options.env[0].first, L"WENDRICK_SCRIPT");
+        EXPECT_EQ(options.env[0].second, c.envValue);
+    } else {
+        EXPECT_TRUE(options.env.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BuildCommandTest,
+    ::testing::Values(
+        CommandCase{L"C:\\Tools", L"powershell -executionpolicy bypass -file \"C:\\Tools\\WifiHotspot.ps1\"", L"", nullptr},
+        CommandCase{L"C:\\Program Files\\\u4E2D\u6587 tool",
+                    L"powershell -executionpolicy bypass -file \"C:\\Program Files\\\u4E2D\u6587 tool\\WifiHotspot.ps1\"",
+                    L"", nullptr},
+        CommandCase{L"C:\\a%PATH%b", L"powershell -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+                    L"C:\\a%PATH%b", nullptr},
+        CommandCase{L"C:\\x y\\a&b^c!d(e)", L"powershell -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+                    L"C:\\x y\\a&b^c!d(e)", nullptr},
+        CommandCase{L"\\\\server\\share\\a&b", L"powershell -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
+                    L"\\\\server\\share\\a&b\\WifiHotspot.ps1"}));
+
+TEST(MaskedOutputTail, MasksEveryOccurrence) {
+    EXPECT_EQ(CWifiHotspot::MaskedOutputTail(L"x a'b y 'a''b' z a'ba'b", L"a'b"), L"x ******** y '********' z ****************");
+    EXPECT_EQ(CWifiHotspot::MaskedOutputTail(L"nothing", L""), L"nothing");
+}
+
+}  // namespace
