@@ -132,6 +132,10 @@ BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const Ex
     si.cb = sizeof(si);
     ::GetStartupInfoW(&si);
     si.cb = sizeof(si);
+    // The run-time library's inherited-descriptor table of our own start would override the
+    // pipe in a child built on the same library.
+    si.cbReserved2 = 0;
+    si.lpReserved2 = nullptr;
     si.hStdOutput = writeEnd.Get();
     si.hStdError = writeEnd.Get();
     si.wShowWindow = SW_HIDE;
