@@ -1,0 +1,104 @@
+#include "app/FolderRemoval.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "res/Texts.h"
+
+namespace folder_removal {
+
+namespace {
+
+const wchar_t* const kOwnFiles[] = {
+    texts::kFeedbackDllName,
+    L"CorvaneFeedbackInformation.ini",
+    texts::kScriptFileName,
+};
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// Length of the root part ("C:\" or "\\server\share\"), 0 when the path is not absolute.
+size_t RootLength(const std::wstring& path) {
+    if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && path[2] == L'\\') return 3;
+    if (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\') {
+        // \\?\ and \\.\ device forms are not expected from GetModuleFileName here.
+        if (path.size() >= 3 && (path[2] == L'?' || path[2] == L'.')) return 0;
+        size_t server = path.find(L'\\', 2);
+        if (server == std::wstring::npos || server == 2) return 0;
+        size_t share = path.find(L'\\', server + 1);
+        if (share == std::wstring::npos) return 0;  // "\\server\share" is itself a root
+        if (share == server + 1) return 0;
+        return share + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool IsOwnFile(const std::wstring& name, const std::wstring& exeName) {
+    if (!exeName.empty() && SameName(name, exeName)) return true;
+    for (const wchar_t* own : kOwnFiles)
+        if (SameName(name, own)) return true;
+    return false;
+}
+
+bool MayRemoveFolder(const std::wstring& folder, const std::vector<FolderEntry>& entries,
+                     const std::wstring& exeName) {
+    const size_t root = RootLength(folder);
+    // A root itself, or a path that ends in a separator, is never removed.
+    if (root == 0 || folder.size() <= root || folder.back() == L'\\') return false;
+    if (folder.find(L'"') != std::wstring::npos || folder.find(L'/') != std::wstring::npos) return false;
+    for (const FolderEntry& e : entries) {
+        if (e.isDirectory || !IsOwnFile(e.name, exeName)) return false;
+    }
+    return true;
+}
+
+std::wstring ParentFolder(const std::wstring& folder) {
+    const size_t root = RootLength(folder);
+    if (root == 0 || folder.size() <= root) return L"";
+    size_t slash = folder.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash + 1 < root) return L"";
+    if (slash + 1 == root) return folder.substr(0, root);
+    return folder.substr(0, slash);
+}
+
+std::wstring RemovalParameters() {
+    return std::wstring(L"/C timeout /t 3 /nobreak & rmdir /s /q \"%") + kFolderVariable + L"%\"";
+}
+
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
+    entries->clear();
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        // Links to folders count as folders: rmdir /s would walk into nothing of ours.
+        const bool dir = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
+        entries->push_back(FolderEntry{name, dir});
+    } while (::FindNextFileW(find, &data));
+    const DWORD error = ::GetLastError();
+    ::FindClose(find);
+    return error == ERROR_NO_MORE_FILES;
+}
+
+bool StartFolderRemoval(const std::wstring& folder, const std::wstring& exeName) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, &entries) || !MayRemoveFolder(folder, entries, exeName)) return false;
+    const std::wstring parent = ParentFolder(folder);
+    if (parent.empty()) return false;
+    // The child inherits our environment; cmd expands the variable once, never its value.
+    if (!::SetEnvironmentVariableW(kFolderVariable, folder.c_str())) return false;
+    const std::wstring params = RemovalParameters();
+    HINSTANCE result = ::ShellExecuteW(nullptr, L"open", L"cmd.exe", params.c_str(), parent.c_str(), SW_HIDE);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+}  // namespace folder_removal

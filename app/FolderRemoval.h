@@ -1,0 +1,41 @@
+// Removal of the tool's own folder a few seconds after the program has ended. The folder goes
+// only when it holds nothing but the tool's own files; a shared folder is left alone.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace folder_removal {
+
+// One entry of a folder listing ("." and ".." excluded).
+struct FolderEntry {
+    std::wstring name;
+    bool isDirectory = false;
+};
+
+// The environment variable that carries the folder path to the command interpreter, so no
+// part of the path is read as a variable or an operator.
+constexpr const wchar_t* kFolderVariable = L"WENDRICK_TOOL_DIR";
+
+// Whether `name` is one of the files the tool brings or makes in its folder: the executable
+// (`exeName`), the feedback library, its ini and the hotspot script. Case-insensitive.
+bool IsOwnFile(const std::wstring& name, const std::wstring& exeName);
+
+// Whether `folder` may be removed: an absolute folder below a drive or share root whose
+// listing holds only the tool's own files and no sub-folder.
+bool MayRemoveFolder(const std::wstring& folder, const std::vector<FolderEntry>& entries,
+                     const std::wstring& exeName);
+
+// The folder that holds `folder` (the interpreter's working directory); empty without one.
+std::wstring ParentFolder(const std::wstring& folder);
+
+// The interpreter's parameters: wait three seconds, then remove the folder named by
+// kFolderVariable.
+std::wstring RemovalParameters();
+
+// Lists `folder`; FALSE when it cannot be read completely.
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries);
+
+// Starts the hidden removal of `folder` when MayRemoveFolder allows it; TRUE when started.
+bool StartFolderRemoval(const std::wstring& folder, const std::wstring& exeName);
+
+}  // namespace folder_removal

@@ -1,0 +1,152 @@
+#include "app/TovrinWendrickDlg.h"
+
+#include "app/AboutDlg.h"
+#include "app/FolderRemoval.h"
+#include "res/Texts.h"
+#include "res/resource.h"
+#include "system/ExeDir.h"
+#include "ui/MainLayout.h"
+#include "ui/ProblemSolvingFeedbackDlg.h"
+
+namespace {
+
+LayeredFrameConfig MainFrameConfig() {
+    LayeredFrameConfig c;
+    c.spec = skin::kMainPair;
+    c.frameImageId = IDB_MAIN_FRAME;
+    c.contentTemplateId = IDD_WENDRICK_DIALOG;
+    return c;
+}
+
+std::wstring ExeFileName() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (n == 0) return std::wstring();
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+// The main frame never moves its content; it only follows it.
+CTovrinWendrickDlg::CTovrinWendrickDlg(HWND parent)
+    : CLayeredFrame(IDD_TOVRINWENDRICK_DIALOG, parent, MainFrameConfig(), FALSE) {
+    m_hIcon = ::LoadIconW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+}
+
+CTovrinWendrickDlg::~CTovrinWendrickDlg() = default;
+
+void CTovrinWendrickDlg::AddAboutMenuEntry() {
+    HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (!menu) return;
+    wchar_t text[256] = {};
+    if (::LoadStringW(ResourceInstance(), IDS_ABOUTBOX, text, 256) <= 0 || !text[0]) return;
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text);
+}
+
+void CTovrinWendrickDlg::OnFrameInitStart() {
+    AddAboutMenuEntry();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    SetWindowText(texts::kWindowTitle);
+    m_fScale = MeasureScreenScale();
+}
+
+std::unique_ptr<CContentDialog> CTovrinWendrickDlg::CreateContentObject() {
+    return std::make_unique<CWendrickDlg>(nullptr);
+}
+
+// The content goes into the screen-centred rectangle; its first move brings the frame along.
+RECT CTovrinWendrickDlg::ContentPlacementFrame(const RECT&, SIZE) const {
+    return mainui::MainFrameRect(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), m_fScale);
+}
+
+bool CTovrinWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_SYSCOMMAND:
+        if (!OnSysCommand(wp, lp)) return false;
+        result = 0;
+        return true;
+    case WM_PAINT:
+        if (!OnPaint()) return false;
+        result = 0;
+        return true;
+    case WM_WINDOWPOSCHANGED:
+        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) PostMessage(kMsgRaiseContent);
+        return false;
+    case kMsgRaiseContent:
+        KeepContentOnTop();
+        result = 0;
+        return true;
+    case WM_QUERYDRAGICON:
+        result = reinterpret_cast<LRESULT>(m_hIcon);
+        return true;
+    case WM_DESTROY:
+        CLayeredFrame::OnMessage(msg, wp, lp, result);
+        OnDestroy();
+        return true;
+    default:
+        return CLayeredFrame::OnMessage(msg, wp, lp, result);
+    }
+}
+
+bool CTovrinWendrickDlg::OnSysCommand(WPARAM id, LPARAM) {
+    if ((id & 0xFFF0) != IDM_ABOUTBOX) return false;
+    CAboutDlg about(nullptr);
+    about.DoModal();
+    return true;
+}
+
+// The content was shown before its frame. A display server that stacks a newly shown window
+// on top (Wine without a window manager) then hides the content behind the frame; showing the
+// content once more, after the frame, stacks it above there too. The window system's own order
+// (owned above owner) does not change.
+void CTovrinWendrickDlg::KeepContentOnTop() {
+    CWendrickDlg* content = Content();
+    if (!content || !content->IsWindow() || !content->IsWindowVisible()) return;
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    ::SetWindowPos(content->m_hWnd, nullptr, 0, 0, 0, 0, keep | SWP_HIDEWINDOW);
+    ::SetWindowPos(content->m_hWnd, nullptr, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
+}
+
+// Only the minimised frame paints: its icon in the middle.
+bool CTovrinWendrickDlg::OnPaint() {
+    if (!::IsIconic(m_hWnd)) return false;
+    fw::PaintDC dc(m_hWnd);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
+    RECT rc = GetClientRect();
+    int x = (rc.right - rc.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+    int y = (rc.bottom - rc.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+    ::DrawIcon(dc.Get(), x, y, m_hIcon);
+    return true;
+}
+
+void CTovrinWendrickDlg::OnClose() {
+    // A second close request while the question is open changes nothing.
+    if (m_bClosing) return;
+    if (CWendrickDlg* content = Content()) {
+        m_bClosing = TRUE;
+        CProblemSolvingFeedbackDlg feedback(nullptr);
+        feedback.SetFeedbackDll(&content->m_feedbackDll);
+        feedback.SetServiceInfo(&content->m_strServiceInfo);
+        feedback.DoModal();
+        m_bClosing = FALSE;
+    }
+    CLayeredFrame::OnClose();
+}
+
+// After the default processing the frame picture and the content object are gone.
+void CTovrinWendrickDlg::OnDestroy() { RemoveOwnFolder(); }
+
+BOOL CTovrinWendrickDlg::RemoveOwnFolder() {
+    folder_removal::StartFolderRemoval(GetExeDir(), ExeFileName());
+    return TRUE;
+}

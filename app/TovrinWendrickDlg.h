@@ -1,0 +1,38 @@
+// CTovrinWendrickDlg: the outer frame of the main window pair. It carries the title, the icon
+// and the system menu with the about entry, asks for feedback when the tool is closed and
+// starts the removal of the tool's folder when it is destroyed.
+#pragma once
+#include "skin/LayeredFrame.h"
+#include "ui/WendrickDlg.h"
+
+class CTovrinWendrickDlg : public CLayeredFrame {
+public:
+    explicit CTovrinWendrickDlg(HWND parent = nullptr);
+    ~CTovrinWendrickDlg() override;
+
+    CWendrickDlg* Content() const { return static_cast<CWendrickDlg*>(m_pContentDlg.get()); }
+
+    // Starts the hidden removal of the tool's folder (only when it holds nothing but the
+    // tool's own files). Always TRUE.
+    BOOL RemoveOwnFolder();
+
+    HICON m_hIcon = nullptr;  // icon group 128, shared (not destroyed)
+
+protected:
+    void OnFrameInitStart() override;
+    std::unique_ptr<CContentDialog> CreateContentObject() override;
+    RECT ContentPlacementFrame(const RECT& windowRect, SIZE frameSize) const override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    void OnClose() override;
+
+    bool OnSysCommand(WPARAM id, LPARAM lp);
+    bool OnPaint();
+    void OnDestroy();
+
+private:
+    void AddAboutMenuEntry();
+    void KeepContentOnTop();
+
+    static constexpr UINT kMsgRaiseContent = WM_APP + 2;
+    BOOL m_bClosing = FALSE;  // the feedback question is open
+};

@@ -1,0 +1,61 @@
+#!/bin/bash
+# Installs what is missing, builds, lays out a tool folder (dist/Wendrick/) and starts the tool
+# under Wine. With a display of your own (DISPLAY set and reachable) the tool opens there;
+# otherwise an Xvfb display of our own is started and a screenshot is taken after a few seconds.
+#   WENDRICK_BUILD   build tree (default build/)
+#   WENDRICK_SHOT    screenshot file (default dist/wendrick-screen.png)
+#   WENDRICK_WAIT    seconds before the screenshot (default 6)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${WENDRICK_BUILD:-$ROOT/build}"
+DIST="$ROOT/dist/Wendrick"
+SHOT="${WENDRICK_SHOT:-$ROOT/dist/wendrick-screen.png}"
+WAIT="${WENDRICK_WAIT:-6}"
+
+"$ROOT/tools/install-deps.sh"
+WENDRICK_BUILD="$BUILD" "$ROOT/tools/build.sh"
+
+# The tool folder: the exe, our feedback library and its ini. The tool removes this folder
+# when it ends normally, so it is laid out afresh on every run.
+rm -rf "$DIST"
+mkdir -p "$DIST"
+cp "$BUILD/bin/TovrinWendrick.exe" "$DIST/"
+dll="$BUILD/bin/CorvaneFeedbackInformation.dll"
+[ -f "$dll" ] || dll="$(find "$BUILD/feedback" -name CorvaneFeedbackInformation.dll | head -n1)"
+cp "$dll" "$DIST/"
+if [ -f "$ROOT/feedback/service/CorvaneFeedbackInformation.ini" ]; then
+  cp "$ROOT/feedback/service/CorvaneFeedbackInformation.ini" "$DIST/"
+else
+  printf '[Update]\r\nLatest=1.0.21.1008\r\n' > "$DIST/CorvaneFeedbackInformation.ini"
+fi
+
+"$ROOT/tools/wine-prefix.sh"
+source "$ROOT/tools/wine-env.sh"
+
+own_display=0
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  own_display=1
+  unset DISPLAY
+  source "$ROOT/tools/xvfb.sh"
+  if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+    echo "run.sh: could not start an Xvfb display" >&2
+    exit 1
+  fi
+fi
+
+cd "$DIST"
+if [ "$own_display" = 0 ]; then
+  echo "Starting TovrinWendrick.exe from $DIST on display $DISPLAY"
+  exec wine "$DIST/TovrinWendrick.exe"
+fi
+
+wine "$DIST/TovrinWendrick.exe" >/dev/null 2>&1 &
+WINE_PID=$!
+sleep "$WAIT"
+mkdir -p "$(dirname "$SHOT")"
+/usr/bin/import -window root "$SHOT"
+echo "Screenshot of display $DISPLAY after ${WAIT}s: $SHOT"
+echo "The tool keeps running in that display (Xvfb pid ${WENDRICK_XVFB_PID:-?}, wine pid $WINE_PID)."
+echo "Watch it:  DISPLAY=$DISPLAY /usr/bin/import -window root now.png   (a fresh screenshot)"
+echo "      or:  DISPLAY=$DISPLAY xdotool search --name Wendrick   (its windows)"
+echo "Stop it:   kill $WINE_PID ${WENDRICK_XVFB_PID:-}   (closing it normally removes $DIST)"

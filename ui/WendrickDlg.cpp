@@ -1,0 +1,323 @@
+#include "ui/WendrickDlg.h"
+
+#include <oleauto.h>
+
+#include <cstdlib>
+
+#include "hotspot/HotspotMessages.h"
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "res/Texts.h"
+#include "res/resource.h"
+#include "skin/PairGeometry.h"
+#include "skin/PngResource.h"
+#include "ui/ExecutePromptDlg.h"
+#include "ui/MainLayout.h"
+#include "ui/PromptDlg.h"
+
+namespace {
+
+// The more-tools page among the service strings.
+constexpr int kMoreToolsServiceIndex = 3;
+constexpr int kNewVersionAvailable = 3;
+
+// The progress dialog of one creation, shown modally without parent window.
+class CExecutePromptView : public IProgressView {
+public:
+    explicit CExecutePromptView(float scale) { m_dlg.m_fScale = scale; }
+    void RunModal(const std::wstring& text) override {
+        m_dlg.SetText(text);
+        m_dlg.DoModal();
+    }
+    // SendMessage, so the dialog has ended its loop when this returns.
+    void Close() override {
+        if (m_dlg.m_hWnd) ::SendMessageW(m_dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+    }
+
+private:
+    CExecutePromptDlg m_dlg{nullptr};
+};
+
+// A system string copy of a wide string, freed at scope end.
+class SysString {
+public:
+    explicit SysString(const std::wstring& text)
+        : m_b(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+    ~SysString() { ::SysFreeString(m_b); }
+    SysString(const SysString&) = delete;
+    SysString& operator=(const SysString&) = delete;
+    BSTR Get() const { return m_b; }
+
+private:
+    BSTR m_b;
+};
+
+void WriteStartupLog(const wchar_t* message) {
+    CLogSave::GetInstance().WriteLog(ToGbk(message), texts::kLogFileName, true);
+}
+
+}  // namespace
+
+CWendrickDlg::CWendrickDlg(HWND parent)
+    : CContentDialog(IDD_WENDRICK_DIALOG, parent, skin::kMainPair, IDB_MAIN_BK, TRUE) {}
+
+CWendrickDlg::~CWendrickDlg() = default;
+
+void CWendrickDlg::DoDataExchange() {
+    DDX_Control(IDC_MAIN_CLOSE, m_btnClose);
+    DDX_Control(IDC_MAIN_MIN, m_btnMin);
+    DDX_Control(IDC_STATIC_VERSION, m_stcVersion);
+    DDX_Control(IDC_EDIT_SSID, m_editSsid);
+    DDX_Control(IDC_EDIT_PASSWORD, m_editPassword);
+    DDX_Control(IDC_BTN_CREATE, m_btnCreate);
+    DDX_Control(IDC_BTN_MORE_TOOLS, m_btnMoreTools);
+    DDX_Control(IDC_CHECK_AGREE, m_chkAgree);
+    DDX_Control(IDC_LINK_AGREEMENT, m_stcAgreement);
+    DDX_Control(IDC_LINK_FEEDBACK, m_stcFeedback);
+}
+
+BOOL CWendrickDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (!EnsureBackground()) return TRUE;
+    RunStartupChecks();
+    LayoutControls(TRUE);
+    SetTimer(TIMER_LINK_HOVER, kTimerPeriodMs);
+    SetTimer(TIMER_UPDATE_CHECK, kTimerPeriodMs);
+    m_bLayoutDone = TRUE;
+    return TRUE;
+}
+
+void CWendrickDlg::FailStartup(const wchar_t* logMessage, const wchar_t* promptText) {
+    WriteStartupLog(logMessage);
+    RunPrompt(promptText, kPromptStyleMessage);
+    std::exit(0);
+}
+
+void CWendrickDlg::RunStartupChecks() {
+    if (!m_wifiHotspot.SetMsgWnd(m_hWnd)) FailStartup(texts::kLogSetMsgWndFailed, texts::kInitFailed);
+    if (!m_wifiHotspot.IsSupportedSystem()) FailStartup(texts::kLogUnsupportedOs, texts::kUnsupportedOs);
+    if (!m_feedbackDll.Load()) FailStartup(texts::kLogLoadDllFailed, texts::kInitFailed);
+    if (m_feedbackDll.InitFreedbackDll(&m_strServiceInfo) == 0)
+        FailStartup(texts::kLogInitDllFailed, texts::kInitFailed);
+}
+
+void CWendrickDlg::LayoutControls(BOOL first) {
+    m_rcClient = GetClientRect();
+    const float s = m_fScale;
+    // The texts are measured in the frame's font, with a DC of this window.
+    HWND fontWindow = GetParent() ? GetParent() : m_hWnd;
+    int agreeWidth = 0, feedbackWidth = 0;
+    {
+        fw::WindowDC dc(m_hWnd);
+        agreeWidth = MeasureTextWidth(fontWindow, dc.Get(), std::wstring(texts::kAgree) + texts::kAgreementLink, 0, 0);
+        feedbackWidth = MeasureTextWidth(fontWindow, dc.Get(), texts::kFeedbackLink, 0, 0);
+    }
+    const mainui::MainLayout m = mainui::ComputeMainLayout(m_rcClient, s, agreeWidth, feedbackWidth);
+
+    if (first) ConfigureControls();
+    if (m.moreToolsNarrow) m_btnMoreTools.SetBkSrcRect(m.moreToolsSrc);
+
+    m_btnClose.MoveWindow(m.close, TRUE);
+    m_btnMin.MoveWindow(m.minimise, TRUE);
+    m_stcVersion.MoveWindow(m.version, TRUE);
+    m_editSsid.MoveWindow(m.ssid, TRUE);
+    m_editPassword.MoveWindow(m.password, TRUE);
+    m_btnCreate.MoveWindow(m.create, TRUE);
+    m_btnMoreTools.MoveWindow(m.moreTools, TRUE);
+    m_chkAgree.MoveWindow(m.agree, TRUE);
+    m_stcAgreement.MoveWindow(m.agreement, TRUE);
+    m_stcFeedback.MoveWindow(m.feedback, TRUE);
+}
+
+void CWendrickDlg::ConfigureControls() {
+    const float s = m_fScale;
+    Gdiplus::Image* bk = m_pBkImage.get();
+
+    m_btnClose.m_fScale = s;
+    m_btnClose.LoadImages(IDB_MAIN_CLOSE_NORMAL, IDB_MAIN_CLOSE_HOVER, IDB_MAIN_CLOSE_PRESSED, IDB_MAIN_CLOSE_DISABLED);
+    m_btnMin.m_fScale = s;
+    m_btnMin.LoadImages(IDB_MAIN_MIN_NORMAL, IDB_MAIN_MIN_HOVER, IDB_MAIN_MIN_PRESSED, IDB_MAIN_MIN_DISABLED);
+
+    m_stcVersion.SetWindowText(texts::kToolVersion);
+    m_stcVersion.SetBkImage(bk);
+    m_stcVersion.SetBkSrcRect(skin::MakeRect(188, 16, 328, 31));
+    m_stcVersion.SetFontSize(0, 0);
+    m_stcVersion.SetFormat(1);
+    m_stcVersion.SetBkFillColor(0xFFFFFF);
+    m_stcVersion.SetTextColors(0xFFFFFF, 0xFFFFFF);
+
+    m_btnCreate.SetBkImage(bk);
+    m_btnCreate.SetBkSrcRect(skin::MakeRect(77, 299, 323, 346));
+    m_btnCreate.SetHitInsets(skin::MakeRect(0, 0, 0, 0));
+    m_btnCreate.LoadImages(IDB_CREATE_NORMAL, IDB_CREATE_HOVER, IDB_CREATE_PRESSED, IDB_CREATE_DISABLED);
+
+    m_btnMoreTools.SetBkImage(bk);
+    m_btnMoreTools.SetBkSrcRect(skin::MakeRect(50, 545, 108, 563));
+    m_btnMoreTools.SetHitInsets(skin::MakeRect(0, 0, 0, 0));
+    m_btnMoreTools.LoadImages(IDB_MORE_TOOLS_NORMAL, IDB_MORE_TOOLS_HOVER, IDB_MORE_TOOLS_PRESSED,
+                              IDB_MORE_TOOLS_DISABLED);
+
+    m_chkAgree.InitFontFromParent();
+    m_chkAgree.m_fScale = s;
+    m_chkAgree.SetCheck(BST_CHECKED);
+
+    for (CDrawTextStatic* link : {&m_stcAgreement, &m_stcFeedback}) {
+        link->SetFontSize(0, 0);
+        link->SetFormat(1);
+        link->SetBkFillColor(0xFFFFFF);
+        link->SetTextColors(0xFF5C5C, 0xFF0000);
+    }
+}
+
+LRESULT CWendrickDlg::OnNcHitTest(POINT screenPoint) {
+    m_stcFeedback.UpdateHover(screenPoint);
+    m_stcAgreement.UpdateHover(screenPoint);
+    return CContentDialog::OnNcHitTest(screenPoint);
+}
+
+bool CWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wp));
+        return false;  // then default processing
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+        return false;
+    case WM_CLOSE_EXECUTE_PROMPT:
+        result = OnCloseExecutePrompt(wp, lp);
+        return true;
+    case WM_CREATE_HOTSPOT_RESULT:
+        result = OnCreateHotspotResult(wp, lp);
+        return true;
+    case kMsgAnswerOne:
+        result = 1;
+        return true;
+    case kMsgSyncCreateButton:
+        SyncCreateButton();
+        result = 1;
+        return true;
+    case WM_DESTROY:
+        CContentDialog::OnMessage(msg, wp, lp, result);
+        OnDestroy();
+        return true;
+    default:
+        return CContentDialog::OnMessage(msg, wp, lp, result);
+    }
+}
+
+bool CWendrickDlg::OnCommand(WORD id, WORD code, HWND control) {
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_CHECK_AGREE: OnBnClickedAgree(); return true;
+        case IDC_MAIN_CLOSE: OnBnClickedClose(); return true;
+        case IDC_MAIN_MIN: OnBnClickedMin(); return true;
+        case IDC_BTN_CREATE: OnBnClickedCreate(); return true;
+        case IDC_BTN_MORE_TOOLS: OnBnClickedMoreTools(); return true;
+        default: break;
+        }
+    }
+    return CContentDialog::OnCommand(id, code, control);
+}
+
+void CWendrickDlg::OnTimer(UINT_PTR id) {
+    if (id == TIMER_LINK_HOVER) {
+        // The agreement link loses its hover colour even when the cursor left the window.
+        POINT pt{};
+        if (::GetCursorPos(&pt)) m_stcAgreement.UpdateHover(pt);
+    } else if (id == TIMER_UPDATE_CHECK) {
+        KillTimer(TIMER_UPDATE_CHECK);
+        RunUpdateCheck();
+    }
+}
+
+void CWendrickDlg::RunUpdateCheck() {
+    if (m_feedbackDll.GetToolIsNewVersion(texts::kToolId, texts::kToolVersion) != kNewVersionAvailable) return;
+    {
+        auto prompt = std::make_unique<CPromptDlg>(m_hWnd);
+        prompt->m_fScale = m_fScale;
+        prompt->SetText(texts::kNewVersion);
+        prompt->SetStyle(kPromptStyleMessage);
+        prompt->DoModal();
+    }
+    m_feedbackDll.OpenToolDownUrl();
+    std::exit(0);
+}
+
+void CWendrickDlg::OnLButtonDown(POINT clientPoint) {
+    POINT pt = clientPoint;
+    ClientToScreen(&pt);
+    if (m_stcFeedback.HitTest(pt)) m_feedbackDll.FeedbackQuestion(texts::kToolId, texts::kToolVersion);
+    if (m_stcAgreement.HitTest(pt)) m_feedbackDll.OpenUseAgreementUrl();
+}
+
+// The thread gets the window handle, not the object: a click just before the window closes
+// then finds no window instead of a deleted object. The button is set on the window's own
+// thread from the box's state at that moment, so the last click always decides.
+DWORD WINAPI CWendrickDlg::AgreeThreadProc(LPVOID param) {
+    ::SendMessageW(static_cast<HWND>(param), kMsgSyncCreateButton, 0, 0);
+    return 1;
+}
+
+void CWendrickDlg::OnBnClickedAgree() {
+    HANDLE thread = ::CreateThread(nullptr, 0, AgreeThreadProc, m_hWnd, 0, nullptr);
+    if (thread) ::CloseHandle(thread);
+}
+
+void CWendrickDlg::SyncCreateButton() {
+    m_btnCreate.EnableButton(m_chkAgree.GetCheck() == BST_CHECKED ? TRUE : FALSE);
+}
+
+void CWendrickDlg::OnBnClickedMoreTools() {
+    SysString url(m_strServiceInfo[kMoreToolsServiceIndex]);
+    m_feedbackDll.OpenUrl(url.Get());
+}
+
+void CWendrickDlg::OnBnClickedMin() {
+    ::PostMessageW(GetParent(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void CWendrickDlg::OnBnClickedClose() {
+    ::SendMessageW(GetParent(), WM_CLOSE, 0, 0);
+}
+
+void CWendrickDlg::OnBnClickedCreate() { m_createCommand.Run(); }
+
+LRESULT CWendrickDlg::OnCloseExecutePrompt(WPARAM, LPARAM) { return m_createCommand.OnCloseExecutePrompt(); }
+
+LRESULT CWendrickDlg::OnCreateHotspotResult(WPARAM wp, LPARAM) { return m_createCommand.OnCreateHotspotResult(wp); }
+
+void CWendrickDlg::OnContentDestroy() {
+    m_btnClose.ReleaseImages();
+    m_btnMin.ReleaseImages();
+    m_btnCreate.ReleaseImages();
+    m_btnMoreTools.ReleaseImages();
+}
+
+// After the default processing, the pictures and the background (CContentDialog).
+void CWendrickDlg::OnDestroy() {
+    KillTimer(TIMER_LINK_HOVER);
+    m_createCommand.ReleaseProgress();
+    m_feedbackDll.Free();
+}
+
+BOOL CWendrickDlg::IsCursorInCreateButton() { return m_btnCreate.IsCursorInHitRect(); }
+
+std::wstring CWendrickDlg::ReadEditText(int controlId) {
+    if (controlId == IDC_EDIT_SSID) return m_editSsid.GetWindowText();
+    if (controlId == IDC_EDIT_PASSWORD) return m_editPassword.GetWindowText();
+    return std::wstring();
+}
+
+INT_PTR CWendrickDlg::RunPrompt(const std::wstring& text, int style) {
+    CPromptDlg prompt(nullptr);
+    prompt.m_fScale = m_fScale;
+    prompt.SetText(text);
+    prompt.SetStyle(style);
+    return prompt.DoModal();
+}
+
+std::unique_ptr<IProgressView> CWendrickDlg::MakeProgress() {
+    return std::make_unique<CExecutePromptView>(m_fScale);
+}
+
+BOOL CWendrickDlg::StartCreateJob() { return m_wifiHotspot.StartCreateThread(); }

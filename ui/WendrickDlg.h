@@ -1,0 +1,85 @@
+// CWendrickDlg: the main window, the content of the main pair. It holds every control the
+// user works with, runs the start-up checks and the one-time update check, and routes the
+// clicks: the create command, the feedback library's pages, minimise and close.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "feedback/FeedbackInfoDll.h"
+#include "hotspot/CreateCommand.h"
+#include "hotspot/WifiHotspot.h"
+#include "skin/CheckBoxBtn.h"
+#include "skin/ContentDialog.h"
+#include "skin/DrawTextStatic.h"
+#include "skin/ImageButton.h"
+#include "skin/PngButton.h"
+
+class CWendrickDlg : public CContentDialog, private ICreateCommandHost {
+public:
+    static constexpr UINT_PTR TIMER_LINK_HOVER = 33;
+    static constexpr UINT_PTR TIMER_UPDATE_CHECK = 38;
+    static constexpr UINT kTimerPeriodMs = 100;
+    // Answered with 1 and nothing else; nothing in the tool sends it.
+    static constexpr UINT kMsgAnswerOne = WM_USER + 1000;  // 0x7E8
+    // From the agreement box's worker thread: match the create button to the box.
+    static constexpr UINT kMsgSyncCreateButton = WM_APP + 1;
+
+    explicit CWendrickDlg(HWND parent = nullptr);
+    ~CWendrickDlg() override;
+
+    RECT m_rcClient{};
+    CDrawTextStatic m_stcVersion;   // 1015
+    CPngButton m_btnClose;          // 1010
+    CPngButton m_btnMin;            // 1011
+    CEdit m_editSsid;               // 1012
+    CEdit m_editPassword;           // 1013
+    CImageButton m_btnCreate;       // 1016
+    CImageButton m_btnMoreTools;    // 1017
+    CCheckBoxBtn m_chkAgree;        // 1014
+    CDrawTextStatic m_stcAgreement; // 1018
+    CDrawTextStatic m_stcFeedback;  // 1019
+    CWifiHotspot m_wifiHotspot;
+    CFeedbackInfoDll m_feedbackDll;
+    std::wstring m_strServiceInfo[FEEDBACK_INFO_COUNT];
+
+    // The create command; it owns the progress dialog of the latest creation.
+    CCreateCommand& CreateCommand() { return m_createCommand; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange() override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    bool OnCommand(WORD id, WORD code, HWND control) override;
+    void LayoutControls(BOOL first) override;
+    void OnContentDestroy() override;
+    LRESULT OnNcHitTest(POINT screenPoint) override;
+
+    void RunStartupChecks();
+    void OnTimer(UINT_PTR id);
+    void OnLButtonDown(POINT clientPoint);
+    void OnBnClickedAgree();
+    void OnBnClickedClose();
+    void OnBnClickedMin();
+    void OnBnClickedCreate();
+    void OnBnClickedMoreTools();
+    LRESULT OnCloseExecutePrompt(WPARAM wp, LPARAM lp);
+    LRESULT OnCreateHotspotResult(WPARAM wp, LPARAM lp);
+    void OnDestroy();
+
+private:
+    // A start-up check failed: log, tell the user, end the process.
+    [[noreturn]] void FailStartup(const wchar_t* logMessage, const wchar_t* promptText);
+    void RunUpdateCheck();
+    void SyncCreateButton();
+    void ConfigureControls();
+    static DWORD WINAPI AgreeThreadProc(LPVOID param);
+
+    // ICreateCommandHost
+    BOOL IsCursorInCreateButton() override;
+    std::wstring ReadEditText(int controlId) override;
+    INT_PTR RunPrompt(const std::wstring& text, int style) override;
+    std::unique_ptr<IProgressView> MakeProgress() override;
+    BOOL StartCreateJob() override;
+
+    CCreateCommand m_createCommand{*this, m_wifiHotspot};
+};
