@@ -21,11 +21,27 @@ BOOL CContentDialog::OnInitDialog() {
     return TRUE;
 }
 
+namespace {
+
+// The whole picture stretched over `dst`. Edge pixels are mirrored outwards while the picture
+// is enlarged, so its last row and column are not blended with transparent black.
+void DrawBackgroundPicture(HDC dc, Gdiplus::Image* image, const RECT& dst) {
+    Gdiplus::Graphics g(dc);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    Gdiplus::Rect target(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top);
+    g.DrawImage(image, target, 0, 0, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()),
+                Gdiplus::UnitPixel, &edges);
+}
+
+}  // namespace
+
 void CContentDialog::PaintBackground(HDC dc) {
     RECT rc = BackgroundRect();
     if (!dc || !EnsureBackground()) return;
     if (!BufferedBackground()) {
-        skin::DrawImageStretched(dc, m_pBkImage.get(), rc, true);
+        DrawBackgroundPicture(dc, m_pBkImage.get(), rc);
         return;
     }
     RECT client = GetClientRect();
@@ -34,7 +50,7 @@ void CContentDialog::PaintBackground(HDC dc) {
     fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
     if (!mem || !bmp) return;
     fw::SelectScope select(mem.Get(), bmp.Get());
-    skin::DrawImageStretched(mem.Get(), m_pBkImage.get(), rc, true);
+    DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), rc);
     ::BitBlt(dc, 0, 0, w, h, mem.Get(), 0, 0, SRCCOPY);
 }
 

@@ -89,6 +89,17 @@ void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
     MoveWindow(frame, TRUE);
 }
 
+// The content is shown before its frame. The window system keeps an owned pop-up above its
+// owner, but a display server may still stack the frame's own surface over it (Wine restacks
+// only the topmost window it shows); showing the content again puts it back on top.
+void CLayeredFrame::KeepContentOnTop() {
+    if (!m_pContentDlg || !m_pContentDlg->IsWindow() || !m_pContentDlg->IsWindowVisible()) return;
+    HWND focus = ::GetFocus();
+    m_pContentDlg->ShowWindow(SW_HIDE);
+    m_pContentDlg->ShowWindow(SW_SHOWNA);
+    if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+}
+
 void CLayeredFrame::OnFrameMoved() {
     if (!m_bFollow || !m_pContentDlg || !m_pContentDlg->IsWindow()) return;
     m_pContentDlg->MoveWindow(skin::FollowFrameContentRect(GetWindowRect(), m_config.spec.insets, m_fScale), TRUE);
@@ -103,6 +114,9 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_NCHITTEST:
         result = Default(msg, wp, lp);
         return true;
+    case WM_WINDOWPOSCHANGED:
+        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) KeepContentOnTop();
+        return false;
     case WM_DESTROY:
         result = Default(msg, wp, lp);
         m_pFrameImage.reset();

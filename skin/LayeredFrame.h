@@ -61,6 +61,7 @@ private:
     bool ComposeLayeredWindow(SIZE size, POINT topLeft);
     void CreateAndPlaceContent(SIZE frameSize);
     void OnFrameMoved();
+    void KeepContentOnTop();
 
 protected:
     LayeredFrameConfig m_config;

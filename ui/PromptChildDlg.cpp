@@ -48,6 +48,12 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
         m_stcMessage.SetFontSize(0, 0);
         m_stcMessage.SetFormat(7);
     }
+    // The message lies on the picture's white below the title strip; painting that part of
+    // the picture behind it keeps the strip's lower edge intact once the picture is stretched.
+    RECT client = GetClientRect();
+    SIZE picture{static_cast<LONG>(m_pBkImage->GetWidth()), static_cast<LONG>(m_pBkImage->GetHeight())};
+    m_stcMessage.SetBkImage(m_pBkImage.get());
+    m_stcMessage.SetBkSrcRect(ui::PictureRegionUnder(l.message, SIZE{client.right, client.bottom}, picture));
     m_stcMessage.SetWindowText(m_strText);
     m_stcMessage.MoveWindow(l.message, TRUE);
 }

@@ -51,6 +51,17 @@ struct PromptLayout {
     RECT message;
 };
 
+// The part of a background picture of `picture` pixels, stretched over a client of `client`
+// pixels, that lies under `area` (client coordinates), rounded to whole picture pixels.
+inline RECT PictureRegionUnder(const RECT& area, SIZE client, SIZE picture) {
+    if (client.cx <= 0 || client.cy <= 0) return RECT{0, 0, 0, 0};
+    auto map = [](LONG v, LONG from, LONG to) {
+        return static_cast<LONG>((static_cast<double>(v) * to) / from + 0.5);
+    };
+    return skin::MakeRect(map(area.left, client.cx, picture.cx), map(area.top, client.cy, picture.cy),
+                          map(area.right, client.cx, picture.cx), map(area.bottom, client.cy, picture.cy));
+}
+
 inline PromptLayout ComputePromptLayout(const RECT& r, float s) {
     using skin::Scaled;
     using skin::Trunc;

@@ -145,6 +145,16 @@ TEST(PromptLayout, EachProductTruncatedAt125) {
     EXPECT_EQ(MakeRect(12, 37, 396, 134), l.message);
 }
 
+// The message static paints the part of the stretched background under it.
+TEST(PromptLayout, PictureRegionUnderTheMessage) {
+    SIZE picture{320, 140};
+    EXPECT_EQ(MakeRect(10, 29, 310, 102),
+              ui::PictureRegionUnder(MakeRect(10, 30, 316, 106), SIZE{326, 146}, picture));
+    EXPECT_EQ(MakeRect(10, 30, 310, 102),
+              ui::PictureRegionUnder(MakeRect(10, 30, 310, 102), SIZE{320, 140}, picture));
+    EXPECT_EQ(MakeRect(0, 0, 0, 0), ui::PictureRegionUnder(MakeRect(10, 30, 316, 106), SIZE{0, 0}, picture));
+}
+
 TEST(PromptLayout, Styles) {
     struct Case { int style; UINT first; UINT second; bool secondShown; } cases[] = {
         {1, IDB_YES_NORMAL, IDB_NO_NORMAL, false},         {2, IDB_YES_NORMAL, IDB_NO_NORMAL, true},
