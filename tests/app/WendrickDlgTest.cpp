@@ -1,0 +1,359 @@
+// The real main window and its outer frame under Wine, with our feedback library beside the
+// test program (its ini sends every call to a record file and opens no browser).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TovrinWendrickDlg.h"
+#include "framework/Gdi.h"
+#include "hotspot/HotspotMessages.h"
+#include "res/Texts.h"
+#include "res/resource.h"
+#include "system/ExeDir.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "ui/MainLayout.h"
+#include "ui/PromptDlg.h"
+#include "ui/WendrickDlg.h"
+
+namespace {
+
+using dialogtest::Pump;
+using dialogtest::RectInParent;
+using dialogtest::Script;
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+std::string Str(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+#define EXPECT_RECT(actual, l, t, r, b) \
+    EXPECT_TRUE(Same(actual, RECT{l, t, r, b})) << #actual << " is " << Str(actual)
+
+std::wstring RecordFile() { return GetExeDir() + L"\\feedback-records.txt"; }
+
+// Our feedback library reads its ini beside itself: no browser, records in our folder.
+class FeedbackIni : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const std::wstring ini = GetExeDir() + L"\\CorvaneFeedbackInformation.ini";
+        ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"1", ini.c_str());
+        ::WritePrivateProfileStringW(L"Test", L"RecordFile", RecordFile().c_str(), ini.c_str());
+    }
+};
+const auto* const g_ini = ::testing::AddGlobalTestEnvironment(new FeedbackIni);
+
+std::vector<std::string> Records() {
+    std::vector<std::string> lines;
+    std::ifstream in(RecordFile().c_str());
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> RecordsSince(size_t start) {
+    std::vector<std::string> all = Records();
+    if (start >= all.size()) return {};
+    return std::vector<std::string>(all.begin() + static_cast<long>(start), all.end());
+}
+
+BOOL CALLBACK FindVisiblePrompt(HWND w, LPARAM p) {
+    auto* dlg = dynamic_cast<CPromptDlg*>(CWindow::FromHandle(w));
+    if (dlg && ::IsWindowVisible(w)) {
+        *reinterpret_cast<CPromptDlg**>(p) = dlg;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The visible prompt of this thread, if one is open.
+CPromptDlg* OpenPrompt() {
+    CPromptDlg* found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindVisiblePrompt, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Runs `send` and notes the texts of the prompts it opened; each is answered with `answer`.
+std::vector<std::wstring> PromptsDuring(const std::function<void()>& send, INT_PTR answer = IDOK) {
+    std::vector<std::wstring> seen;
+    Script script;
+    for (int i = 0; i < 20; ++i) {
+        script.Then(150, [&seen, answer] {
+            if (CPromptDlg* p = OpenPrompt()) {
+                seen.push_back(p->m_strText);
+                p->EndDialog(answer);
+            }
+        });
+    }
+    script.Start();
+    send();
+    return seen;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_imagesBefore = fw::LiveImages();
+        m_recordsBefore = Records().size();
+        m_dlg = std::make_unique<CWendrickDlg>(nullptr);
+        ASSERT_TRUE(m_dlg->Create(IDD_WENDRICK_DIALOG, nullptr));
+        m_dlg->MoveWindow(100, 100, 400, 600, TRUE);
+        m_dlg->ShowWindow(SW_SHOWNA);
+        Pump(50);
+    }
+    void TearDown() override {
+        if (m_dlg && m_dlg->IsWindow()) m_dlg->DestroyWindow();
+        m_dlg.reset();
+    }
+    HWND Item(int id) const { return m_dlg->GetDlgItem(id); }
+    POINT CentreOnScreen(int id) const {
+        RECT rc = dialogtest::ScreenRect(Item(id));
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    }
+    LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return m_dlg->SendMessage(msg, wp, lp); }
+    void ClickClient(POINT pt) { Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y)); Send(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y)); }
+
+    std::unique_ptr<CWendrickDlg> m_dlg;
+    long m_imagesBefore = 0;
+    size_t m_recordsBefore = 0;
+};
+
+TEST_F(MainWindowTest, ControlsTakeTheDesignRectanglesAt96Dpi) {
+    EXPECT_RECT(RectInParent(Item(IDC_MAIN_CLOSE)), 368, 0, 394, 34);
+    EXPECT_RECT(RectInParent(Item(IDC_MAIN_MIN)), 340, 0, 366, 34);
+    EXPECT_RECT(RectInParent(Item(IDC_STATIC_VERSION)), 188, 16, 328, 31);
+    EXPECT_RECT(RectInParent(Item(IDC_EDIT_SSID)), 100, 207, 323, 227);
+    EXPECT_RECT(RectInParent(Item(IDC_EDIT_PASSWORD)), 100, 260, 323, 280);
+    EXPECT_RECT(RectInParent(Item(IDC_BTN_CREATE)), 77, 299, 323, 346);
+    EXPECT_RECT(RectInParent(Item(IDC_BTN_MORE_TOOLS)), 50, 545, 108, 563);
+    const RECT agree = RectInParent(Item(IDC_CHECK_AGREE));
+    const RECT link = RectInParent(Item(IDC_LINK_AGREEMENT));
+    const RECT feedback = RectInParent(Item(IDC_LINK_FEEDBACK));
+    EXPECT_EQ(agree.left, 8);
+    for (const RECT& r : {agree, link, feedback}) {
+        EXPECT_EQ(r.top, 575);
+        EXPECT_EQ(r.bottom, 595);
+    }
+    EXPECT_EQ(link.left, agree.right + 6);
+    EXPECT_GT(link.right - link.left, 100);  // about fourteen characters
+    EXPECT_EQ(feedback.right, 394);
+    EXPECT_LT(link.right, feedback.left);
+    EXPECT_EQ(m_dlg->m_stcVersion.GetWindowText(), texts::kToolVersion);
+    EXPECT_EQ(m_dlg->m_chkAgree.GetCheck(), BST_CHECKED);
+}
+
+TEST_F(MainWindowTest, UpdateCheckRunsOnceAfterStartUp) {
+    Pump(600);
+    const auto calls = RecordsSince(m_recordsBefore);
+    int checks = 0;
+    for (const auto& c : calls) checks += c == "GetToolIsNewVersion 10135 1.0.21.1008" ? 1 : 0;
+    EXPECT_EQ(checks, 1);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "InitFreedbackDll");
+}
+
+TEST_F(MainWindowTest, LinksAndMoreToolsCallTheLibrary) {
+    Pump(300);  // past the update check
+    auto centreInClient = [&](int id) {
+        RECT r = RectInParent(Item(id));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    size_t start = Records().size();
+    ClickClient(centreInClient(IDC_LINK_FEEDBACK));
+    EXPECT_EQ(RecordsSince(start), std::vector<std::string>{"FeedbackQuestion 10135 1.0.21.1008"});
+
+    start = Records().size();
+    ClickClient(centreInClient(IDC_LINK_AGREEMENT));
+    EXPECT_EQ(RecordsSince(start), std::vector<std::string>{"OpenUseAgreementUrl"});
+
+    // Between the two links, and on the empty picture: nothing.
+    start = Records().size();
+    const RECT link = RectInParent(Item(IDC_LINK_AGREEMENT));
+    const RECT feedback = RectInParent(Item(IDC_LINK_FEEDBACK));
+    ClickClient(POINT{(link.right + feedback.left) / 2, 585});
+    ClickClient(POINT{200, 150});
+    EXPECT_TRUE(RecordsSince(start).empty());
+
+    start = Records().size();
+    for (int i = 0; i < 2; ++i) Send(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE_TOOLS, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_BTN_MORE_TOOLS)));
+    EXPECT_EQ(RecordsSince(start), (std::vector<std::string>{"OpenUrl https://www.corvane.example/tools",
+                                                             "OpenUrl https://www.corvane.example/tools"}));
+}
+
+TEST_F(MainWindowTest, AgreementBoxEnablesTheCreateButton) {
+    HWND create = Item(IDC_BTN_CREATE);
+    ASSERT_TRUE(::IsWindowEnabled(create));
+    auto waitFor = [&](bool enabled) {
+        for (int i = 0; i < 40 && (::IsWindowEnabled(create) != FALSE) != enabled; ++i) Pump(50);
+        return (::IsWindowEnabled(create) != FALSE) == enabled;
+    };
+    dialogtest::Click(Item(IDC_CHECK_AGREE));
+    EXPECT_EQ(m_dlg->m_chkAgree.GetCheck(), BST_UNCHECKED);
+    EXPECT_TRUE(waitFor(false));
+    EXPECT_EQ(m_dlg->m_btnCreate.GetState(), 4);  // the disabled picture
+    dialogtest::Click(Item(IDC_CHECK_AGREE));
+    EXPECT_TRUE(waitFor(true));
+    // Quick clicks: whatever order the threads end in, the button follows the box.
+    for (int i = 0; i < 5; ++i) dialogtest::Click(Item(IDC_CHECK_AGREE));
+    Pump(500);
+    EXPECT_EQ(m_dlg->m_chkAgree.GetCheck(), BST_UNCHECKED);
+    EXPECT_FALSE(::IsWindowEnabled(create));
+}
+
+TEST_F(MainWindowTest, JobMessagesAnswerOneAndShowTheOutcome) {
+    struct {
+        WPARAM wp;
+        const wchar_t* prompt;
+    } cases[] = {{0, nullptr}, {1, texts::kCreateSucceeded}, {2, texts::kCreateFailed}, {3, nullptr}};
+    for (const auto& c : cases) {
+        LRESULT result = 0;
+        auto seen = PromptsDuring([&] { result = Send(WM_CREATE_HOTSPOT_RESULT, c.wp, 0); });
+        EXPECT_EQ(result, 1) << c.wp;
+        std::vector<std::wstring> expected;
+        if (c.prompt) expected.push_back(c.prompt);
+        EXPECT_EQ(seen, expected) << "wParam " << c.wp;
+    }
+    EXPECT_EQ(Send(WM_CLOSE_EXECUTE_PROMPT), 1);
+    EXPECT_EQ(Send(0x7E8, 12, 34), 1);
+    EXPECT_EQ(Send(0x7E8), 1);
+}
+
+TEST_F(MainWindowTest, CreateCountsOnlyWithTheCursorOnTheButton) {
+    auto clickCreate = [&] {
+        Send(WM_COMMAND, MAKEWPARAM(IDC_BTN_CREATE, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_BTN_CREATE)));
+    };
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(PromptsDuring(clickCreate).empty());
+
+    const POINT on = CentreOnScreen(IDC_BTN_CREATE);
+    ::SetCursorPos(on.x, on.y);
+    POINT now{};
+    ::GetCursorPos(&now);
+    if (now.x != on.x || now.y != on.y) GTEST_SKIP() << "the display does not move the cursor";
+    EXPECT_EQ(PromptsDuring(clickCreate), std::vector<std::wstring>{texts::kEnterSsid});
+
+    m_dlg->m_editSsid.SetWindowText(L"Net");
+    m_dlg->m_editPassword.SetWindowText(L"12345678");
+    // Declined confirmation: nothing starts.
+    EXPECT_EQ(PromptsDuring(clickCreate, IDCANCEL), std::vector<std::wstring>{texts::kConfirmCreate});
+    EXPECT_EQ(m_dlg->m_wifiHotspot.m_strSsid, L"Net");
+    EXPECT_EQ(m_dlg->m_wifiHotspot.m_strPassword, L"12345678");
+    EXPECT_FALSE(m_dlg->CreateCommand().HasProgress());
+    ::SetCursorPos(0, 0);
+}
+
+TEST_F(MainWindowTest, DestroyReleasesPicturesAndLibrary) {
+    EXPECT_GT(fw::LiveImages(), m_imagesBefore);
+    EXPECT_NE(::GetModuleHandleW(texts::kFeedbackDllName), nullptr);
+    m_dlg->DestroyWindow();
+    EXPECT_EQ(::GetModuleHandleW(texts::kFeedbackDllName), nullptr);
+    EXPECT_FALSE(m_dlg->CreateCommand().HasProgress());
+    // The check box keeps its strip picture until the object goes.
+    m_dlg.reset();
+    EXPECT_EQ(fw::LiveImages(), m_imagesBefore);
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeAreSwallowed) {
+    for (WPARAM key : {static_cast<WPARAM>(VK_RETURN), static_cast<WPARAM>(VK_ESCAPE)}) {
+        MSG msg{Item(IDC_EDIT_SSID), WM_KEYDOWN, key, 0, 0, {}};
+        EXPECT_TRUE(m_dlg->PreTranslateMessage(&msg));
+    }
+    MSG other{Item(IDC_EDIT_SSID), WM_KEYDOWN, 'A', 0, 0, {}};
+    EXPECT_FALSE(m_dlg->PreTranslateMessage(&other));
+}
+
+// The whole pair as the application runs it: centred, title, icon, system menu.
+TEST(MainFrameTest, PairStandsCentredWithTitleIconAndAboutEntry) {
+    CTovrinWendrickDlg frame(nullptr);
+    Script script;
+    script.Guard(frame, 10000, IDCANCEL)
+        .Then(400, [&] {
+            EXPECT_EQ(frame.GetWindowText(), L"Wendrick");
+            EXPECT_EQ(frame.m_fScale, 1.0f);
+            EXPECT_EQ(reinterpret_cast<HICON>(frame.SendMessage(WM_GETICON, ICON_BIG)), frame.m_hIcon);
+            EXPECT_EQ(reinterpret_cast<HICON>(frame.SendMessage(WM_GETICON, ICON_SMALL)), frame.m_hIcon);
+            EXPECT_NE(frame.m_hIcon, nullptr);
+            EXPECT_EQ(reinterpret_cast<HICON>(frame.SendMessage(WM_QUERYDRAGICON)), frame.m_hIcon);
+
+            HMENU menu = ::GetSystemMenu(frame.m_hWnd, FALSE);
+            ASSERT_NE(menu, nullptr);
+            const int n = ::GetMenuItemCount(menu);
+            ASSERT_GE(n, 2);
+            EXPECT_EQ(::GetMenuItemID(menu, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
+            EXPECT_TRUE(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
+            wchar_t text[128] = {};
+            ::GetMenuStringW(menu, n - 1, text, 128, MF_BYPOSITION);
+            EXPECT_STREQ(text, texts::kAboutMenu);
+
+            ASSERT_NE(frame.Content(), nullptr);
+            const RECT expectedFrame = mainui::MainFrameRect(::GetSystemMetrics(SM_CXSCREEN),
+                                                             ::GetSystemMetrics(SM_CYSCREEN), 1.0f);
+            const RECT content = frame.Content()->GetWindowRect();
+            const RECT expectedContent = mainui::MainContentRect(expectedFrame, 1.0f);
+            EXPECT_TRUE(Same(content, expectedContent)) << Str(content);
+            EXPECT_TRUE(Same(frame.GetWindowRect(), expectedFrame)) << Str(frame.GetWindowRect());
+            EXPECT_EQ(::GetWindow(frame.Content()->m_hWnd, GW_OWNER), frame.m_hWnd);
+            EXPECT_TRUE(frame.Content()->IsWindowVisible());
+            EXPECT_TRUE(::GetWindowLongW(frame.m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+        })
+        .Then(50, [&] {
+            // The about entry opens the about box; its OK ends it.
+            Script about;
+            about.Then(300, [&] {
+                HWND box = ::FindWindowW(nullptr, texts::kAboutTitle);
+                EXPECT_NE(box, nullptr);
+                if (box) ::SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+            about.Start();
+            frame.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+            EXPECT_TRUE(about.Finished());
+        })
+        .Then(50, [&] { frame.EndDialog(IDCANCEL); });
+    script.Start();
+    frame.DoModal();
+    EXPECT_FALSE(script.GuardFired());
+    EXPECT_TRUE(script.Finished());
+}
+
+// Closing asks the feedback question first; its close button still ends the tool.
+TEST(MainFrameTest, CloseShowsTheFeedbackQuestionFirst) {
+    CTovrinWendrickDlg frame(nullptr);
+    bool feedbackSeen = false;
+    Script script;
+    script.Guard(frame, 15000, IDCANCEL)
+        .Then(400, [&] {
+            Script answer;
+            answer.Then(400, [&] {
+                // The feedback pair is the only other visible frame with the title.
+                HWND w = nullptr;
+                while ((w = ::FindWindowExW(nullptr, w, nullptr, L"Wendrick")) != nullptr) {
+                    if (w != frame.m_hWnd && ::IsWindowVisible(w)) break;
+                }
+                feedbackSeen = w != nullptr;
+                if (w) ::SendMessageW(w, WM_CLOSE, 0, 0);
+            });
+            answer.Start();
+            frame.Content()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MAIN_CLOSE, BN_CLICKED), 0);
+        });
+    script.Start();
+    const size_t before = Records().size();
+    frame.DoModal();
+    EXPECT_TRUE(feedbackSeen);
+    EXPECT_FALSE(script.GuardFired());
+    EXPECT_FALSE(frame.IsWindow());
+    // The frame's end freed the library; the test folder holds other files, so it stays.
+    EXPECT_EQ(::GetModuleHandleW(texts::kFeedbackDllName), nullptr);
+    EXPECT_NE(::GetFileAttributesW(GetExeDir().c_str()), INVALID_FILE_ATTRIBUTES);
+    (void)before;
+}
+
+}  // namespace
