@@ -1,0 +1,151 @@
+#include "tests/skin/SkinTestSupport.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace skintest {
+
+Canvas::Canvas(int width, int height, COLORREF fill) : m_w(width), m_h(height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    fw::WindowDC screen(nullptr);
+    m_dc.Create(screen.Get());
+    m_bmp.Reset(::CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    m_bits = static_cast<const uint32_t*>(bits);
+    m_old = ::SelectObject(m_dc.Get(), m_bmp.Get());
+    fw::Brush brush(::CreateSolidBrush(fill));
+    RECT rc{0, 0, width, height};
+    ::FillRect(m_dc.Get(), &rc, brush.Get());
+    ::GdiFlush();
+}
+
+Canvas::~Canvas() {
+    if (m_old) ::SelectObject(m_dc.Get(), m_old);
+}
+
+COLORREF Canvas::At(int x, int y) const {
+    ::GdiFlush();
+    if (x < 0 || y < 0 || x >= m_w || y >= m_h || !m_bits) return CLR_INVALID;
+    uint32_t p = m_bits[y * m_w + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+int Canvas::Count(const std::function<bool(COLORREF)>& pred, RECT* box) const {
+    int n = 0;
+    RECT b{m_w, m_h, 0, 0};
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x)
+            if (pred(At(x, y))) {
+                ++n;
+                b.left = std::min<LONG>(b.left, x);
+                b.top = std::min<LONG>(b.top, y);
+                b.right = std::max<LONG>(b.right, x + 1);
+                b.bottom = std::max<LONG>(b.bottom, y + 1);
+            }
+    if (box) *box = n ? b : RECT{};
+    return n;
+}
+
+bool Canvas::SameAs(const Canvas& other) const {
+    if (m_w != other.m_w || m_h != other.m_h) return false;
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x)
+            if (At(x, y) != other.At(x, y)) return false;
+    return true;
+}
+
+bool Near(COLORREF a, COLORREF b, int t) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= t && std::abs(GetGValue(a) - GetGValue(b)) <= t &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= t;
+}
+
+std::unique_ptr<Canvas> PrintClient(HWND hwnd) {
+    RECT rc{};
+    ::GetClientRect(hwnd, &rc);
+    auto canvas = std::make_unique<Canvas>(rc.right, rc.bottom);
+    ::SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas->dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    return canvas;
+}
+
+std::unique_ptr<Canvas> ScreenClient(HWND hwnd, bool pump) {
+    if (pump) Pump(30);
+    ::UpdateWindow(hwnd);
+    RECT rc{};
+    ::GetClientRect(hwnd, &rc);
+    auto canvas = std::make_unique<Canvas>(rc.right, rc.bottom);
+    fw::WindowDC dc(hwnd);
+    ::BitBlt(canvas->dc(), 0, 0, rc.right, rc.bottom, dc.Get(), 0, 0, SRCCOPY);
+    ::GdiFlush();
+    return canvas;
+}
+
+void Pump(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (done()) return true;
+        if (static_cast<LONG>(::GetTickCount() - end) >= 0) return done();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+TestDialog::TestDialog() : CDialog(IDD_SKIN_TEST) {
+    Create(IDD_SKIN_TEST, nullptr);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_hWnd);
+    Pump(20);
+}
+
+TestDialog::~TestDialog() {
+    DestroyWindow();
+}
+
+void TestDialog::DoDataExchange() {
+    DDX_Control(IDC_T_PNG, png);
+    DDX_Control(IDC_T_IMAGE, image);
+    DDX_Control(IDC_T_CHECK, check);
+    DDX_Control(IDC_T_TEXT, text);
+    DDX_Control(IDC_T_INFO, info);
+}
+
+bool TestDialog::OnCommand(WORD id, WORD code, HWND control) {
+    if (code == BN_CLICKED) clicks.push_back(id);
+    return true;
+}
+
+void TestDialog::Resize(CWindow& control, int width, int height, int x, int y) {
+    RECT wr = control.GetWindowRect();
+    POINT pos{wr.left, wr.top};
+    ::ScreenToClient(control.GetParent(), &pos);
+    if (x >= 0) pos.x = x;
+    if (y >= 0) pos.y = y;
+    control.MoveWindow(pos.x, pos.y, width, height, TRUE);
+}
+
+// GDI+ for the whole test program.
+class GdiplusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_session = std::make_unique<fw::GdiplusSession>(); }
+    void TearDown() override { m_session.reset(); }
+
+private:
+    std::unique_ptr<fw::GdiplusSession> m_session;
+};
+
+const auto* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+
+}  // namespace skintest
