@@ -103,6 +103,15 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
     }
 }
 
+bool MoveCursorTo(int x, int y) {
+    ::SetCursorPos(x, y);
+    return PumpUntil([&] {
+        POINT pt{};
+        ::GetCursorPos(&pt);
+        return pt.x == x && pt.y == y;
+    }, 1000);
+}
+
 TestDialog::TestDialog() : CDialog(IDD_SKIN_TEST) {
     Create(IDD_SKIN_TEST, nullptr);
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW);

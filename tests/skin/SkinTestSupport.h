@@ -59,6 +59,8 @@ std::unique_ptr<Canvas> ScreenClient(HWND hwnd, bool pump = true);
 void Pump(int ms);
 // Runs messages until `done` is true or `ms` pass; returns `done()`.
 bool PumpUntil(const std::function<bool()>& done, int ms);
+// Puts the real cursor at a screen point and waits until the system reports it there.
+bool MoveCursorTo(int x, int y);
 // Point in a window's client area, packed as a mouse message's lParam.
 inline LPARAM ClientPoint(int x, int y) { return MAKELPARAM(x, y); }
 
