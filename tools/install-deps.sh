@@ -8,7 +8,7 @@ PKGS=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   googletest
   wine wine64 wine32:i386
-  xvfb xdotool x11-utils imagemagick
+  xvfb xcompmgr xdotool x11-utils imagemagick
   fonts-wqy-zenhei locales
   python3-pil
 )

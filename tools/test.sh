@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/build.sh"
 BUILD="${WENDRICK_BUILD:-$ROOT/build}"
 source "$ROOT/tools/xvfb.sh"
-trap '[ -n "${WENDRICK_XVFB_PID:-}" ] && kill $WENDRICK_XVFB_PID 2>/dev/null; source "$ROOT/tools/wine-env.sh"; wineserver -k 2>/dev/null || true' EXIT
+trap 'kill ${WENDRICK_XCOMPMGR_PID:-} ${WENDRICK_XVFB_PID:-} 2>/dev/null; source "$ROOT/tools/wine-env.sh"; wineserver -k 2>/dev/null || true' EXIT
 "$ROOT/tools/wine-prefix.sh"
 cd "$BUILD"
 ctest --output-on-failure -j"${WENDRICK_TEST_JOBS:-4}" "$@"

@@ -17,6 +17,11 @@ if [ -z "${DISPLAY:-}" ]; then
       WENDRICK_XVFB_PID=$!
       export DISPLAY=":$n"
       for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+      # A compositor, so the frames' translucent shadows blend instead of showing black.
+      if command -v xcompmgr >/dev/null 2>&1; then
+        xcompmgr -n >/dev/null 2>&1 &
+        WENDRICK_XCOMPMGR_PID=$!
+      fi
       break
     fi
   done
