@@ -33,6 +33,14 @@ std::wstring ExeFileName() {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+bool RunsUnderWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
 }  // namespace
 
 // The main frame never moves its content; it only follows it.
@@ -79,11 +87,11 @@ bool CTovrinWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
         if (!OnPaint()) return false;
         result = 0;
         return true;
-    case WM_WINDOWPOSCHANGED:
-        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) PostMessage(kMsgRaiseContent);
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && RunsUnderWine()) PostMessage(kMsgRestackContent);
         return false;
-    case kMsgRaiseContent:
-        KeepContentOnTop();
+    case kMsgRestackContent:
+        RestackContent();
         result = 0;
         return true;
     case WM_QUERYDRAGICON:
@@ -105,16 +113,16 @@ bool CTovrinWendrickDlg::OnSysCommand(WPARAM id, LPARAM) {
     return true;
 }
 
-// The content was shown before its frame. A display server that stacks a newly shown window
-// on top (Wine without a window manager) then hides the content behind the frame; showing the
-// content once more, after the frame, stacks it above there too. The window system's own order
-// (owned above owner) does not change.
-void CTovrinWendrickDlg::KeepContentOnTop() {
+// Wine without a window manager stacks a re-activated frame (after a prompt, say) over its
+// content; showing the content again puts it back on top there. Windows keeps an owned
+// pop-up above its owner by itself, so this runs only under Wine and never flickers there.
+void CTovrinWendrickDlg::RestackContent() {
     CWendrickDlg* content = Content();
-    if (!content || !content->IsWindow() || !content->IsWindowVisible()) return;
-    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-    ::SetWindowPos(content->m_hWnd, nullptr, 0, 0, 0, 0, keep | SWP_HIDEWINDOW);
-    ::SetWindowPos(content->m_hWnd, nullptr, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
+    if (!content || !content->IsWindow() || !content->IsWindowVisible() || !IsWindowEnabled()) return;
+    HWND focus = ::GetFocus();
+    content->ShowWindow(SW_HIDE);
+    content->ShowWindow(SW_SHOWNA);
+    if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
 }
 
 // Only the minimised frame paints: its icon in the middle.

@@ -31,8 +31,9 @@ protected:
 
 private:
     void AddAboutMenuEntry();
-    void KeepContentOnTop();
+    void RestackContent();
 
-    static constexpr UINT kMsgRaiseContent = WM_APP + 2;
+    static constexpr UINT kMsgRestackContent = WM_APP + 2;
+
     BOOL m_bClosing = FALSE;  // the feedback question is open
 };

@@ -115,8 +115,13 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         result = Default(msg, wp, lp);
         return true;
     case WM_WINDOWPOSCHANGED:
-        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) KeepContentOnTop();
+        // After the show has run to its end (a modal frame is shown only after its init).
+        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) PostMessage(kMsgKeepContentOnTop);
         return false;
+    case kMsgKeepContentOnTop:
+        KeepContentOnTop();
+        result = 0;
+        return true;
     case WM_DESTROY:
         result = Default(msg, wp, lp);
         m_pFrameImage.reset();

@@ -62,6 +62,7 @@ private:
     void CreateAndPlaceContent(SIZE frameSize);
     void OnFrameMoved();
     void KeepContentOnTop();
+    static constexpr UINT kMsgKeepContentOnTop = WM_APP + 0x1F0;
 
 protected:
     LayeredFrameConfig m_config;
