@@ -1,0 +1,96 @@
+// Baseline program of the benchmarks: shows one dialog and nothing else.
+//   (no arguments)  the dialog as the system paints it: the start-up baseline.
+//   blit <w> <h>    the dialog's client resized to w x h, painted by one BitBlt of a bitmap
+//                   of that size made once: the repaint baseline.
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kDialogId = 100;
+
+struct Blit {
+    int width = 0;
+    int height = 0;
+    HDC mem = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+Blit g_blit;
+
+void MakeBitmap(HWND dlg) {
+    HDC screen = ::GetDC(dlg);
+    g_blit.mem = ::CreateCompatibleDC(screen);
+    g_blit.bitmap = ::CreateCompatibleBitmap(screen, g_blit.width, g_blit.height);
+    ::ReleaseDC(dlg, screen);
+    g_blit.old = ::SelectObject(g_blit.mem, g_blit.bitmap);
+    // Bands of colour, so the bitmap is not one flat fill.
+    for (int y = 0; y < g_blit.height; y += 16) {
+        HBRUSH brush = ::CreateSolidBrush(RGB(y % 256, 128, 255 - y % 256));
+        RECT band = {0, y, g_blit.width, y + 16};
+        ::FillRect(g_blit.mem, &band, brush);
+        ::DeleteObject(brush);
+    }
+}
+
+void FreeBitmap() {
+    if (!g_blit.mem) return;
+    ::SelectObject(g_blit.mem, g_blit.old);
+    ::DeleteObject(g_blit.bitmap);
+    ::DeleteDC(g_blit.mem);
+    g_blit.mem = nullptr;
+}
+
+void ResizeClient(HWND dlg, int width, int height) {
+    RECT rc = {0, 0, width, height};
+    ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongW(dlg, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongW(dlg, GWL_EXSTYLE)));
+    ::SetWindowPos(dlg, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        if (g_blit.width > 0) {
+            // Hidden children are not painted: the repaint is the one BitBlt.
+            for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ::ShowWindow(c, SW_HIDE);
+            ResizeClient(dlg, g_blit.width, g_blit.height);
+            MakeBitmap(dlg);
+        }
+        return TRUE;
+    case WM_ERASEBKGND:
+        if (g_blit.width == 0) return FALSE;
+        ::SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
+        return TRUE;
+    case WM_PAINT: {
+        if (g_blit.width == 0) return FALSE;
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(dlg, &ps);
+        ::BitBlt(dc, 0, 0, g_blit.width, g_blit.height, g_blit.mem, 0, 0, SRCCOPY);
+        ::EndPaint(dlg, &ps);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) ::EndDialog(dlg, LOWORD(wp));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // "blit <w> <h>" after the program's name; no shell library for so little.
+    int w = 0, h = 0;
+    if (std::sscanf(::GetCommandLineA(), "%*s blit %d %d", &w, &h) == 2 && w > 0 && h > 0) {
+        ::SetProcessDPIAware();
+        g_blit.width = w;
+        g_blit.height = h;
+    }
+    const INT_PTR result = ::DialogBoxParamW(instance, MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc, 0);
+    FreeBitmap();
+    return static_cast<int>(result);
+}

@@ -1,0 +1,64 @@
+#!/bin/bash
+# Benchmarks of the tool: installs what is missing, builds, starts a display and a Wine prefix
+# of their own (so no test of someone else moves our cursor or changes our DPI), runs the
+# benchmark programs under Wine and prints one table. Every figure is a median over repeated
+# runs, set against a baseline measured in the same run, the two alternating.
+#   WENDRICK_BUILD   build tree (default build-bench/)
+#   BENCH_ONLY       a subset of: startup repaint session log (default: all)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
+ONLY="${BENCH_ONLY:-startup repaint session log}"
+
+"$ROOT/tools/install-deps.sh" >/dev/null
+"$ROOT/tools/build.sh" >/dev/null
+
+# A prefix of our own: the repaint at 144 DPI changes LogPixels in it.
+export WINEPREFIX="$WENDRICK_BUILD/wineprefix-bench"
+"$ROOT/tools/wine-prefix.sh"
+source "$ROOT/tools/wine-env.sh"
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+
+# A display of our own, stopped at the end.
+XVFB_PID=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+for n in $(seq 170 230); do
+  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    break
+  fi
+done
+xdpyinfo >/dev/null 2>&1 || { echo "bench.sh: could not start an Xvfb display" >&2; exit 1; }
+
+BIN="$WENDRICK_BUILD/tests/bench"
+rows=()
+run() {  # collects the table rows a benchmark program prints
+  local out
+  out="$(cd "$BIN" && wine "$@")" || echo "bench.sh: $* failed" >&2
+  while IFS= read -r line; do
+    case "$line" in "|"*) rows+=("$line") ;; esac
+  done <<<"$(printf '%s\n' "$out" | tr -d '\r')"
+}
+started=$(date +%s)
+for what in $ONLY; do
+  case "$what" in
+    log) run ./bench_log_writer.exe ;;
+    startup|repaint|session) run ./bench_tool.exe "$what" ;;
+    *) echo "bench.sh: unknown benchmark $what" >&2 ;;
+  esac
+done
+
+echo
+echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version)"
+echo "Command: bash tools/bench.sh   ($(( $(date +%s) - started )) s)"
+echo
+echo "| Figure | Measured | Baseline | Ratio | Target | Met |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
