@@ -1,0 +1,150 @@
+// Closing the tool: the feedback dialog and its answers to our library, the keys and the
+// margins that must not answer, and what happens to the tool's folder after the exit.
+#include "tests/e2e/E2eFixture.h"
+
+#include <ctime>
+
+#include "tests/fakes/TestSupport.h"
+
+namespace e2e {
+namespace {
+
+std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
+
+enum class CloseBy { kCloseButton, kTaskBar };
+
+struct Answer {
+    const char* name;
+    CloseBy closeBy;
+    int button;
+    int code;
+};
+
+const Answer kAnswers[] = {
+    {"Solved", CloseBy::kCloseButton, kFeedbackSolved, 1},
+    {"NotSolved", CloseBy::kCloseButton, kFeedbackUnsolved, 2},
+    {"Closed", CloseBy::kCloseButton, kFeedbackClose, 3},
+    {"TaskBarThenClosed", CloseBy::kTaskBar, kFeedbackClose, 3},
+};
+
+class FeedbackAnswerTest : public ToolTest, public ::testing::WithParamInterface<Answer> {};
+
+// Splits "CustomerFeedbackEx 10135 1.0.21.1008 1 1700000000" into its words.
+std::vector<std::wstring> Words(const std::wstring& line) {
+    std::vector<std::wstring> words;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t end = line.find(L' ', start);
+        if (end == std::wstring::npos) end = line.size();
+        words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
+    const Answer& a = GetParam();
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    if (a.closeBy == CloseBy::kCloseButton) {
+        ClickControl(main, kMainClose);
+    } else {
+        // What the task bar's close does: the system command to the frame.
+        ::PostMessageW(MainFrame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
+    EXPECT_TRUE(Tool().Running());
+    if (a.code == 1) Screenshot(WindowRectOf(::GetWindow(dialog, GW_OWNER)), L"e2e-feedback", true);
+    const size_t before = LibraryCalls().size();
+
+    // The keys and the 9-pixel margin of the big buttons do not answer.
+    ClickAt(POINT{ClientRectOnScreen(dialog).left + 100, ClientRectOnScreen(dialog).top + 60});
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
+    if (a.button != kFeedbackClose) {
+        const RECT rc = WindowRectOf(::GetDlgItem(dialog, a.button));
+        ClickAt(POINT{rc.left + 5, (rc.top + rc.bottom) / 2});
+        ClickAt(POINT{(rc.left + rc.right) / 2, rc.top + 4});
+    }
+    ::Sleep(500);
+    EXPECT_EQ(LibraryCalls().size(), before) << "a key or a click on the margin answered";
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+
+    // More solutions opens its page each time and leaves the dialog open.
+    ClickControl(dialog, kFeedbackMore);
+    ClickControl(dialog, kFeedbackMore);
+    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUrl https://www.corvane.example/solutions") == 2; },
+                          3000));
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+
+    const long long now = static_cast<long long>(std::time(nullptr));
+    ClickControl(dialog, a.button);
+    EXPECT_EQ(WaitExitCode(), 0);
+    const ULONGLONG exitedAt = ::GetTickCount64();
+
+    const std::vector<std::wstring> calls = LibraryCalls();
+    ASSERT_EQ(calls.size(), before + 4) << "library calls after the answer";
+    const std::vector<std::wstring> answer = Words(calls[before + 2]);
+    ASSERT_EQ(answer.size(), 5u) << U8(calls[before + 2]);
+    EXPECT_EQ(answer[0], L"CustomerFeedbackEx");
+    EXPECT_EQ(answer[1], L"10135");
+    EXPECT_EQ(answer[2], L"1.0.21.1008");
+    EXPECT_EQ(answer[3], std::to_wstring(a.code));
+    const long long sent = _wtoi64(answer[4].c_str());
+    EXPECT_LE(std::llabs(sent - now), 60) << "the answer's time is not the current time: " << U8(answer[4]);
+    EXPECT_EQ(calls[before + 3], L"FeedbackQuestion 10135 1.0.21.1008");
+
+    // The removal waits three seconds, then takes the folder that held only the tool's files.
+    if (::GetTickCount64() - exitedAt < 1500) {
+        EXPECT_TRUE(FolderExists(Folder().Path())) << "the folder went without the three-second wait";
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000)) << "the tool's folder stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, FeedbackAnswerTest, ::testing::ValuesIn(kAnswers),
+                         [](const ::testing::TestParamInfo<Answer>& info) { return info.param.name; });
+
+struct Foreign {
+    const char* name;
+    const wchar_t* entry;
+    bool folder;
+};
+
+class SharedFolderTest : public ToolTest, public ::testing::WithParamInterface<Foreign> {};
+
+TEST_P(SharedFolderTest, AFolderWithSomethingElseInItStandsWithEveryFile) {
+    const Foreign& f = GetParam();
+    const std::wstring path = Folder().File(f.entry);
+    if (f.folder) {
+        ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+        ASSERT_TRUE(testsupport::WriteBytes(path + L"\\inside.txt", "keep me"));
+    } else {
+        ASSERT_TRUE(testsupport::WriteBytes(path, "keep me"));
+    }
+    ASSERT_TRUE(StartTool());
+    const std::vector<std::wstring> before = ListNames(Folder().Path());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr);
+    ClickControl(dialog, kFeedbackSolved);
+    EXPECT_EQ(WaitExitCode(), 0);
+    ::Sleep(6000);
+    ASSERT_TRUE(FolderExists(Folder().Path()));
+    EXPECT_EQ(ListNames(Folder().Path()), before);
+    if (f.folder) {
+        EXPECT_EQ(testsupport::ReadBytes(path + L"\\inside.txt"), "keep me");
+    } else {
+        EXPECT_EQ(testsupport::ReadBytes(path), "keep me");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, SharedFolderTest,
+                         ::testing::Values(Foreign{"ForeignFile", L"我的文档 notes.txt", false},
+                                           Foreign{"SubFolder", L"sub folder", true}),
+                         [](const ::testing::TestParamInfo<Foreign>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,124 @@
+// The tool at 144 dots per inch: Wine reads LogPixels when a process starts, so the tool started
+// after the value is set scales every window by 1.5.
+#include "tests/e2e/E2eFixture.h"
+
+#include "tests/fakes/TestSupport.h"
+
+namespace e2e {
+namespace {
+
+std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
+
+std::string Text(const RECT& rc) {
+    return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + ", " +
+           std::to_string(rc.bottom) + ")";
+}
+
+int Width(const RECT& rc) { return rc.right - rc.left; }
+int Height(const RECT& rc) { return rc.bottom - rc.top; }
+
+class HighDpiTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        m_dpi = std::make_unique<ScopedRegistryValue>(L"Control Panel\\Desktop", L"LogPixels", DWORD{144});
+        ASSERT_TRUE(m_dpi->Ok());
+    }
+    void TearDown() override {
+        ToolTest::TearDown();
+        m_dpi.reset();
+    }
+
+private:
+    std::unique_ptr<ScopedRegistryValue> m_dpi;
+};
+
+TEST_F(HighDpiTest, MainWindowScalesByOneAndAHalf) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    ParkCursor();
+    ::Sleep(300);
+    Screenshot(WindowRectOf(MainFrame()), L"e2e-main-144dpi", true);
+
+    RECT client = {};
+    ::GetClientRect(main, &client);
+    ASSERT_EQ(Width(client), 600) << "Wine did not start the tool at 144 DPI (or the window did not scale)";
+    // trunc(611 x 1.5) - trunc(11 x 1.5): the content's height from the centred frame.
+    EXPECT_EQ(Height(client), 899);
+    EXPECT_EQ(Text(ControlRectInClient(main, kMainClose)), "(553, 0)-(592, 51)");
+    EXPECT_EQ(Text(ControlRectInClient(main, kMainMin)), "(510, 0)-(549, 51)");
+    EXPECT_EQ(Text(ControlRectInClient(main, kVersion)), "(282, 24)-(492, 46)");
+    EXPECT_EQ(Text(ControlRectInClient(main, kEditSsid)), "(149, 310)-(483, 340)");
+    EXPECT_EQ(Text(ControlRectInClient(main, kEditPassword)), "(149, 390)-(483, 420)");
+    EXPECT_EQ(Text(ControlRectInClient(main, kCreate)), "(115, 448)-(484, 518)");
+    EXPECT_EQ(Text(ControlRectInClient(main, kMoreTools)), "(75, 817)-(162, 844)");
+    const RECT agree = ControlRectInClient(main, kCheckAgree);
+    EXPECT_EQ(agree.left, 12);
+    EXPECT_EQ(agree.top, 861);
+    EXPECT_EQ(Height(agree), 30);
+    EXPECT_EQ(ControlRectInClient(main, kFeedbackLink).right, 594);
+
+    // The frame follows the content, widened by 7, 6, 7 and 10 pixels.
+    const RECT frame = WindowRectOf(MainFrame());
+    const RECT content = WindowRectOf(main);
+    EXPECT_EQ(content.left - frame.left, 7);
+    EXPECT_EQ(content.top - frame.top, 6);
+    EXPECT_EQ(frame.right - content.right, 7);
+    EXPECT_EQ(frame.bottom - content.bottom, 10);
+}
+
+TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
+    SetPowerShellPieces(L"8", 1200);
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+
+    ClickCreate();
+    HWND prompt = WaitPrompt();
+    ASSERT_TRUE(prompt != nullptr);
+    const RECT promptFrame = WindowRectOf(::GetWindow(prompt, GW_OWNER));
+    EXPECT_EQ(Width(promptFrame), 504);
+    EXPECT_EQ(Height(promptFrame), 234);
+    RECT promptClient = {};
+    ::GetClientRect(prompt, &promptClient);
+    // 489 as placed by the frame, 490 once the centred frame has moved it (insets of 7).
+    EXPECT_TRUE(Width(promptClient) == 489 || Width(promptClient) == 490) << Width(promptClient);
+    // The single confirm button, centred: trunc(w / 2 - 41.25), trunc(107 x 1.5), 82 x 36.
+    const int left = static_cast<int>(Width(promptClient) / 2 - 55 * 1.5f / 2);
+    EXPECT_EQ(Text(ControlRectInClient(prompt, kPromptFirst)),
+              Text(RECT{left, 160, left + 82, 196}));
+    Screenshot(promptFrame, L"e2e-prompt-144dpi");
+    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+
+    HWND confirm = FillAndCreate(L"Wendrick", L"12345678");
+    ASSERT_TRUE(confirm != nullptr);
+    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
+    HWND progress = WaitProgress();
+    ASSERT_TRUE(progress != nullptr);
+    const RECT progressFrame = WindowRectOf(::GetWindow(progress, GW_OWNER));
+    EXPECT_EQ(Width(progressFrame), 348);
+    EXPECT_EQ(Height(progressFrame), 198);
+    Screenshot(progressFrame, L"e2e-progress-144dpi");
+    EXPECT_EQ(U8(TakePrompt(20000)), U8(L"创建热点成功"));
+
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr);
+    const RECT feedbackFrame = WindowRectOf(::GetWindow(dialog, GW_OWNER));
+    EXPECT_EQ(Width(feedbackFrame), 615);
+    EXPECT_EQ(Height(feedbackFrame), 718);
+    // The close button: trunc(R - 27), trunc(9), 18 x 18.
+    RECT feedbackClient = {};
+    ::GetClientRect(dialog, &feedbackClient);
+    const RECT close = ControlRectInClient(dialog, kFeedbackClose);
+    EXPECT_EQ(close.left, feedbackClient.right - 27);
+    EXPECT_EQ(Width(close), 18);
+    Screenshot(feedbackFrame, L"e2e-feedback-144dpi");
+    ClickControl(dialog, kFeedbackUnsolved);
+    EXPECT_EQ(WaitExitCode(), 0);
+    EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx 10135 1.0.21.1008 2 "), 1);
+}
+
+}  // namespace
+}  // namespace e2e

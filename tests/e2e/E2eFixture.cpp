@@ -1,0 +1,251 @@
+#include "tests/e2e/E2eFixture.h"
+
+#include <cstdio>
+
+#include "hotspot/HotspotScript.h"
+#include "tests/fakes/TestSupport.h"
+
+namespace e2e {
+
+const char kOutputSuccess[] =
+    "\r\n"
+    "Status AdditionalNetworkErrors\r\n"
+    "------ -----------------------\r\n"
+    "Success {}\r\n"
+    "\r\n";
+const char kOutputNoStatus[] =
+    "Exception calling \"StartTetheringAsync\" with \"0\" argument(s): \"The device is not ready.\"\r\n"
+    "At line:1 char:1\r\n";
+const char kOutputSuccessBeforeStatus[] =
+    "Success of the previous run is unknown\r\n"
+    "Status : WiFiDeviceOff\r\n";
+
+namespace {
+
+std::wstring TestTag() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::wstring tag = info ? testsupport::FromUtf8(info->name()) : L"t";
+    for (wchar_t& c : tag) {
+        if (!iswalnum(c)) c = L'_';
+    }
+    return tag.substr(0, 40);
+}
+
+HWND FocusOf(DWORD threadId) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+// What a click at the centre of control would hit, for the failure message.
+std::string WhatIsHit(HWND control) {
+    const POINT at = CenterOf(WindowRectOf(control));
+    HWND hit = ::WindowFromPoint(at);
+    if (hit == control) return "the control itself is under the cursor";
+    HWND top = ::GetAncestor(control, GA_ROOT);
+    if (hit && hit == ::GetWindow(top, GW_OWNER)) return "the pair's layered frame covers its content at that point";
+    char text[128];
+    snprintf(text, sizeof(text), "another window (%p) lies over the control", static_cast<void*>(hit));
+    return text;
+}
+
+LRESULT TextLength(HWND wnd) {
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+    return static_cast<LRESULT>(length);
+}
+
+}  // namespace
+
+void ToolTest::SetUp() {
+    ::SetProcessDPIAware();
+    m_gdiplus = std::make_unique<GdiplusSession>();
+    const std::wstring tag = TestTag();
+    m_workDir = TempRoot() + L"\\work " + tag + L" " + std::to_wstring(::GetCurrentProcessId());
+    testsupport::RemoveTree(m_workDir);
+    ASSERT_TRUE(::CreateDirectoryW(m_workDir.c_str(), nullptr));
+    m_psDir = m_workDir + L"\\powershell";
+    ASSERT_TRUE(::CreateDirectoryW(m_psDir.c_str(), nullptr));
+    m_folder = std::make_unique<ToolFolder>(tag.substr(0, 16));
+    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the tool folder from " << testsupport::ToUtf8(BuiltToolExe());
+    m_feedback.recordFile = WorkFile(L"feedback calls.txt");
+    DeleteLog();
+
+    // Our fakes first: cmd finds powershell and timeout there before anything of Wine's.
+    m_env.emplace_back(L"PATH", FakeBinDir() + L";" + testsupport::EnvValue(L"PATH"));
+    m_env.emplace_back(L"WENDRICK_FAKE_PS_DIR", m_psDir);
+    m_env.emplace_back(L"WENDRICK_FAKE_PS_OUTPUT", WorkFile(L"powershell output.txt"));
+    SetPowerShellOutput(kOutputSuccess);
+    ParkCursor();
+}
+
+void ToolTest::TearDown() {
+    m_tool.Kill();
+    if (m_folder) m_folder->Remove();
+    // Kept after a failure, to look at what the fakes recorded.
+    if (!HasFailure()) testsupport::RemoveTree(m_workDir);
+    ParkCursor();
+}
+
+void ToolTest::SetPowerShellOutput(const std::string& bytes) {
+    ASSERT_TRUE(testsupport::WriteBytes(WorkFile(L"powershell output.txt"), bytes));
+}
+
+void ToolTest::SetPowerShellPieces(const std::wstring& sizes, int pauseMs) {
+    AddEnvironment(L"WENDRICK_FAKE_PS_PIECES", sizes);
+    AddEnvironment(L"WENDRICK_FAKE_PS_PAUSE_MS", std::to_wstring(pauseMs));
+}
+
+void ToolTest::SetPowerShellHang(bool hang) { AddEnvironment(L"WENDRICK_FAKE_PS_HANG", hang ? L"1" : L"0"); }
+
+void ToolTest::AddEnvironment(const std::wstring& name, const std::wstring& value) {
+    for (auto& var : m_env) {
+        if (var.first == name) {
+            var.second = value;
+            return;
+        }
+    }
+    m_env.emplace_back(name, value);
+}
+
+bool ToolTest::StartTool() {
+    if (!m_folder->WriteSettings(m_feedback)) return false;
+    m_main = nullptr;
+    m_mainFrame = nullptr;
+    return m_tool.Start(m_folder->Exe(), m_env);
+}
+
+HWND ToolTest::WaitMainWindow(DWORD timeoutMs) {
+    const DWORD pid = m_tool.Id();
+    m_main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, timeoutMs);
+    if (!m_main) return nullptr;
+    m_mainFrame = WaitForWindow([&] { return FindMainFrame(pid); }, 5000);
+    // The update check runs once, 100 ms after start-up; wait until it has been asked.
+    WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion") > 0 || !m_tool.Running(); }, 10000);
+    ::Sleep(300);
+    return m_tool.Running() ? m_main : nullptr;
+}
+
+long ToolTest::WaitExitCode(DWORD timeoutMs) {
+    DWORD code = 0;
+    if (!m_tool.WaitExit(timeoutMs, &code)) return -1;
+    return static_cast<long>(code);
+}
+
+HWND ToolTest::WaitPrompt(DWORD timeoutMs) {
+    const DWORD pid = m_tool.Id();
+    HWND prompt = WaitForWindow([&] { return FindContentWith(pid, kPromptMessage); }, timeoutMs);
+    if (prompt) ::Sleep(200);  // the second layout pass and the first paint
+    return prompt;
+}
+
+bool ToolTest::AnswerPrompt(HWND prompt, int buttonId) {
+    const std::string hit = WhatIsHit(::GetDlgItem(prompt, buttonId));
+    ClickControl(prompt, buttonId);
+    const bool gone = WaitUntil([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }, 5000);
+    ParkCursor();
+    if (!gone) ADD_FAILURE() << "prompt button " << buttonId << " did not close the prompt: " << hit;
+    return gone;
+}
+
+std::wstring ToolTest::TakePrompt(DWORD timeoutMs) {
+    HWND prompt = WaitPrompt(timeoutMs);
+    if (!prompt) return L"<no prompt>";
+    const std::wstring text = PromptText(prompt);
+    if (!AnswerPrompt(prompt, kPromptFirst)) return L"<prompt stayed open> " + text;
+    return text;
+}
+
+HWND ToolTest::WaitProgress(DWORD timeoutMs) {
+    const DWORD pid = m_tool.Id();
+    return WaitForWindow([&] { return FindContentWith(pid, kProgressMessage); }, timeoutMs);
+}
+
+HWND ToolTest::WaitFeedbackDialog(DWORD timeoutMs) {
+    const DWORD pid = m_tool.Id();
+    HWND dialog = WaitForWindow([&] { return FindContentWith(pid, kFeedbackSolved); }, timeoutMs);
+    if (dialog) ::Sleep(200);
+    return dialog;
+}
+
+void ToolTest::TypeInto(int editId, const std::wstring& text) {
+    HWND edit = ::GetDlgItem(m_main, editId);
+    ASSERT_TRUE(edit != nullptr);
+    const DWORD thread = ::GetWindowThreadProcessId(edit, nullptr);
+    const std::string hit = WhatIsHit(edit);
+    ClickAt(CenterOf(WindowRectOf(edit)));
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == edit; }, 3000)) << "the click did not focus the field: " << hit;
+    // Select what the field holds, so the typing replaces it; an empty text just deletes it.
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &ignored);
+    PressKey(VK_DELETE);
+    ASSERT_TRUE(WaitUntil([&] { return TextLength(edit) == 0; }, 3000)) << "the field could not be cleared";
+    TypeText(text);
+    ASSERT_TRUE(WaitUntil([&] { return TextLength(edit) == static_cast<LRESULT>(text.size()); },
+                          3000 + static_cast<DWORD>(text.size()) * 20))
+        << "typed " << text.size() << " characters, the field holds " << TextLength(edit);
+}
+
+void ToolTest::ClickCreate() {
+    const std::string hit = WhatIsHit(::GetDlgItem(m_main, kCreate));
+    if (hit.compare(0, 11, "the control") != 0) ADD_FAILURE() << "the create button cannot be clicked: " << hit;
+    ClickControl(m_main, kCreate);
+    ParkCursor();
+}
+
+HWND ToolTest::FillAndCreate(const std::wstring& ssid, const std::wstring& password) {
+    TypeInto(kEditSsid, ssid);
+    TypeInto(kEditPassword, password);
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    ClickCreate();
+    return WaitPrompt();
+}
+
+std::wstring ToolTest::CreateAndConfirm(const std::wstring& ssid, const std::wstring& password) {
+    HWND confirm = FillAndCreate(ssid, password);
+    if (!confirm) return L"<no confirmation>";
+    const std::wstring question = PromptText(confirm);
+    if (question != L"您确定创建热点吗？") return L"<unexpected prompt> " + question;
+    if (!AnswerPrompt(confirm, kPromptFirst)) return L"<confirmation stayed open>";
+    return TakePrompt(30000);
+}
+
+std::vector<std::wstring> ToolTest::LibraryCalls() const { return ReadUtf8Lines(m_feedback.recordFile); }
+
+int ToolTest::CountLibraryCalls(const std::wstring& prefix) const {
+    int count = 0;
+    for (const std::wstring& line : LibraryCalls()) {
+        if (line.compare(0, prefix.size(), prefix) == 0) ++count;
+    }
+    return count;
+}
+
+std::vector<std::wstring> ToolTest::PowerShellCalls() const { return ReadUtf8Lines(m_psDir + L"\\calls.txt"); }
+
+std::string ToolTest::CapturedScript(int n) const {
+    return testsupport::ReadBytes(m_psDir + L"\\script-" + std::to_wstring(n) + L".ps1");
+}
+
+std::vector<std::wstring> ToolTest::LogMessages() const {
+    std::vector<std::wstring> messages;
+    for (const LogRecord& record : ReadLog()) messages.push_back(record.message);
+    return messages;
+}
+
+bool ToolTest::LogHas(const std::wstring& message) const {
+    for (const std::wstring& m : LogMessages()) {
+        if (m == message) return true;
+    }
+    return false;
+}
+
+std::string ToolTest::ExpectedScript(const std::wstring& ssid, const std::wstring& password) const {
+    const std::wstring path = WorkFile(L"expected.ps1");
+    CHotspotScript writer;
+    if (!writer.WriteScriptFile(path, ssid, password)) return "<script writer failed>";
+    std::string bytes = testsupport::ReadBytes(path);
+    ::DeleteFileW(path.c_str());
+    return bytes;
+}
+
+}  // namespace e2e

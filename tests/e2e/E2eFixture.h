@@ -1,0 +1,111 @@
+// The fixture every end-to-end test starts from: a tool folder, our feedback library recording
+// into a file of the test's own, the fake PowerShell and timeout first on the tool's PATH, an
+// empty log, and the operations a user performs on the tool's windows.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/E2eHarness.h"
+
+namespace e2e {
+
+// Control ids of the windows (res/resource.h names, kept local to the driver).
+enum ControlId {
+    kProgressMessage = 1000,
+    kFeedbackMore = 1001,
+    kFeedbackClose = 1002,
+    kFeedbackSolved = 1003,
+    kFeedbackUnsolved = 1004,
+    kPromptClose = 1005,
+    kPromptMessage = 1006,
+    kPromptFirst = 1007,
+    kPromptSecond = 1008,
+    kMainClose = 1010,
+    kMainMin = 1011,
+    kEditSsid = 1012,
+    kEditPassword = 1013,
+    kCheckAgree = 1014,
+    kVersion = 1015,
+    kCreate = 1016,
+    kMoreTools = 1017,
+    kAgreementLink = 1018,
+    kFeedbackLink = 1019,
+};
+
+// Canned outputs of the fake PowerShell.
+extern const char kOutputSuccess[];
+extern const char kOutputNoStatus[];
+extern const char kOutputSuccessBeforeStatus[];
+
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- before the start
+    FeedbackSettings& Feedback() { return m_feedback; }
+    ToolFolder& Folder() { return *m_folder; }
+    void SetPowerShellOutput(const std::string& bytes);
+    void SetPowerShellPieces(const std::wstring& sizes, int pauseMs);
+    void SetPowerShellHang(bool hang);
+    void AddEnvironment(const std::wstring& name, const std::wstring& value);
+
+    // ---- the run
+    bool StartTool();
+    ToolProcess& Tool() { return m_tool; }
+    // Waits for the main pair and for the update check to have run; returns the content.
+    HWND WaitMainWindow(DWORD timeoutMs = 20000);
+    HWND MainContent() const { return m_main; }
+    HWND MainFrame() const { return m_mainFrame; }
+    // Waits for the tool to end; its exit status, or -1 when it did not end in time.
+    long WaitExitCode(DWORD timeoutMs = 15000);
+
+    // ---- windows of the run
+    HWND WaitPrompt(DWORD timeoutMs = 10000);       // the content of a visible prompt
+    std::wstring PromptText(HWND prompt) { return ControlText(prompt, kPromptMessage); }
+    // Clicks a prompt button and waits until the prompt is gone.
+    bool AnswerPrompt(HWND prompt, int buttonId);
+    // Waits for a prompt, checks nothing, returns its text after closing it with its first button.
+    std::wstring TakePrompt(DWORD timeoutMs = 10000);
+    HWND WaitProgress(DWORD timeoutMs = 10000);
+    HWND WaitFeedbackDialog(DWORD timeoutMs = 10000);
+
+    // ---- user actions on the main window
+    // Clicks the field, selects what it holds and types text in its place.
+    void TypeInto(int editId, const std::wstring& text);
+    void ClickCreate();
+    // Name, password, create; returns the first prompt's content (a check's or the confirmation).
+    HWND FillAndCreate(const std::wstring& ssid, const std::wstring& password);
+    // A whole creation: confirm, wait out the progress, return the outcome prompt's text
+    // (the prompt is closed).
+    std::wstring CreateAndConfirm(const std::wstring& ssid, const std::wstring& password);
+
+    // ---- what the run left behind
+    std::vector<std::wstring> LibraryCalls() const;  // the record file's lines
+    int CountLibraryCalls(const std::wstring& prefix) const;
+    std::vector<std::wstring> PowerShellCalls() const;
+    std::string CapturedScript(int n) const;          // bytes of the n-th script the fake got
+    std::vector<std::wstring> LogMessages() const;    // messages of the log records
+    bool LogHas(const std::wstring& message) const;   // a record with exactly this message
+    // The bytes the script writer produces for this name and password.
+    std::string ExpectedScript(const std::wstring& ssid, const std::wstring& password) const;
+
+    const std::wstring& WorkDir() const { return m_workDir; }
+    std::wstring WorkFile(const std::wstring& name) const { return m_workDir + L"\\" + name; }
+
+private:
+    FeedbackSettings m_feedback;
+    std::unique_ptr<ToolFolder> m_folder;
+    std::wstring m_workDir;
+    std::wstring m_psDir;
+    EnvironmentOverrides m_env;
+    ToolProcess m_tool;
+    HWND m_main = nullptr;
+    HWND m_mainFrame = nullptr;
+    std::unique_ptr<GdiplusSession> m_gdiplus;
+};
+
+}  // namespace e2e

@@ -1,0 +1,662 @@
+#include "tests/e2e/E2eHarness.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+#include <psapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <atomic>
+#include <memory>
+
+#include "tests/fakes/TestSupport.h"
+
+namespace e2e {
+
+namespace {
+
+std::wstring Widen(const char* text) { return testsupport::FromUtf8(text ? text : ""); }
+
+void EnsureFolder(const std::wstring& path) {
+    // Every level, so a nested folder of the build tree can be made at once.
+    for (size_t pos = path.find(L'\\', 3); ; pos = path.find(L'\\', pos + 1)) {
+        const std::wstring part = pos == std::wstring::npos ? path : path.substr(0, pos);
+        ::CreateDirectoryW(part.c_str(), nullptr);
+        if (pos == std::wstring::npos) break;
+    }
+}
+
+struct FindData {
+    DWORD pid;
+    std::vector<HWND>* windows;
+};
+
+BOOL CALLBACK CollectWindow(HWND wnd, LPARAM param) {
+    FindData* data = reinterpret_cast<FindData*>(param);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(wnd, &pid);
+    if (pid == data->pid && ::IsWindowVisible(wnd)) data->windows->push_back(wnd);
+    return TRUE;
+}
+
+void SendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = dx;
+    input.mi.dy = dy;
+    input.mi.dwFlags = flags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+void SendKey(WORD vk, WORD scan, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = scan;
+    input.ki.dwFlags = flags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+bool PngEncoder(CLSID* clsid) {
+    UINT count = 0;
+    UINT size = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
+    std::vector<BYTE> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
+            *clsid = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsDigits(const std::wstring& s, size_t from, size_t count) {
+    if (s.size() < from + count) return false;
+    for (size_t i = from; i < from + count; ++i) {
+        if (s[i] < L'0' || s[i] > L'9') return false;
+    }
+    return true;
+}
+
+// "[YYYY-MM-DD HH:MM:SS mmmms]   " is 30 characters.
+constexpr size_t kPrefixChars = 30;
+
+bool HasLogPrefix(const std::wstring& line) {
+    if (line.size() < kPrefixChars) return false;
+    return line[0] == L'[' && IsDigits(line, 1, 4) && line[5] == L'-' && IsDigits(line, 6, 2) &&
+           line[8] == L'-' && IsDigits(line, 9, 2) && line[11] == L' ' && IsDigits(line, 12, 2) &&
+           line[14] == L':' && IsDigits(line, 15, 2) && line[17] == L':' && IsDigits(line, 18, 2) &&
+           line[20] == L' ' && IsDigits(line, 21, 3) && line.compare(24, 6, L"ms]   ") == 0;
+}
+
+std::wstring DecodeGbk(const std::string& bytes, bool strict, bool* ok) {
+    if (ok) *ok = true;
+    if (bytes.empty()) return std::wstring();
+    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+    const int n = ::MultiByteToWideChar(936, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (n <= 0) {
+        if (ok) *ok = false;
+        return std::wstring();
+    }
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(936, flags, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
+    return text;
+}
+
+}  // namespace
+
+// ---- Paths ----------------------------------------------------------------------------------
+
+std::wstring WinePath(const char* unixPath) {
+    std::wstring path = Widen(unixPath);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return L"Z:" + path;
+}
+
+std::wstring BuiltToolExe() { return WinePath(WENDRICK_E2E_TOOL_EXE); }
+std::wstring BuiltFeedbackDll() { return WinePath(WENDRICK_E2E_FEEDBACK_DLL); }
+std::wstring BuiltBadFeedbackDll() { return WinePath(WENDRICK_E2E_BAD_FEEDBACK_DLL); }
+std::wstring FakeBinDir() { return WinePath(WENDRICK_E2E_FAKE_BIN); }
+
+std::wstring SourcePath(const std::wstring& relative) {
+    std::wstring rel = relative;
+    std::replace(rel.begin(), rel.end(), L'/', L'\\');
+    return WinePath(WENDRICK_E2E_SOURCE_DIR) + L"\\" + rel;
+}
+
+std::wstring ShotsDir() {
+    const std::wstring dir = WinePath(WENDRICK_E2E_SHOTS_DIR);
+    EnsureFolder(dir);
+    return dir;
+}
+
+std::wstring DocsDir() { return SourcePath(L"docs"); }
+
+// ---- Files ----------------------------------------------------------------------------------
+
+std::wstring TempRoot() {
+    wchar_t buf[MAX_PATH] = {};
+    const DWORD n = ::GetTempPathW(MAX_PATH, buf);
+    std::wstring root(buf, n);
+    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    root += L"\\wendrick-e2e";
+    ::CreateDirectoryW(root.c_str(), nullptr);
+    return root;
+}
+
+std::vector<std::wstring> ListNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data = {};
+    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool FolderExists(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path) {
+    const std::wstring text = testsupport::FromUtf8(testsupport::ReadBytes(path));
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// ---- The tool folder ------------------------------------------------------------------------
+
+ToolFolder::ToolFolder(const std::wstring& tag) {
+    static std::atomic<int> counter{0};
+    const std::wstring base = TempRoot() + L"\\Wendrick 工具 e2e " + tag + L" " +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    testsupport::RemoveTree(base);
+    m_path = base;
+    m_ok = ::CreateDirectoryW(m_path.c_str(), nullptr) &&
+           ::CopyFileW(BuiltToolExe().c_str(), Exe().c_str(), FALSE) &&
+           ::CopyFileW(BuiltFeedbackDll().c_str(), File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE);
+}
+
+ToolFolder::~ToolFolder() { Remove(); }
+
+void ToolFolder::Remove() {
+    if (!m_path.empty() && FolderExists(m_path)) {
+        // Read-only attributes set by a test must not keep the folder.
+        ::SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const std::wstring& name : ListNames(m_path)) ::SetFileAttributesW(File(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        testsupport::RemoveTree(m_path);
+    }
+}
+
+bool ToolFolder::WriteSettings(const FeedbackSettings& s) {
+    std::wstring ini = L"\xFEFF[Test]\r\n";
+    ini += L"FailInit=" + std::wstring(s.failInit ? L"1" : L"0") + L"\r\n";
+    ini += L"NewVersion=" + std::wstring(s.newVersion ? L"1" : L"0") + L"\r\n";
+    ini += L"NoBrowser=" + std::wstring(s.noBrowser ? L"1" : L"0") + L"\r\n";
+    if (!s.recordFile.empty()) ini += L"RecordFile=" + s.recordFile + L"\r\n";
+    ini += s.extra;
+    // UTF-16 with byte-order mark, so paths with any characters survive.
+    const std::string bytes(reinterpret_cast<const char*>(ini.data()), ini.size() * sizeof(wchar_t));
+    return testsupport::WriteBytes(File(L"CorvaneFeedbackInformation.ini"), bytes);
+}
+
+bool ToolFolder::RemoveFeedbackDll() {
+    return ::DeleteFileW(File(L"CorvaneFeedbackInformation.dll").c_str()) != FALSE;
+}
+
+bool ToolFolder::UseBadFeedbackDll() {
+    return ::CopyFileW(BuiltBadFeedbackDll().c_str(), File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE) !=
+           FALSE;
+}
+
+// ---- The tool's process ---------------------------------------------------------------------
+
+bool ToolProcess::Start(const std::wstring& exe, const EnvironmentOverrides& env) {
+    Kill();
+    std::vector<wchar_t> block = execcmd::BuildEnvironmentBlock(env);
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back(L'\0');
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    const size_t slash = exe.rfind(L'\\');
+    const std::wstring dir = slash == std::wstring::npos ? std::wstring() : exe.substr(0, slash);
+    // The tool's working directory is its parent, as when a user starts it from a shell there,
+    // so no handle of ours or of the tool keeps the tool folder busy.
+    const size_t parentSlash = dir.rfind(L'\\');
+    const std::wstring cwd = parentSlash == std::wstring::npos ? dir : dir.substr(0, parentSlash);
+    if (!::CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          block.data(), cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
+        return false;
+    }
+    ::CloseHandle(pi.hThread);
+    m_process = pi.hProcess;
+    m_pid = pi.dwProcessId;
+    return true;
+}
+
+bool ToolProcess::Running() const {
+    return m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+}
+
+bool ToolProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
+    if (!m_process) return false;
+    if (::WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0) return false;
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_process, &code);
+    if (exitCode) *exitCode = code;
+    return true;
+}
+
+void ToolProcess::Kill() {
+    if (!m_process) return;
+    if (Running()) {
+        ::TerminateProcess(m_process, 99);
+        ::WaitForSingleObject(m_process, 5000);
+    }
+    ::CloseHandle(m_process);
+    m_process = nullptr;
+    m_pid = 0;
+}
+
+size_t ToolProcess::PrivateBytes() const {
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    if (!m_process ||
+        !::GetProcessMemoryInfo(m_process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters))) {
+        return 0;
+    }
+    return counters.PrivateUsage;
+}
+
+size_t ToolProcess::WorkingSet() const {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (!m_process || !::GetProcessMemoryInfo(m_process, &counters, sizeof(counters))) return 0;
+    return counters.WorkingSetSize;
+}
+
+// ---- Windows --------------------------------------------------------------------------------
+
+std::vector<HWND> VisibleTopWindows(DWORD pid) {
+    std::vector<HWND> windows;
+    FindData data{pid, &windows};
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&data));
+    return windows;
+}
+
+HWND FindContentWith(DWORD pid, int controlId) {
+    for (HWND wnd : VisibleTopWindows(pid)) {
+        if (::GetDlgItem(wnd, controlId)) return wnd;
+    }
+    return nullptr;
+}
+
+HWND FindMainFrame(DWORD pid) {
+    HWND content = FindContentWith(pid, 1016);
+    if (!content) return nullptr;
+    HWND owner = ::GetWindow(content, GW_OWNER);
+    return owner && WindowText(owner) == L"Wendrick" ? owner : nullptr;
+}
+
+std::wstring WindowText(HWND wnd) {
+    wchar_t buf[4096] = {};
+    // WM_GETTEXT is carried across processes; GetWindowText would not ask another process.
+    const LRESULT n = ::SendMessageTimeoutW(wnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                                            2000, nullptr);
+    (void)n;
+    return buf;
+}
+
+std::wstring ControlText(HWND dlg, int id) {
+    HWND control = ::GetDlgItem(dlg, id);
+    return control ? WindowText(control) : std::wstring();
+}
+
+RECT WindowRectOf(HWND wnd) {
+    RECT rc = {};
+    ::GetWindowRect(wnd, &rc);
+    return rc;
+}
+
+RECT ClientRectOnScreen(HWND wnd) {
+    RECT rc = {};
+    ::GetClientRect(wnd, &rc);
+    ::MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+RECT ControlRectInClient(HWND dlg, int id) {
+    RECT rc = WindowRectOf(::GetDlgItem(dlg, id));
+    ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs) {
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (condition()) return true;
+        if (::GetTickCount64() >= end) return false;
+        ::Sleep(stepMs);
+    }
+}
+
+HWND WaitForWindow(const std::function<HWND()>& find, DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = find()) != nullptr; }, timeoutMs);
+    return found;
+}
+
+bool Responds(HWND wnd, DWORD timeoutMs) {
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
+}
+
+// ---- Input ----------------------------------------------------------------------------------
+
+POINT CenterOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+namespace {
+
+// Normalised absolute coordinates that land exactly on the pixel (x = dx * width / 65536).
+LONG Normalised(LONG value, int extent) {
+    return static_cast<LONG>((static_cast<long long>(value) * 65536 + extent - 1) / extent);
+}
+
+void SendAbsoluteMove(POINT screen) {
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN)),
+              Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN)));
+}
+
+bool CursorAt(POINT screen) {
+    POINT now = {};
+    return ::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+}
+
+}  // namespace
+
+void MoveCursorTo(POINT screen) {
+    // A real mouse move (the window under the cursor gets its WM_MOUSEMOVE); SetCursorPos
+    // would fight the window system's own move loop while a window is dragged.
+    SendAbsoluteMove(screen);
+    if (!WaitUntil([&] { return CursorAt(screen); }, 300, 10)) ::SetCursorPos(screen.x, screen.y);
+    ::Sleep(30);
+}
+
+void ParkCursor() { MoveCursorTo(POINT{2, ::GetSystemMetrics(SM_CYSCREEN) - 3}); }
+
+void ClickAt(POINT screen) {
+    // Two clicks on one spot within the double-click time would make the second a double
+    // click; a user who means two clicks leaves a pause between them.
+    static ULONGLONG lastTick = 0;
+    static POINT lastPoint = {-1000, -1000};
+    const ULONGLONG wait = ::GetDoubleClickTime() + 80;
+    if (std::labs(screen.x - lastPoint.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::labs(screen.y - lastPoint.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) &&
+        ::GetTickCount64() - lastTick < wait) {
+        ::Sleep(static_cast<DWORD>(wait - (::GetTickCount64() - lastTick)));
+    }
+    MoveCursorTo(screen);
+    ::Sleep(40);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    ::Sleep(60);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    lastTick = ::GetTickCount64();
+    lastPoint = screen;
+    ::Sleep(60);
+}
+
+void ClickControl(HWND dlg, int id) { ClickAt(CenterOf(WindowRectOf(::GetDlgItem(dlg, id)))); }
+
+void DragFromTo(POINT from, POINT to, int steps) {
+    MoveCursorTo(from);
+    ::Sleep(60);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    ::Sleep(200);
+    for (int i = 1; i <= steps; ++i) {
+        SendAbsoluteMove(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        ::Sleep(50);
+    }
+    ::Sleep(300);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    ::Sleep(300);
+}
+
+void PressKey(WORD vk) {
+    const WORD scan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    SendKey(vk, scan, 0);
+    ::Sleep(30);
+    SendKey(vk, scan, KEYEVENTF_KEYUP);
+    ::Sleep(30);
+}
+
+void TypeText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        SendKey(0, c, KEYEVENTF_UNICODE);
+        SendKey(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP);
+        ::Sleep(2);
+    }
+}
+
+// ---- Pixels ---------------------------------------------------------------------------------
+
+GdiplusSession::GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
+}
+
+GdiplusSession::~GdiplusSession() {
+    if (m_token) Gdiplus::GdiplusShutdown(m_token);
+}
+
+bool CaptureScreen(const RECT& area, Pixels* out) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return false;
+    HDC screen = ::GetDC(nullptr);
+    if (!screen) return false;
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (mem && bitmap && bits) {
+        HGDIOBJ old = ::SelectObject(mem, bitmap);
+        ok = ::BitBlt(mem, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT) != FALSE;
+        ::GdiFlush();
+        if (ok) {
+            out->width = width;
+            out->height = height;
+            const uint32_t* p = static_cast<const uint32_t*>(bits);
+            out->argb.assign(p, p + static_cast<size_t>(width) * height);
+            for (uint32_t& px : out->argb) px |= 0xFF000000u;
+        }
+        ::SelectObject(mem, old);
+    }
+    if (bitmap) ::DeleteObject(bitmap);
+    if (mem) ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+bool LoadPicture(const std::wstring& path, Pixels* out) {
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(path.c_str()));
+    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return false;
+    const int width = static_cast<int>(bitmap->GetWidth());
+    const int height = static_cast<int>(bitmap->GetHeight());
+    Gdiplus::Rect rect(0, 0, width, height);
+    Gdiplus::BitmapData data;
+    if (bitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
+    out->width = width;
+    out->height = height;
+    out->argb.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        std::copy(row, row + width, out->argb.begin() + static_cast<size_t>(y) * width);
+    }
+    bitmap->UnlockBits(&data);
+    return true;
+}
+
+bool SavePng(const Pixels& pixels, const std::wstring& path) {
+    if (pixels.width <= 0 || pixels.height <= 0) return false;
+    CLSID png;
+    if (!PngEncoder(&png)) return false;
+    std::vector<uint32_t> copy = pixels.argb;
+    Gdiplus::Bitmap bitmap(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppARGB,
+                           reinterpret_cast<BYTE*>(copy.data()));
+    return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+double MatchingFraction(const Pixels& a, const Pixels& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height || a.argb.empty()) return 0.0;
+    size_t matching = 0;
+    for (size_t i = 0; i < a.argb.size(); ++i) {
+        bool same = true;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int ca = static_cast<int>((a.argb[i] >> shift) & 0xFF);
+            const int cb = static_cast<int>((b.argb[i] >> shift) & 0xFF);
+            if (ca - cb > tolerance || cb - ca > tolerance) same = false;
+        }
+        if (same) ++matching;
+    }
+    return static_cast<double>(matching) / static_cast<double>(a.argb.size());
+}
+
+int CountWhite(const Pixels& pixels) {
+    int count = 0;
+    for (uint32_t px : pixels.argb) {
+        if (((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) > 200 && (px & 0xFF) > 200) ++count;
+    }
+    return count;
+}
+
+bool Screenshot(const RECT& area, const std::wstring& name, bool toDocs) {
+    Pixels pixels;
+    if (!CaptureScreen(area, &pixels)) return false;
+    bool ok = SavePng(pixels, ShotsDir() + L"\\" + name + L".png");
+    if (toDocs) ok = SavePng(pixels, DocsDir() + L"\\" + name + L".png") && ok;
+    return ok;
+}
+
+// ---- The log --------------------------------------------------------------------------------
+
+std::wstring LogFilePath() {
+    wchar_t common[MAX_PATH] = {};
+    ::SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, FALSE);
+    return std::wstring(common) + L"\\ToolLog\\Wendrick.txt";
+}
+
+void DeleteLog() {
+    ::DeleteFileW(LogFilePath().c_str());
+    ::DeleteFileW((LogFilePath() + L"bak").c_str());
+}
+
+std::vector<LogRecord> ReadLog() {
+    const std::wstring text = DecodeGbk(testsupport::ReadBytes(LogFilePath()), false, nullptr);
+    std::vector<LogRecord> records;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L"\r\n", start);
+        const size_t next = end == std::wstring::npos ? text.size() : end + 2;
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        if (HasLogPrefix(line)) {
+            records.push_back(LogRecord{true, line.substr(kPrefixChars)});
+        } else if (!records.empty()) {
+            records.back().message += L"\n" + line;  // the captured output may span lines
+        } else {
+            records.push_back(LogRecord{false, line});
+        }
+        start = next;
+    }
+    return records;
+}
+
+bool LogIsGbk() {
+    bool ok = false;
+    DecodeGbk(testsupport::ReadBytes(LogFilePath()), true, &ok);
+    return ok;
+}
+
+// ---- Registry -------------------------------------------------------------------------------
+
+void ScopedRegistryValue::Save() {
+    HKEY key = nullptr;
+    m_keyExisted = ::RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (!m_keyExisted) return;
+    DWORD size = 0;
+    if (::RegQueryValueExW(key, m_name.c_str(), nullptr, &m_type, nullptr, &size) == ERROR_SUCCESS) {
+        m_old.resize(size);
+        m_had = ::RegQueryValueExW(key, m_name.c_str(), nullptr, &m_type, m_old.data(), &size) == ERROR_SUCCESS;
+    }
+    ::RegCloseKey(key);
+}
+
+ScopedRegistryValue::ScopedRegistryValue(const std::wstring& key, const std::wstring& name, const std::wstring& value)
+    : m_key(key), m_name(name) {
+    Save();
+    HKEY h = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) !=
+        ERROR_SUCCESS) {
+        return;
+    }
+    m_ok = ::RegSetValueExW(h, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    ::RegCloseKey(h);
+}
+
+ScopedRegistryValue::ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD value)
+    : m_key(key), m_name(name) {
+    Save();
+    HKEY h = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) !=
+        ERROR_SUCCESS) {
+        return;
+    }
+    m_ok = ::RegSetValueExW(h, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
+           ERROR_SUCCESS;
+    ::RegCloseKey(h);
+}
+
+ScopedRegistryValue::~ScopedRegistryValue() {
+    if (!m_keyExisted) {
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, m_key.c_str());
+        return;
+    }
+    HKEY h = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_WRITE, &h) != ERROR_SUCCESS) return;
+    if (m_had) {
+        ::RegSetValueExW(h, m_name.c_str(), 0, m_type, m_old.data(), static_cast<DWORD>(m_old.size()));
+    } else {
+        ::RegDeleteValueW(h, m_name.c_str());
+    }
+    ::RegCloseKey(h);
+}
+
+}  // namespace e2e

@@ -1,0 +1,189 @@
+// Driving the real TovrinWendrick.exe like a user: its tool folder, its process, its windows,
+// the real cursor and keyboard, the screen's pixels, its log and the record of our feedback
+// library. Everything here is plain Windows code; the tests run it under Wine in Xvfb.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "system/ExecCmd.h"
+
+namespace e2e {
+
+// ---- Paths of what the build made and of the source tree ----------------------------------
+
+std::wstring WinePath(const char* unixPath);  // "/a/b" -> "Z:\a\b"
+std::wstring BuiltToolExe();
+std::wstring BuiltFeedbackDll();
+std::wstring BuiltBadFeedbackDll();
+std::wstring FakeBinDir();                    // fake powershell.exe and timeout.exe
+std::wstring SourcePath(const std::wstring& relative);  // below the source tree's root
+std::wstring ShotsDir();                      // every screenshot of a run
+std::wstring DocsDir();                       // the chosen ones, committed
+
+// ---- Files ----------------------------------------------------------------------------------
+
+std::wstring TempRoot();  // %TEMP%\wendrick-e2e, made on first use
+std::vector<std::wstring> ListNames(const std::wstring& folder);  // files and folders, sorted
+bool FolderExists(const std::wstring& path);
+std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path);  // CR LF or LF lines
+
+// ---- The tool folder ------------------------------------------------------------------------
+
+struct FeedbackSettings {
+    bool failInit = false;
+    bool newVersion = false;
+    bool noBrowser = true;
+    std::wstring recordFile;          // where every library call lands
+    std::wstring extra;               // more ini lines, verbatim
+};
+
+// A fresh folder whose path holds blanks and Chinese characters, with the exe, our feedback
+// library and its ini. Removed with everything in it on destruction (if still there).
+class ToolFolder {
+public:
+    explicit ToolFolder(const std::wstring& tag);
+    ~ToolFolder();
+    ToolFolder(const ToolFolder&) = delete;
+    ToolFolder& operator=(const ToolFolder&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+    std::wstring Exe() const { return m_path + L"\\TovrinWendrick.exe"; }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+    bool Ok() const { return m_ok; }
+
+    bool WriteSettings(const FeedbackSettings& settings);
+    bool RemoveFeedbackDll();
+    bool UseBadFeedbackDll();  // our misbehaving library in place of the good one
+    void Remove();
+
+private:
+    std::wstring m_path;
+    bool m_ok = false;
+};
+
+// ---- The tool's process ---------------------------------------------------------------------
+
+class ToolProcess {
+public:
+    ToolProcess() = default;
+    ~ToolProcess() { Kill(); }
+    ToolProcess(const ToolProcess&) = delete;
+    ToolProcess& operator=(const ToolProcess&) = delete;
+
+    // Starts exe with the current environment plus env (PATH already put together by the caller).
+    bool Start(const std::wstring& exe, const EnvironmentOverrides& env);
+    DWORD Id() const { return m_pid; }
+    HANDLE Handle() const { return m_process; }
+    bool Running() const;
+    // TRUE when the process ended within timeoutMs; *exitCode gets its exit status.
+    bool WaitExit(DWORD timeoutMs, DWORD* exitCode);
+    void Kill();
+    // Private bytes and working set of the process now (0 when unknown).
+    size_t PrivateBytes() const;
+    size_t WorkingSet() const;
+
+private:
+    HANDLE m_process = nullptr;
+    DWORD m_pid = 0;
+};
+
+// ---- Windows --------------------------------------------------------------------------------
+
+std::vector<HWND> VisibleTopWindows(DWORD pid);
+// A visible top-level window of pid that holds a child control with this id.
+HWND FindContentWith(DWORD pid, int controlId);
+// The main frame: the unowned window titled "Wendrick" that owns the content with control 1016.
+HWND FindMainFrame(DWORD pid);
+std::wstring WindowText(HWND wnd);
+std::wstring ControlText(HWND dlg, int id);
+RECT WindowRectOf(HWND wnd);
+RECT ClientRectOnScreen(HWND wnd);
+RECT ControlRectInClient(HWND dlg, int id);  // the control's window rectangle, dlg client coordinates
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 50);
+HWND WaitForWindow(const std::function<HWND()>& find, DWORD timeoutMs);
+// A window that answers messages within timeoutMs (not hung).
+bool Responds(HWND wnd, DWORD timeoutMs);
+
+// ---- Input: the real cursor and keyboard ----------------------------------------------------
+
+POINT CenterOf(const RECT& rc);
+void MoveCursorTo(POINT screen);
+void ParkCursor();  // a corner of the screen where no window of the tool stands
+void ClickAt(POINT screen);
+void ClickControl(HWND dlg, int id);  // at the centre of the control
+void DragFromTo(POINT from, POINT to, int steps);
+void PressKey(WORD vk);
+void TypeText(const std::wstring& text);  // unicode key events to the focused window
+
+// ---- Pixels ---------------------------------------------------------------------------------
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;  // top-down rows
+    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+};
+
+class GdiplusSession {
+public:
+    GdiplusSession();
+    ~GdiplusSession();
+    GdiplusSession(const GdiplusSession&) = delete;
+    GdiplusSession& operator=(const GdiplusSession&) = delete;
+
+private:
+    ULONG_PTR m_token = 0;
+};
+
+bool CaptureScreen(const RECT& area, Pixels* out);
+bool LoadPicture(const std::wstring& path, Pixels* out);
+bool SavePng(const Pixels& pixels, const std::wstring& path);
+// Fraction of pixels whose red, green and blue each differ by at most tolerance.
+double MatchingFraction(const Pixels& a, const Pixels& b, int tolerance);
+// Pixels that are nearly white.
+int CountWhite(const Pixels& pixels);
+// Saves the area into ShotsDir() as name + ".png" and, with toDocs, into DocsDir() too.
+bool Screenshot(const RECT& area, const std::wstring& name, bool toDocs = false);
+
+// ---- The log and the library's record -------------------------------------------------------
+
+struct LogRecord {
+    bool prefixOk = false;   // "[YYYY-MM-DD HH:MM:SS mmmms]   "
+    std::wstring message;    // decoded from code page 936; continuation lines joined with "\n"
+};
+
+std::wstring LogFilePath();  // ToolLog\Wendrick.txt in the common application-data folder
+void DeleteLog();
+std::vector<LogRecord> ReadLog();
+// Whether the bytes of the log decode as code page 936 without error.
+bool LogIsGbk();
+
+// ---- Registry values that Wine reads when a process starts ----------------------------------
+
+// Sets a string or DWORD value under HKEY_CURRENT_USER and puts the old state back on destruction.
+class ScopedRegistryValue {
+public:
+    ScopedRegistryValue(const std::wstring& key, const std::wstring& name, const std::wstring& value);
+    ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD value);
+    ~ScopedRegistryValue();
+    ScopedRegistryValue(const ScopedRegistryValue&) = delete;
+    ScopedRegistryValue& operator=(const ScopedRegistryValue&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    void Save();
+    std::wstring m_key;
+    std::wstring m_name;
+    bool m_ok = false;
+    bool m_had = false;
+    bool m_keyExisted = false;
+    DWORD m_type = 0;
+    std::vector<BYTE> m_old;
+};
+
+}  // namespace e2e

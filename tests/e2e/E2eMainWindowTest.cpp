@@ -1,0 +1,337 @@
+// The main window driven like a user: the agreement box and the create button's pictures, the
+// checks of the create command and their prompts, the confirmation, a creation through the fake
+// PowerShell with the script it got, the failure outputs, the keys that must do nothing, the
+// links and dragging the pair.
+#include "tests/e2e/E2eFixture.h"
+
+#include <algorithm>
+
+#include "tests/fakes/TestSupport.h"
+
+namespace e2e {
+namespace {
+
+std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
+
+// True when no prompt shows up within ms.
+bool NoPromptWithin(ToolTest* test, DWORD pid, DWORD ms) {
+    (void)test;
+    return !WaitUntil([&] { return FindContentWith(pid, kPromptMessage) != nullptr; }, ms);
+}
+
+// The create button as it stands on the screen.
+Pixels CreateButtonOnScreen(HWND main) {
+    Pixels shot;
+    CaptureScreen(WindowRectOf(::GetDlgItem(main, kCreate)), &shot);
+    return shot;
+}
+
+Pixels Picture(int id) {
+    Pixels picture;
+    LoadPicture(SourcePath(L"res/png/" + std::to_wstring(id) + L".png"), &picture);
+    return picture;
+}
+
+using MainWindowTest = ToolTest;
+
+TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTickingEnablesIt) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    HWND create = ::GetDlgItem(main, kCreate);
+    ParkCursor();
+    ::Sleep(300);
+    Screenshot(WindowRectOf(MainFrame()), L"e2e-main", true);
+
+    const Pixels normal = Picture(145);
+    const Pixels disabled = Picture(148);
+    ASSERT_EQ(normal.width, 246);
+    ASSERT_EQ(disabled.width, 246);
+    // The two pictures must tell apart, or the checks below prove nothing.
+    ASSERT_LT(MatchingFraction(normal, disabled, 8), 0.9);
+
+    EXPECT_TRUE(::IsWindowEnabled(create));
+    EXPECT_GT(MatchingFraction(CreateButtonOnScreen(main), normal, 8), 0.97) << "enabled button is not picture 145";
+
+    ClickControl(main, kCheckAgree);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(create); }, 3000)) << "unticking left create enabled";
+    ParkCursor();
+    ::Sleep(400);
+    const Pixels off = CreateButtonOnScreen(main);
+    EXPECT_GT(MatchingFraction(off, disabled, 8), 0.97) << "disabled button is not picture 148";
+    Screenshot(WindowRectOf(MainFrame()), L"e2e-main-unticked");
+
+    // A click on the disabled button starts nothing.
+    TypeInto(kEditSsid, L"Wendrick");
+    TypeInto(kEditPassword, L"12345678");
+    ClickCreate();
+    EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 1500));
+
+    ClickControl(main, kCheckAgree);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(create) != FALSE; }, 3000)) << "ticking left create disabled";
+    ParkCursor();
+    ::Sleep(400);
+    EXPECT_GT(MatchingFraction(CreateButtonOnScreen(main), normal, 8), 0.97);
+    EXPECT_TRUE(PowerShellCalls().empty());
+}
+
+struct Check {
+    const wchar_t* ssid;
+    const wchar_t* password;
+    const wchar_t* prompt;
+};
+
+// In this order in one run; each refused attempt leaves the fields as they are for the next.
+const Check kChecks[] = {
+    {L"", L"", L"请输入热点名称"},
+    {L"", L"12345678", L"请输入热点名称"},
+    {L"Wendrick", L"", L"请输入热点密码"},
+    {L"Wendrick", L"1234567", L"密码不能少于8位，请重新输入密码"},
+    {L"热点", L"密码密码密码密", L"密码不能少于8位，请重新输入密码"},
+    {L"Wendrick", L"12345678", L"您确定创建热点吗？"},
+    {L"W", L"密码密码密码密码", L"您确定创建热点吗？"},
+    {L" ", L"        ", L"您确定创建热点吗？"},
+};
+
+TEST_F(MainWindowTest, ChecksPromptInOrderAndEightCharactersGoThrough) {
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    for (const Check& c : kChecks) {
+        SCOPED_TRACE(U8(std::wstring(L"name '") + c.ssid + L"' password '" + c.password + L"'"));
+        HWND prompt = FillAndCreate(c.ssid, c.password);
+        ASSERT_TRUE(prompt != nullptr);
+        EXPECT_EQ(U8(PromptText(prompt)), U8(c.prompt));
+        const bool question = std::wstring(c.prompt) == L"您确定创建热点吗？";
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(prompt, kPromptFirst)));
+        EXPECT_EQ(::IsWindowVisible(::GetDlgItem(prompt, kPromptSecond)) != FALSE, question)
+            << "confirm and cancel for the question, a single confirm for a notice";
+        ASSERT_TRUE(AnswerPrompt(prompt, question ? kPromptSecond : kPromptFirst));
+        EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 300));
+    }
+    EXPECT_TRUE(PowerShellCalls().empty()) << "a refused or declined attempt ran PowerShell";
+    EXPECT_TRUE(WaitProgress(100) == nullptr);
+    EXPECT_TRUE(LogMessages().empty());
+}
+
+TEST_F(MainWindowTest, CancellingOrClosingTheConfirmationStartsNothing) {
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    for (int button : {kPromptSecond, kPromptClose}) {
+        HWND prompt = FillAndCreate(L"Wendrick", L"12345678");
+        ASSERT_TRUE(prompt != nullptr);
+        ASSERT_EQ(U8(PromptText(prompt)), U8(L"您确定创建热点吗？"));
+        ASSERT_TRUE(AnswerPrompt(prompt, button));
+        EXPECT_TRUE(WaitProgress(1500) == nullptr) << "button " << button;
+        EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 200));
+    }
+    EXPECT_TRUE(PowerShellCalls().empty());
+    EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
+}
+
+TEST_F(MainWindowTest, ConfirmingShowsTheDotsThenSuccessAndTheScriptHadTheTypedTexts) {
+    // Slow pieces keep the progress dialog up long enough to see its dots advance.
+    SetPowerShellPieces(L"8,8,8", 900);
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    const std::wstring ssid = L"Wendrick 热点 #1";
+    const std::wstring password = L"pa55 'word' 密码";
+
+    HWND confirm = FillAndCreate(ssid, password);
+    ASSERT_TRUE(confirm != nullptr);
+    ASSERT_EQ(U8(PromptText(confirm)), U8(L"您确定创建热点吗？"));
+    Screenshot(WindowRectOf(::GetWindow(confirm, GW_OWNER)), L"e2e-confirm", true);
+    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
+
+    HWND progress = WaitProgress(5000);
+    ASSERT_TRUE(progress != nullptr) << "no progress dialog";
+    EXPECT_EQ(U8(ControlText(progress, kProgressMessage)), U8(L"正在创建热点，请稍等"));
+    HWND progressFrame = ::GetWindow(progress, GW_OWNER);
+    // The dots are painted after the text: the white of the message grows and shrinks.
+    const RECT message = WindowRectOf(::GetDlgItem(progress, kProgressMessage));
+    std::vector<int> whites;
+    for (int i = 0; i < 4 && ::IsWindowVisible(progress); ++i) {
+        Pixels shot;
+        if (CaptureScreen(message, &shot)) whites.push_back(CountWhite(shot));
+        if (i == 1) Screenshot(WindowRectOf(progressFrame), L"e2e-progress", true);
+        ::Sleep(700);
+    }
+    std::sort(whites.begin(), whites.end());
+    ASSERT_GE(whites.size(), 3u);
+    EXPECT_LT(whites.front(), whites.back()) << "the message did not change while the job ran";
+
+    HWND outcome = WaitPrompt(20000);
+    ASSERT_TRUE(outcome != nullptr);
+    EXPECT_EQ(U8(PromptText(outcome)), U8(L"创建热点成功"));
+    EXPECT_FALSE(::IsWindow(progress) && ::IsWindowVisible(progress)) << "the progress dialog is still shown";
+    Screenshot(WindowRectOf(::GetWindow(outcome, GW_OWNER)), L"e2e-prompt", true);
+    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+
+    const std::vector<std::wstring> calls = PowerShellCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].find(L"-executionpolicy bypass -file"), std::wstring::npos) << U8(calls[0]);
+    EXPECT_NE(calls[0].find(L"WifiHotspot.ps1"), std::wstring::npos) << U8(calls[0]);
+    EXPECT_EQ(CapturedScript(1), ExpectedScript(ssid, password)) << "the script differs from the writer's bytes";
+    EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1"))) << "the script stayed after success";
+    EXPECT_TRUE(LogMessages().empty()) << "a success wrote a log record";
+}
+
+struct OutputCase {
+    const char* name;
+    std::string output;
+    bool created;
+    const wchar_t* record;  // the failure record, or nullptr
+};
+
+TEST_F(MainWindowTest, EachOutputGivesItsOutcomeAndFailuresTheirRecord) {
+    const OutputCase cases[] = {
+        {"no Status", kOutputNoStatus, false, L"创建WIFI热点文件失败"},
+        {"Success only before Status", kOutputSuccessBeforeStatus, false, L"创建WIFI热点文件失败1"},
+        {"nothing printed", "", false, L"创建WIFI热点文件失败"},
+        {"lower case", "status : success\r\n", false, L"创建WIFI热点文件失败"},
+        {"Success later on", "Status\r\n------\r\n\r\nSuccessful\r\n", true, nullptr},
+        {"same line", kOutputSuccess, true, nullptr},
+    };
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    size_t records = 0;
+    int run = 0;
+    for (const OutputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPowerShellOutput(c.output);
+        const std::wstring outcome = CreateAndConfirm(L"Wendrick", L"12345678");
+        ++run;
+        EXPECT_EQ(U8(outcome), U8(c.created ? L"创建热点成功" : L"创建热点失败"));
+        EXPECT_EQ(static_cast<int>(PowerShellCalls().size()), run);
+        EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
+        // The failure record is written once the user has closed the prompt.
+        std::vector<LogRecord> log;
+        WaitUntil([&] { return (log = ReadLog()).size() > records || c.created; }, 3000);
+        if (c.created) {
+            EXPECT_EQ(ReadLog().size(), records) << "a success wrote a log record";
+            continue;
+        }
+        ASSERT_GT(log.size(), records);
+        EXPECT_EQ(U8(log[records].message), U8(c.record));
+        for (size_t i = records; i < log.size(); ++i) EXPECT_TRUE(log[i].prefixOk) << U8(log[i].message);
+        records = log.size();
+    }
+    EXPECT_TRUE(LogIsGbk());
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeDoNothingInTheMainWindowThePromptAndTheProgress) {
+    SetPowerShellPieces(L"8,8", 1500);
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    TypeInto(kEditSsid, L"Wendrick");
+    TypeInto(kEditPassword, L"12345678");
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
+    EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 800)) << "a key started the create command";
+    EXPECT_TRUE(::IsWindowVisible(main));
+    EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx"), 0);
+    EXPECT_TRUE(FindContentWith(Tool().Id(), kFeedbackSolved) == nullptr) << "a key closed the main window";
+
+    ClickCreate();
+    HWND confirm = WaitPrompt();
+    ASSERT_TRUE(confirm != nullptr);
+    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(confirm, kPromptMessage))));  // focus inside the prompt
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
+    ::Sleep(600);
+    EXPECT_TRUE(::IsWindowVisible(confirm)) << "a key answered the confirmation";
+    EXPECT_TRUE(PowerShellCalls().empty());
+    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
+
+    HWND progress = WaitProgress(5000);
+    ASSERT_TRUE(progress != nullptr);
+    ClickAt(CenterOf(WindowRectOf(progress)));
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
+    ::Sleep(300);
+    EXPECT_TRUE(::IsWindow(progress) && ::IsWindowVisible(progress)) << "a key closed the progress dialog";
+    HWND outcome = WaitPrompt(20000);
+    ASSERT_TRUE(outcome != nullptr);
+    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(outcome, kPromptMessage))));
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
+    ::Sleep(500);
+    EXPECT_TRUE(::IsWindowVisible(outcome)) << "a key closed the outcome prompt";
+    EXPECT_EQ(U8(PromptText(outcome)), U8(L"创建热点成功"));
+    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+}
+
+TEST_F(MainWindowTest, LinksAndMoreToolsReachTheLibraryAndTheSpaceBetweenDoesNot) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    const size_t before = LibraryCalls().size();
+
+    const RECT agreement = WindowRectOf(::GetDlgItem(main, kAgreementLink));
+    const RECT feedback = WindowRectOf(::GetDlgItem(main, kFeedbackLink));
+    ClickAt(POINT{(agreement.right + feedback.left) / 2, (agreement.top + agreement.bottom) / 2});
+    ::Sleep(300);
+    EXPECT_EQ(LibraryCalls().size(), before) << "a click between the links reached the library";
+
+    ClickControl(main, kAgreementLink);
+    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUseAgreementUrl") == 1; }, 3000));
+    ClickControl(main, kFeedbackLink);
+    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"FeedbackQuestion 10135 1.0.21.1008") == 1; }, 3000));
+    ClickControl(main, kMoreTools);
+    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUrl https://www.corvane.example/tools") == 1; }, 3000));
+    EXPECT_EQ(LibraryCalls().size(), before + 3);
+    EXPECT_TRUE(Tool().Running());
+}
+
+TEST_F(MainWindowTest, DraggingTheTitleStripMovesThePairAndTheButtonCornerDoesNot) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    HWND frame = MainFrame();
+    ASSERT_TRUE(frame != nullptr);
+    const RECT frame0 = WindowRectOf(frame);
+    const RECT content0 = WindowRectOf(main);
+    const RECT client = ClientRectOnScreen(main);
+
+    // In the strip, left of the excluded 86 pixels.
+    DragFromTo(POINT{client.left + 150, client.top + 15}, POINT{client.left + 150 - 120, client.top + 15 + 70}, 10);
+    const RECT frame1 = WindowRectOf(frame);
+    const RECT content1 = WindowRectOf(main);
+    EXPECT_EQ(content1.left - content0.left, -120);
+    EXPECT_EQ(content1.top - content0.top, 70);
+    EXPECT_EQ(frame1.left - frame0.left, content1.left - content0.left) << "the frame did not follow";
+    EXPECT_EQ(frame1.top - frame0.top, content1.top - content0.top);
+    EXPECT_EQ(frame1.right - frame1.left, frame0.right - frame0.left);
+    EXPECT_EQ(content1.left - frame1.left, 5);
+    EXPECT_EQ(content1.top - frame1.top, 4);
+    Screenshot(WindowRectOf(frame), L"e2e-main-dragged");
+
+    // The top-right 86 x 30 pixels (minimise and close stand there) start no drag.
+    const RECT client1 = ClientRectOnScreen(main);
+    DragFromTo(POINT{client1.right - 80, client1.top + 15}, POINT{client1.right - 80 + 60, client1.top + 15 + 60}, 8);
+    EXPECT_EQ(WindowRectOf(main).left, content1.left);
+    EXPECT_EQ(WindowRectOf(frame).top, frame1.top);
+    // 30 pixels below the top is outside the strip.
+    DragFromTo(POINT{client1.left + 150, client1.top + 31}, POINT{client1.left + 200, client1.top + 90}, 8);
+    EXPECT_EQ(WindowRectOf(main).top, content1.top);
+}
+
+TEST_F(MainWindowTest, DraggingAPromptMovesItsFrameAlong) {
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    ClickCreate();
+    HWND prompt = WaitPrompt();
+    ASSERT_TRUE(prompt != nullptr);
+    HWND frame = ::GetWindow(prompt, GW_OWNER);
+    const RECT frame0 = WindowRectOf(frame);
+    const RECT content0 = WindowRectOf(prompt);
+    const RECT client = ClientRectOnScreen(prompt);
+    DragFromTo(POINT{client.left + 60, client.top + 12}, POINT{client.left + 60 + 90, client.top + 12 - 80}, 10);
+    const RECT frame1 = WindowRectOf(frame);
+    const RECT content1 = WindowRectOf(prompt);
+    EXPECT_EQ(content1.left - content0.left, 90);
+    EXPECT_EQ(content1.top - content0.top, -80);
+    EXPECT_EQ(frame1.left - frame0.left, 90);
+    EXPECT_EQ(frame1.top - frame0.top, -80);
+    EXPECT_EQ(U8(PromptText(prompt)), U8(L"请输入热点名称"));
+    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+}
+
+}  // namespace
+}  // namespace e2e

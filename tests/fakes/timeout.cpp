@@ -1,0 +1,22 @@
+// Stand-in for timeout.exe, which Wine lacks: "timeout /t N [/nobreak]" waits N seconds and
+// ignores the keyboard. Put its folder on the PATH of the process whose command interpreter
+// runs "timeout /t 3 /nobreak & ...". A missing or unreadable count waits nothing.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+
+int main() {
+    int argc = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    long seconds = 0;
+    for (int i = 1; argv && i + 1 < argc; ++i) {
+        if (::lstrcmpiW(argv[i], L"/t") == 0 || ::lstrcmpiW(argv[i], L"-t") == 0) {
+            seconds = std::wcstol(argv[i + 1], nullptr, 10);
+            break;
+        }
+    }
+    if (argv) ::LocalFree(argv);
+    if (seconds > 0) ::Sleep(static_cast<DWORD>(seconds) * 1000);
+    return 0;
+}
