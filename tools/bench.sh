@@ -4,11 +4,11 @@
 # benchmark programs under Wine and prints one table. Every figure is a median over repeated
 # runs, set against a baseline measured in the same run, the two alternating.
 #   WENDRICK_BUILD   build tree (default build-bench/)
-#   BENCH_ONLY       a subset of: startup repaint session log (default: all)
+#   BENCH_ONLY       a subset of: startup decode repaint session log (default: all)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
-ONLY="${BENCH_ONLY:-startup repaint session log}"
+ONLY="${BENCH_ONLY:-startup decode repaint session log}"
 
 "$ROOT/tools/install-deps.sh" >/dev/null
 "$ROOT/tools/build.sh" >/dev/null
@@ -50,6 +50,7 @@ started=$(date +%s)
 for what in $ONLY; do
   case "$what" in
     log) run ./bench_log_writer.exe ;;
+    decode) run ./bench_png_decode.exe ;;
     startup|repaint|session) run ./bench_tool.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;
   esac

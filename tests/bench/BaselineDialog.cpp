@@ -2,9 +2,20 @@
 //   (no arguments)  the dialog as the system paints it: the start-up baseline.
 //   blit <w> <h>    the dialog's client resized to w x h, painted by one BitBlt of a bitmap
 //                   of that size made once: the repaint baseline.
+// Built twice: with WENDRICK_BENCH_TOOL_LIBS it also starts what the tool starts before its
+// first window (the libraries it imports, GDI+, the common controls of its manifest), to
+// tell the cost of those from the cost of the tool's own work.
 #include <windows.h>
 
 #include <cstdio>
+
+#ifdef WENDRICK_BENCH_TOOL_LIBS
+#include <commctrl.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <oleauto.h>
+#include <shlobj.h>
+#endif
 
 namespace {
 
@@ -90,7 +101,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         g_blit.width = w;
         g_blit.height = h;
     }
+#ifdef WENDRICK_BENCH_TOOL_LIBS
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    ULONG_PTR gdiplusToken = 0;
+    Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
+    // One call into each of the other libraries the tool imports.
+    ::SysFreeString(::SysAllocString(L"x"));
+    IStream* stream = nullptr;
+    if (SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)) && stream) stream->Release();
+    wchar_t common[MAX_PATH] = {};
+    ::SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, FALSE);
+#endif
     const INT_PTR result = ::DialogBoxParamW(instance, MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc, 0);
     FreeBitmap();
+#ifdef WENDRICK_BENCH_TOOL_LIBS
+    Gdiplus::GdiplusShutdown(gdiplusToken);
+#endif
     return static_cast<int>(result);
 }

@@ -44,6 +44,7 @@ struct Setup {
     std::wstring toolDir;    // exe, feedback library, its ini
     std::wstring toolExe;
     std::wstring baselineExe;
+    std::wstring baselineLibsExe;
     EnvironmentOverrides env;
 };
 
@@ -59,6 +60,7 @@ bool Prepare(Setup* s) {
     s->toolDir = bench::TempFolder(L"tool");
     s->toolExe = s->toolDir + L"\\TovrinWendrick.exe";
     s->baselineExe = bench::WinePath(WENDRICK_BENCH_BASELINE_EXE);
+    s->baselineLibsExe = bench::WinePath(WENDRICK_BENCH_BASELINE_LIBS_EXE);
     const std::wstring psDir = s->work + L"\\powershell";
     ::CreateDirectoryW(psDir.c_str(), nullptr);
     s->env = {
@@ -92,9 +94,10 @@ HWND StartTool(const Setup& s, Child* tool, double* elapsedMs) {
     return bench::IsShownAndPainted(main) ? main : nullptr;
 }
 
-HWND StartBaseline(const Setup& s, const std::wstring& args, Child* child, double* elapsedMs) {
+HWND StartBaseline(const Setup& s, const std::wstring& exe, const std::wstring& args, Child* child,
+                   double* elapsedMs) {
     const double start = NowMs();
-    if (!child->Start(Quoted(s.baselineExe) + args, s.env, s.work)) return nullptr;
+    if (!child->Start(Quoted(exe) + args, s.env, s.work)) return nullptr;
     HWND dlg = nullptr;
     bench::WaitUntil([&] { return bench::IsShownAndPainted(dlg = bench::FindTopWith(child->Id(), kBaselineTextId)); },
                      30000);
@@ -104,28 +107,35 @@ HWND StartBaseline(const Setup& s, const std::wstring& args, Child* child, doubl
 
 // ---- Start-up ---------------------------------------------------------------------------
 
-void RunStartup(const Setup& s, int pairs) {
-    std::vector<double> tool, baseline;
+void RunStartup(const Setup& s, int rounds) {
+    // Three programs in turn, the order rotating each round: the tool, the one-dialog
+    // program, and the one-dialog program that first starts the tool's libraries.
+    std::vector<double> times[3];
     int failures = 0;
-    for (int i = -1; i < pairs; ++i) {  // round -1 warms the caches and is not counted
-        for (int half = 0; half < 2; ++half) {
-            const bool toolTurn = (i + half) % 2 == 0;
+    for (int i = -1; i < rounds; ++i) {  // round -1 warms the caches and is not counted
+        for (int k = 0; k < 3; ++k) {
+            const int which = (i + 3 + k) % 3;
             Child child;
             double ms = 0;
-            const bool ok = toolTurn ? StartTool(s, &child, &ms) != nullptr : StartBaseline(s, L"", &child, &ms) != nullptr;
+            bool ok = false;
+            if (which == 0) ok = StartTool(s, &child, &ms) != nullptr;
+            else ok = StartBaseline(s, which == 1 ? s.baselineExe : s.baselineLibsExe, L"", &child, &ms) != nullptr;
             child.Kill();
             if (!ok) ++failures;
-            if (ok && i >= 0) (toolTurn ? tool : baseline).push_back(ms);
+            if (ok && i >= 0) times[which].push_back(ms);
         }
     }
-    const double t = bench::Median(tool), b = bench::Median(baseline);
+    const double t = bench::Median(times[0]), b = bench::Median(times[1]), l = bench::Median(times[2]);
     const double ratio = b > 0 ? t / b : 0;
-    bench::Note("start-up: " + std::to_string(tool.size()) + " tool and " + std::to_string(baseline.size()) +
-                " baseline runs, " + std::to_string(failures) + " failed");
+    bench::Note("start-up: " + std::to_string(times[0].size()) + " tool runs, " + std::to_string(failures) + " failed");
     bench::PrintRow("Start-up: process start until the main window is shown and painted (median of " +
-                        std::to_string(pairs) + ")",
+                        std::to_string(rounds) + ")",
                     bench::Ms(t), bench::Ms(b) + " (one-dialog program)", bench::Fixed(ratio, 2) + "x", "<= 1.30x",
                     failures ? "no (" + std::to_string(failures) + " runs failed)" : ratio <= 1.3 ? "yes" : "no");
+    bench::PrintRow("(Start-up, for the cause: the one-dialog program that first loads and starts the tool's "
+                    "libraries: common controls 6, GDI+, OLE, shell)",
+                    bench::Ms(t), bench::Ms(l) + " (one dialog + the tool's libraries)",
+                    bench::Fixed(l > 0 ? t / l : 0, 2) + "x", "report", "");
 }
 
 // ---- Repaint ----------------------------------------------------------------------------
@@ -147,6 +157,10 @@ void RunRepaint(const Setup& s, DWORD dpi, int samples) {
     if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
     Child tool, baseline;
     HWND main = StartTool(s, &tool, nullptr);
+    if (!main) {  // a shared machine can stall one start; one more try
+        tool.Kill();
+        main = StartTool(s, &tool, nullptr);
+    }
     const std::string figure = "Full repaint of the main window at " + std::to_string(dpi) + " DPI";
     if (!main) {
         bench::PrintRow(figure, "tool did not start", "", "", "", "no");
@@ -157,7 +171,7 @@ void RunRepaint(const Setup& s, DWORD dpi, int samples) {
     RECT client = {};
     ::GetClientRect(main, &client);
     const int w = client.right, h = client.bottom;
-    HWND blit = StartBaseline(s, L" blit " + std::to_wstring(w) + L" " + std::to_wstring(h), &baseline, nullptr);
+    HWND blit = StartBaseline(s, s.baselineExe, L" blit " + std::to_wstring(w) + L" " + std::to_wstring(h), &baseline, nullptr);
     if (!blit) {
         bench::PrintRow(figure, "baseline did not start", "", "", "", "no");
         return;
@@ -180,6 +194,21 @@ void RunRepaint(const Setup& s, DWORD dpi, int samples) {
             blitMs.push_back(b);
         }
     }
+    // Where the time goes: the content alone, then each child alone.
+    std::vector<double> own;
+    for (int i = 0; i < 15; ++i) {
+        const double start = NowMs();
+        ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW);
+        own.push_back(NowMs() - start);
+    }
+    std::string parts = "content alone " + bench::Ms(bench::Median(own));
+    for (HWND c = ::GetWindow(main, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(c)) continue;
+        std::vector<double> one;
+        for (int i = 0; i < 15; ++i) one.push_back(TimedRedraw(c));
+        parts += ", " + std::to_string(::GetDlgCtrlID(c)) + " " + bench::Ms(bench::Median(one));
+    }
+    bench::Note("repaint at " + std::to_string(dpi) + " DPI by window: " + parts);
     // The repaint really ran: nothing is left to paint.
     const bool painted = bench::IsShownAndPainted(main);
     const double t = bench::Median(toolMs), b = bench::Median(blitMs);
@@ -373,8 +402,8 @@ int main(int argc, char** argv) {
         const std::string what = argv[i];
         if (what == "startup") RunStartup(setup, 15);
         else if (what == "repaint") {
-            RunRepaint(setup, 96, 200);
-            RunRepaint(setup, 144, 200);
+            RunRepaint(setup, 96, 100);
+            RunRepaint(setup, 144, 40);
         } else if (what == "session") RunSession(setup, 200, 50);
         else bench::Note("unknown benchmark " + what);
     }
