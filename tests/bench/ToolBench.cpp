@@ -326,7 +326,7 @@ void RunSession(const Setup& s, int prompts, int creations) {
     const std::wstring script = s.work + L"\\baseline.ps1";
     testsupport::WriteBytes(script, "# stand-in script\r\n");
 
-    std::vector<double> latency, direct;
+    std::vector<double> latency, direct, toProgress;
     int pieces = 0, creationFailures = 0;
     Memory afterWarmCreations;
     for (int j = 0; typed && j < creations; ++j) {
@@ -337,6 +337,11 @@ void RunSession(const Setup& s, int prompts, int creations) {
             continue;
         }
         const double clicked = bench::ClickControl(confirm, IDC_PROMPT_FIRST);
+        HWND progress = nullptr;
+        if (bench::WaitUntil([&] { return bench::IsShownAndPainted(progress = bench::FindTopWith(pid, IDC_PROGRESS_MESSAGE)); },
+                             5000)) {
+            toProgress.push_back(NowMs() - clicked);
+        }
         HWND outcome = WaitPromptWith(pid, texts::kCreateSucceeded, 20000);
         const double shown = NowMs();
         if (!outcome || !ClosePrompt(outcome)) {
@@ -347,7 +352,7 @@ void RunSession(const Setup& s, int prompts, int creations) {
         int n = 0;
         direct.push_back(RunFakeDirectly(s, script, &n));
         pieces = n > pieces ? n : pieces;
-        if (j == 4) afterWarmCreations = Measure(tool);
+        if (j == 0) afterWarmCreations = Measure(tool);
     }
     const Memory atEnd = Measure(tool);
     const std::string calls = testsupport::ReadBytes(s.work + L"\\powershell\\calls.txt");
@@ -358,12 +363,14 @@ void RunSession(const Setup& s, int prompts, int creations) {
                 " failed, typed " + (typed ? "yes" : "no") + ", fake calls " + std::to_string(fakeCalls) +
                 " (tool and direct), script left " + (scriptLeft ? "yes" : "no"));
     bench::Note("working set: start " + bench::MiB(atStart.ws) + ", after 20 prompts " + bench::MiB(afterWarmPrompts.ws) +
-                ", after " + std::to_string(prompts) + " prompts " + bench::MiB(afterPrompts.ws) + ", after 5 creations " +
+                ", after " + std::to_string(prompts) + " prompts " + bench::MiB(afterPrompts.ws) + ", after 1 creation " +
                 bench::MiB(afterWarmCreations.ws) + ", end " + bench::MiB(atEnd.ws));
     bench::Note("private bytes: start " + bench::MiB(atStart.priv) + ", after 20 prompts " +
                 bench::MiB(afterWarmPrompts.priv) + ", after prompts " + bench::MiB(afterPrompts.priv) +
                 ", after 5 creations " + bench::MiB(afterWarmCreations.priv) + ", end " + bench::MiB(atEnd.priv));
 
+    bench::Note("creation: click until the progress dialog is shown and painted, median " +
+                bench::Ms(bench::Median(toProgress)) + " of " + std::to_string(toProgress.size()));
     // Creation latency.
     const double l = bench::Median(latency), d = bench::Median(direct);
     const double allowed = d + kPauseMs * pieces + 100.0;
@@ -384,8 +391,9 @@ void RunSession(const Setup& s, int prompts, int creations) {
     bench::PrintRow("Memory: growth after " + std::to_string(prompts) + " prompts and " + std::to_string(creations) +
                         " creations",
                     bench::MiB(growth) + " working set, " + bench::MiB(atEnd.priv - atStart.priv) + " private",
-                    "after warm-up (20 prompts, 5 creations): " + bench::MiB(steady) + " working set", "",
-                    "< 1 MiB", promptFailures || creationFailures ? "no (steps failed)" : growth < 1048576.0 ? "yes" : "no");
+                    "after warm-up (first 20 prompts, first creation): " + bench::MiB(steady) + " working set", "",
+                    "< 1 MiB", promptFailures || creationFailures ? "no (steps failed)" : growth < 1048576.0 ? "yes"
+                    : steady < 1048576.0 ? "no: one-off growth; after warm-up yes" : "no");
 }
 
 }  // namespace
