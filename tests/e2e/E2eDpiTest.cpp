@@ -112,7 +112,9 @@ TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
     RECT feedbackClient = {};
     ::GetClientRect(dialog, &feedbackClient);
     const RECT close = ControlRectInClient(dialog, kFeedbackClose);
-    EXPECT_EQ(close.left, feedbackClient.right - 27);
+    EXPECT_EQ(close.left, feedbackClient.right - 27)
+        << "client " << Text(feedbackClient) << ", close " << Text(close) << ", content "
+        << Text(WindowRectOf(dialog)) << ", frame " << Text(feedbackFrame);
     EXPECT_EQ(Width(close), 18);
     Screenshot(feedbackFrame, L"e2e-feedback-144dpi");
     ClickControl(dialog, kFeedbackUnsolved);

@@ -41,7 +41,10 @@ HWND FocusOf(DWORD threadId) {
 std::string WhatIsHit(HWND control) {
     const POINT at = CenterOf(WindowRectOf(control));
     HWND hit = ::WindowFromPoint(at);
-    if (hit == control) return "the control itself is under the cursor";
+    // WindowFromPoint passes over a disabled control to its dialog.
+    if (hit == control || (hit == ::GetParent(control) && !::IsWindowEnabled(control))) {
+        return "the control itself is under the cursor";
+    }
     HWND top = ::GetAncestor(control, GA_ROOT);
     if (hit && hit == ::GetWindow(top, GW_OWNER)) return "the pair's layered frame covers its content at that point";
     char text[128];

@@ -1,0 +1,244 @@
+// Faults from outside the tool while it runs: a script it cannot write, a log held open by
+// another program, hostile names and passwords typed into the real fields, a PowerShell killed
+// half-way, and a feedback library that hangs or answers oddly.
+#include "tests/e2e/E2eFixture.h"
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+
+#include "hotspot/HotspotScript.h"
+#include "tests/fakes/TestSupport.h"
+
+namespace e2e {
+namespace {
+
+std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
+
+std::string Gbk(const std::wstring& text) {
+    const int n = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
+    return bytes;
+}
+
+// Every process of that image name (our fakes only run inside this prefix).
+std::vector<DWORD> ProcessesNamed(const wchar_t* name) {
+    std::vector<DWORD> ids;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+        if (::lstrcmpiW(entry.szExeFile, name) == 0) ids.push_back(entry.th32ProcessID);
+    }
+    ::CloseHandle(snapshot);
+    return ids;
+}
+
+bool LogContains(const std::wstring& text) {
+    for (const LogRecord& record : ReadLog()) {
+        if (record.message.find(text) != std::wstring::npos) return true;
+    }
+    return false;
+}
+
+// ---- Unwritable script ----------------------------------------------------------------------
+
+enum class Blocker { kHeldOpenWithoutSharing, kFolderInTheWay };
+
+class UnwritableScriptTest : public ToolTest, public ::testing::WithParamInterface<Blocker> {};
+
+TEST_P(UnwritableScriptTest, FailsWithItsRecordAndStartsNoPowerShell) {
+    const std::wstring script = Folder().File(L"WifiHotspot.ps1");
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (GetParam() == Blocker::kHeldOpenWithoutSharing) {
+        held = ::CreateFileW(script.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    } else {
+        ASSERT_TRUE(::CreateDirectoryW(script.c_str(), nullptr));
+    }
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(L"写创建WIFI热点文件失败"); }, 3000));
+    EXPECT_TRUE(PowerShellCalls().empty()) << "PowerShell ran without its script";
+    EXPECT_TRUE(Tool().Running());
+    if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fault, UnwritableScriptTest,
+                         ::testing::Values(Blocker::kHeldOpenWithoutSharing, Blocker::kFolderInTheWay),
+                         [](const ::testing::TestParamInfo<Blocker>& info) {
+                             return info.param == Blocker::kHeldOpenWithoutSharing ? "HeldOpen" : "FolderInTheWay";
+                         });
+
+// ---- Locked log -----------------------------------------------------------------------------
+
+using LockedLogTest = ToolTest;
+
+TEST_F(LockedLogTest, TheToolGoesOnAndLosesNoRecordOnceTheLogIsFree) {
+    const std::wstring log = LogFilePath();
+    ::CreateDirectoryW(log.substr(0, log.rfind(L'\\')).c_str(), nullptr);
+    HANDLE lock = ::CreateFileW(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    SetPowerShellOutput(kOutputSuccessBeforeStatus);
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    ::Sleep(500);
+    EXPECT_TRUE(Tool().Running());
+    ::CloseHandle(lock);
+
+    SetPowerShellOutput(kOutputNoStatus);
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败"); }, 3000)) << "the record after the lock is lost";
+    EXPECT_TRUE(LogContains(L"The device is not ready."));
+    for (const LogRecord& record : ReadLog()) EXPECT_TRUE(record.prefixOk) << U8(record.message);
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    EXPECT_TRUE(WaitUntil([&] {
+        int n = 0;
+        for (const std::wstring& m : LogMessages()) n += m == L"创建WIFI热点文件失败";
+        return n == 2;
+    }, 3000));
+}
+
+// ---- Hostile input --------------------------------------------------------------------------
+
+// 300 characters of every quotation mark PowerShell knows, its variable and escape characters,
+// the statement separator and Chinese.
+std::wstring Hostile(const std::wstring& pieces, size_t length) {
+    std::wstring text;
+    while (text.size() < length) text += pieces;
+    text.resize(length);
+    return text;
+}
+
+const std::wstring kAllQuotes = L"'\x2018\x2019\x201A\x201B\"$`;热点$(calc)`n';";
+const std::wstring kGbkQuotes = L"'\x2018\x2019\"$`;密码${env:PATH}';";
+
+using HostileInputTest = ToolTest;
+
+TEST_F(HostileInputTest, ThreeHundredCharactersReachTheScriptExactlyAndThePassphraseNotTheLog) {
+    SetPowerShellOutput(kOutputNoStatus);
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    const std::wstring ssid = Hostile(L"名" + kAllQuotes, 300);
+    const std::wstring password = Hostile(kAllQuotes + L"码", 300);
+    EXPECT_EQ(U8(CreateAndConfirm(ssid, password)), U8(L"创建热点失败"));
+    ASSERT_EQ(PowerShellCalls().size(), 1u);
+    EXPECT_EQ(CapturedScript(1), ExpectedScript(ssid, password)) << "the typed texts did not reach the script";
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败"); }, 3000));
+    for (const LogRecord& record : ReadLog()) {
+        // No stretch of 12 characters of the passphrase, in any of its forms.
+        for (size_t at = 0; at + 12 <= password.size(); at += 6) {
+            EXPECT_EQ(record.message.find(password.substr(at, 12)), std::wstring::npos) << "at " << at;
+        }
+    }
+}
+
+TEST_F(HostileInputTest, APassphraseThatPowerShellEchoesIsMaskedInTheLog) {
+    const std::wstring password = Hostile(kGbkQuotes, 300);
+    // The error echoes the passphrase as typed and as written in the script's literal.
+    SetPowerShellOutput(Gbk(L"Cannot bind '" + password + L"' (literal " + CHotspotScript::QuoteLiteral(password) +
+                            L"): no Wi-Fi\r\n"));
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", password)), U8(L"创建热点失败"));
+    EXPECT_EQ(CapturedScript(1), ExpectedScript(L"Wendrick", password));
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败"); }, 3000));
+    EXPECT_TRUE(LogContains(L"no Wi-Fi")) << "the output tail is missing from the log";
+    for (const LogRecord& record : ReadLog()) {
+        for (size_t at = 0; at + 12 <= password.size(); at += 6) {
+            EXPECT_EQ(record.message.find(password.substr(at, 12)), std::wstring::npos)
+                << "passphrase in the log at " << at << ": " << U8(record.message.substr(0, 200));
+        }
+    }
+}
+
+// ---- Killed job -----------------------------------------------------------------------------
+
+using KilledJobTest = ToolTest;
+
+TEST_F(KilledJobTest, PowerShellKilledMidOutputReportsFailureAndClosesTheProgress) {
+    // The first piece, then a minute of silence: killed in between.
+    SetPowerShellOutput("Status : Pending\r\n ... Success\r\n");
+    SetPowerShellPieces(L"18", 60000);
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    HWND confirm = FillAndCreate(L"Wendrick", L"12345678");
+    ASSERT_TRUE(confirm != nullptr);
+    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
+    HWND progress = WaitProgress();
+    ASSERT_TRUE(progress != nullptr);
+    std::vector<DWORD> fakes;
+    ASSERT_TRUE(WaitUntil([&] { return !(fakes = ProcessesNamed(L"powershell.exe")).empty(); }, 5000));
+    ::Sleep(1500);  // the first piece has been read
+    for (DWORD id : fakes) {
+        HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, id);
+        ASSERT_TRUE(process != nullptr);
+        ::TerminateProcess(process, 1);
+        ::CloseHandle(process);
+    }
+    HWND outcome = WaitPrompt(10000);
+    ASSERT_TRUE(outcome != nullptr) << "no outcome after the kill";
+    EXPECT_EQ(U8(PromptText(outcome)), U8(L"创建热点失败"));
+    EXPECT_FALSE(::IsWindow(progress) && ::IsWindowVisible(progress)) << "the progress dialog stayed";
+    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败1"); }, 3000));
+    EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
+    EXPECT_TRUE(Tool().Running());
+}
+
+// ---- Bad feedback library -------------------------------------------------------------------
+
+class BadLibraryTest : public ToolTest {
+protected:
+    void UseBadLibrary(const std::wstring& settings) {
+        ASSERT_TRUE(Folder().UseBadFeedbackDll());
+        Feedback().extra = L"[Bad]\r\n" + settings;
+    }
+};
+
+TEST_F(BadLibraryTest, AHangInTheUpdateCheckFreezesTheShownWindowUntilItReturns) {
+    UseBadLibrary(L"HangMs=4000\r\n");
+    ASSERT_TRUE(StartTool());
+    const DWORD pid = Tool().Id();
+    HWND main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, 20000);
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion 10135") == 1; }, 5000));
+    // What the user sees: the window stands but answers nothing while the library hangs.
+    ::Sleep(300);
+    EXPECT_FALSE(Responds(main, 500)) << "the window answered during the hang";
+    Screenshot(WindowRectOf(::GetWindow(main, GW_OWNER)), L"e2e-bad-library-hang");
+    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion returns") == 1; }, 8000));
+    EXPECT_TRUE(Responds(main, 2000)) << "the window stayed frozen after the library returned";
+    WaitMainWindow();
+    ClickCreate();
+    EXPECT_EQ(U8(TakePrompt()), U8(L"请输入热点名称"));
+    EXPECT_TRUE(Tool().Running());
+}
+
+TEST_F(BadLibraryTest, OddValuesFromEveryCallChangeNothingTheUserSees) {
+    UseBadLibrary(L"Odd=1\r\n");
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr) << "an odd nonzero init result or unterminated strings stopped the tool";
+    EXPECT_TRUE(FindContentWith(Tool().Id(), kPromptMessage) == nullptr) << "-3 from the update check showed a prompt";
+    ClickControl(main, kMoreTools);
+    // Element 3 was filled to the last character: the tool cuts it at its buffer's end.
+    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUrl 2083 chars") == 1; }, 3000));
+    ClickControl(main, kAgreementLink);
+    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUseAgreementUrl") == 1; }, 3000));
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr);
+    ClickControl(dialog, kFeedbackMore);
+    ClickControl(dialog, kFeedbackUnsolved);
+    EXPECT_EQ(WaitExitCode(), 0);
+    EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx 10135 1.0.21.1008 2 "), 1);
+}
+
+}  // namespace
+}  // namespace e2e
