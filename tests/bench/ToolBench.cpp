@@ -367,7 +367,7 @@ void RunSession(const Setup& s, int prompts, int creations) {
                 bench::MiB(afterWarmCreations.ws) + ", end " + bench::MiB(atEnd.ws));
     bench::Note("private bytes: start " + bench::MiB(atStart.priv) + ", after 20 prompts " +
                 bench::MiB(afterWarmPrompts.priv) + ", after prompts " + bench::MiB(afterPrompts.priv) +
-                ", after 5 creations " + bench::MiB(afterWarmCreations.priv) + ", end " + bench::MiB(atEnd.priv));
+                ", after 1 creation " + bench::MiB(afterWarmCreations.priv) + ", end " + bench::MiB(atEnd.priv));
 
     bench::Note("creation: click until the progress dialog is shown and painted, median " +
                 bench::Ms(bench::Median(toProgress)) + " of " + std::to_string(toProgress.size()));
@@ -384,13 +384,12 @@ void RunSession(const Setup& s, int prompts, int creations) {
                     latency.empty() || creationFailures ? "no (creations failed)" : l <= allowed ? "yes" : "no");
 
     // Memory.
-    bench::PrintRow("Memory: working set after start", bench::MiB(atStart.ws),
-                    "private bytes " + bench::MiB(atStart.priv), "", "report", "");
+    bench::PrintRow("Memory: working set after start", bench::MiB(atStart.ws), "", "", "report", "");
     const double growth = atEnd.ws - atStart.ws;
     const double steady = (afterPrompts.ws - afterWarmPrompts.ws) + (atEnd.ws - afterWarmCreations.ws);
     bench::PrintRow("Memory: growth after " + std::to_string(prompts) + " prompts and " + std::to_string(creations) +
                         " creations",
-                    bench::MiB(growth) + " working set, " + bench::MiB(atEnd.priv - atStart.priv) + " private",
+                    bench::MiB(growth) + " working set",
                     "after warm-up (first 20 prompts, first creation): " + bench::MiB(steady) + " working set", "",
                     "< 1 MiB", promptFailures || creationFailures ? "no (steps failed)" : growth < 1048576.0 ? "yes"
                     : steady < 1048576.0 ? "no: one-off growth; after warm-up yes" : "no");
