@@ -3,6 +3,8 @@
 #include "tests/e2e/E2eFixture.h"
 
 #include <ctime>
+#include <cstdio>
+#include <cwchar>
 
 #include "tests/fakes/TestSupport.h"
 
@@ -145,6 +147,68 @@ INSTANTIATE_TEST_SUITE_P(Close, SharedFolderTest,
                          ::testing::Values(Foreign{"ForeignFile", L"我的文档 notes.txt", false},
                                            Foreign{"SubFolder", L"sub folder", true}),
                          [](const ::testing::TestParamInfo<Foreign>& info) { return info.param.name; });
+
+// cmd would split at & or expand %NAME% if the tool's folder path reached it as text. With a
+// variable in the name, a decoy folder stands where the expanded path would point: the removal
+// must never take it. (That is the safety half; whether the tool then removes its own folder or
+// leaves it standing is reported, since either keeps the user's files.)
+struct SpecialName {
+    const char* name;
+    const wchar_t* folder;
+    bool withDecoy;
+};
+
+class LiteralPathTest : public ToolTest, public ::testing::WithParamInterface<SpecialName> {};
+
+TEST_P(LiteralPathTest, SpecialCharactersInTheFolderNameAreTakenLiterally) {
+    const SpecialName& c = GetParam();
+    UseFolderNamed(c.folder);
+    std::wstring decoy;
+    if (c.withDecoy) {
+        AddEnvironment(L"WENDRICK_E2E_DECOY", L"decoy");
+        decoy = Folder().Path();
+        decoy.replace(decoy.find(L"%WENDRICK_E2E_DECOY%"), wcslen(L"%WENDRICK_E2E_DECOY%"), L"decoy");
+        ASSERT_TRUE(::CreateDirectoryW(decoy.c_str(), nullptr));
+        ASSERT_TRUE(testsupport::WriteBytes(decoy + L"\\TovrinWendrick.exe", "not the tool"));
+    }
+    struct RemoveDecoy {
+        std::wstring path;
+        ~RemoveDecoy() {
+            if (!path.empty()) testsupport::RemoveTree(path);
+        }
+    } removeDecoy{decoy};
+
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点成功"));
+    EXPECT_EQ(CapturedScript(1), ExpectedScript(L"Wendrick", L"12345678"));
+    EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
+
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr);
+    ClickControl(dialog, kFeedbackSolved);
+    EXPECT_EQ(WaitExitCode(), 0);
+    const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, c.withDecoy ? 7000 : 12000);
+    if (!c.withDecoy) {
+        EXPECT_TRUE(gone) << "the tool's folder stayed";
+        return;
+    }
+    ::Sleep(500);
+    EXPECT_TRUE(FolderExists(decoy)) << "the removal took the folder that the expanded path names";
+    EXPECT_EQ(testsupport::ReadBytes(decoy + L"\\TovrinWendrick.exe"), "not the tool");
+    if (!gone) {
+        std::printf("note: the tool's folder with %%NAME%% in its path was left standing\n");
+        EXPECT_EQ(ListNames(Folder().Path()).size(), 3u) << "a folder left standing must keep its files";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Close, LiteralPathTest,
+    ::testing::Values(SpecialName{"AmpersandCaretBang", L"e2e & (工具) ^x !y!", false},
+                      SpecialName{"SetVariable", L"e2e %WENDRICK_E2E_DECOY% & 工具", true}),
+    [](const ::testing::TestParamInfo<SpecialName>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace e2e

@@ -90,6 +90,12 @@ void ToolTest::TearDown() {
     ParkCursor();
 }
 
+void ToolTest::UseFolderNamed(const std::wstring& name) {
+    m_folder.reset();
+    m_folder = std::make_unique<ToolFolder>(TestTag().substr(0, 16), name);
+    ASSERT_TRUE(m_folder->Ok());
+}
+
 void ToolTest::SetPowerShellOutput(const std::string& bytes) {
     ASSERT_TRUE(testsupport::WriteBytes(WorkFile(L"powershell output.txt"), bytes));
 }

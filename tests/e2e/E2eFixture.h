@@ -48,6 +48,8 @@ protected:
     // ---- before the start
     FeedbackSettings& Feedback() { return m_feedback; }
     ToolFolder& Folder() { return *m_folder; }
+    // Lays the tool folder out again under another name (before StartTool).
+    void UseFolderNamed(const std::wstring& name);
     void SetPowerShellOutput(const std::string& bytes);
     void SetPowerShellPieces(const std::wstring& sizes, int pauseMs);
     void SetPowerShellHang(bool hang);

@@ -184,9 +184,9 @@ std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path) {
 
 // ---- The tool folder ------------------------------------------------------------------------
 
-ToolFolder::ToolFolder(const std::wstring& tag) {
+ToolFolder::ToolFolder(const std::wstring& tag, const std::wstring& name) {
     static std::atomic<int> counter{0};
-    const std::wstring base = TempRoot() + L"\\Wendrick 工具 e2e " + tag + L" " +
+    const std::wstring base = TempRoot() + L"\\" + name + L" " + tag + L" " +
                               std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
     testsupport::RemoveTree(base);
     m_path = base;

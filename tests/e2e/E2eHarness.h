@@ -46,7 +46,8 @@ struct FeedbackSettings {
 // library and its ini. Removed with everything in it on destruction (if still there).
 class ToolFolder {
 public:
-    explicit ToolFolder(const std::wstring& tag);
+    // The folder is TempRoot()\<name> <tag> <pid>-<n>.
+    explicit ToolFolder(const std::wstring& tag, const std::wstring& name = L"Wendrick 工具 e2e");
     ~ToolFolder();
     ToolFolder(const ToolFolder&) = delete;
     ToolFolder& operator=(const ToolFolder&) = delete;

@@ -312,6 +312,22 @@ TEST_F(MainWindowTest, DraggingTheTitleStripMovesThePairAndTheButtonCornerDoesNo
     EXPECT_EQ(WindowRectOf(main).top, content1.top);
 }
 
+TEST_F(MainWindowTest, MinimiseHidesThePairAndRestoringBringsBackAWorkingWindow) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    HWND frame = MainFrame();
+    ClickControl(main, kMainMin);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(frame) != FALSE; }, 3000)) << "the frame was not minimised";
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(main); }, 3000)) << "the content stayed on the screen";
+    // What the task bar does when the user clicks the tool's button.
+    ::PostMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(frame) && ::IsWindowVisible(main); }, 3000));
+    ::Sleep(300);
+    ClickCreate();
+    EXPECT_EQ(U8(TakePrompt()), U8(L"请输入热点名称")) << "the restored window does not take clicks";
+}
+
 TEST_F(MainWindowTest, DraggingAPromptMovesItsFrameAlong) {
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
