@@ -220,6 +220,22 @@ TEST_F(BadLibraryTest, AHangInTheUpdateCheckFreezesTheShownWindowUntilItReturns)
     EXPECT_TRUE(Tool().Running());
 }
 
+TEST_F(BadLibraryTest, AnEndlessHangLeavesAFrozenWindowThatOnlyEndingTheProcessCloses) {
+    UseBadLibrary(L"HangMs=-1\r\n");
+    ASSERT_TRUE(StartTool());
+    const DWORD pid = Tool().Id();
+    HWND main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, 20000);
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion 10135") == 1; }, 5000));
+    ::Sleep(2000);
+    EXPECT_FALSE(Responds(main, 1000)) << "the window answered although the library never returned";
+    // The close button is dead too: the click waits in the queue of the blocked thread.
+    ClickControl(main, kMainClose);
+    ::Sleep(1000);
+    EXPECT_TRUE(Tool().Running());
+    EXPECT_TRUE(FindContentWith(pid, kFeedbackSolved) == nullptr);
+}
+
 TEST_F(BadLibraryTest, OddValuesFromEveryCallChangeNothingTheUserSees) {
     UseBadLibrary(L"Odd=1\r\n");
     ASSERT_TRUE(StartTool());

@@ -285,7 +285,8 @@ size_t ToolProcess::PrivateBytes() const {
         !::GetProcessMemoryInfo(m_process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters))) {
         return 0;
     }
-    return counters.PrivateUsage;
+    // Wine leaves PrivateUsage at 0; its PagefileUsage is the private (data) size.
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 size_t ToolProcess::WorkingSet() const {

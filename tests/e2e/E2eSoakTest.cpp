@@ -24,6 +24,8 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
     TypeInto(kEditSsid, kSsid);
     TypeInto(kEditPassword, kPassword);
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(Tool().PrivateBytes(), 0u) << "no memory figures for the tool's process";
+    ASSERT_GT(Tool().WorkingSet(), 0u);
     const std::string expectedScript = ExpectedScript(kSsid, kPassword);
 
     const int kCreations = 50;
@@ -82,9 +84,8 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
                                                           static_cast<long long>(privateAtWarmUp)));
     // A picture or a dialog object kept per creation (138 prompts and 46 progress dialogs
     // here) would add well over this; allocator noise stays far below.
-    if (privateAtWarmUp > 0) {
-        EXPECT_LT(privateAtEnd, privateAtWarmUp + 8 * 1024 * 1024);
-    }
+    EXPECT_LT(privateAtEnd, privateAtWarmUp + 8 * 1024 * 1024);
+    EXPECT_LT(workingSetAtEnd, workingSetAtWarmUp + 8 * 1024 * 1024);
 
     // Still usable afterwards.
     ClickControl(main, kMainClose);
