@@ -37,11 +37,38 @@ void DrawBackgroundPicture(HDC dc, Gdiplus::Image* image, const RECT& dst) {
 
 }  // namespace
 
+bool CContentDialog::BlitScaledBackground(HDC dc, const RECT& rc) {
+    const int w = skin::RectWidth(rc), h = skin::RectHeight(rc);
+    if (w <= 0 || h <= 0) return false;
+    const Gdiplus::Image* image = m_pBkImage.get();
+    fw::MemoryDC mem(dc);
+    if (!mem) return false;
+    if (!m_scaledBk || m_scaledFrom != image || m_scaledSize.cx != w || m_scaledSize.cy != h) {
+        ReleaseBackground();
+        // Drawn onto a new bitmap, as the buffered erase did, with the same call.
+        fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
+        if (!bmp) return false;
+        fw::SelectScope select(mem.Get(), bmp.Get());
+        DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), skin::MakeRect(0, 0, w, h));
+        m_scaledBk = std::move(bmp);
+        m_scaledSize = SIZE{w, h};
+        m_scaledFrom = image;
+    }
+    fw::SelectScope select(mem.Get(), m_scaledBk.Get());
+    return ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
+}
+
+void CContentDialog::ReleaseBackground() {
+    m_scaledBk.Reset();
+    m_scaledSize = SIZE{};
+    m_scaledFrom = nullptr;
+}
+
 void CContentDialog::PaintBackground(HDC dc) {
     RECT rc = BackgroundRect();
     if (!dc || !EnsureBackground()) return;
     if (!BufferedBackground()) {
-        DrawBackgroundPicture(dc, m_pBkImage.get(), rc);
+        if (!BlitScaledBackground(dc, rc)) DrawBackgroundPicture(dc, m_pBkImage.get(), rc);
         return;
     }
     RECT client = GetClientRect();
@@ -50,7 +77,7 @@ void CContentDialog::PaintBackground(HDC dc) {
     fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
     if (!mem || !bmp) return;
     fw::SelectScope select(mem.Get(), bmp.Get());
-    DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), rc);
+    if (!BlitScaledBackground(mem.Get(), rc)) DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), rc);
     ::BitBlt(dc, 0, 0, w, h, mem.Get(), 0, 0, SRCCOPY);
 }
 
@@ -93,6 +120,7 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     case WM_DESTROY:
         result = Default(msg, wp, lp);
         OnContentDestroy();
+        ReleaseBackground();
         m_pBkImage.reset();
         return true;
     default:

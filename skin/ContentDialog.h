@@ -40,8 +40,17 @@ protected:
 
 private:
     void PaintBackground(HDC dc);
+    // Copies the background picture, stretched to `rc`, into `dc` from the kept copy; makes
+    // that copy first when the size or the picture changed. False when it cannot be made.
+    bool BlitScaledBackground(HDC dc, const RECT& rc);
+    void ReleaseBackground();
     void OnMoved();
 
     skin::PairSpec m_spec;
     UINT m_bkImageId;
+    // The background picture already stretched to the background rectangle: stretching with
+    // GDI+ on every erase is slow, copying a bitmap is not.
+    fw::Bitmap m_scaledBk;
+    SIZE m_scaledSize{};
+    const Gdiplus::Image* m_scaledFrom = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "skin/PngResource.h"
 #include "framework/Window.h"
+#include "framework/Sync.h"
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -38,6 +41,62 @@ bool CopyBytes(HGLOBAL block, const void* data, DWORD size) {
     return true;
 }
 
+// Decodes the resource's bytes. Bytes that are not a PNG still give an image (that draws nothing).
+Gdiplus::Image* DecodeResource(HMODULE module, HRSRC info) {
+    DWORD size = ::SizeofResource(module, info);
+    HGLOBAL res = ::LoadResource(module, info);
+    const void* data = res ? ::LockResource(res) : nullptr;
+    if (!data) return nullptr;
+
+    GlobalBlock block(size ? size : 1);
+    if (!block.Get() || !CopyBytes(block.Get(), data, size)) return nullptr;
+    // The stream frees the block with its last reference, which GDI+ keeps while it needs the bytes.
+    ComRef<IStream> stream;
+    if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, stream.Put())) || !stream.Get()) return nullptr;
+    block.Release();
+    if (size == 0) stream.Get()->SetSize(ULARGE_INTEGER{});
+    return new Gdiplus::Image(stream.Get(), FALSE);
+}
+
+// One decoded copy of each picture for the life of the process; every load hands out a clone,
+// so decoding (slow under some GDI+ implementations) happens once per picture, while each
+// owner still holds an image of its own. The masters are never deleted: they must not be
+// disposed after GDI+ has shut down, and they are not counted as anyone's images.
+class MasterImages {
+public:
+    // A clone of the master of (module, id), decoding it first if needed; null when the
+    // resource cannot be loaded. A picture that does not decode is not kept: the caller gets
+    // a decode of its own, as without the masters.
+    Gdiplus::Image* Load(HMODULE module, HRSRC info, UINT id) {
+        CSingleLock lock(m_lock);
+        const Key key{module, id};
+        auto it = m_masters.find(key);
+        if (it == m_masters.end()) {
+            Gdiplus::Image* decoded = DecodeResource(module, info);
+            if (!decoded) return nullptr;
+            // GetLastStatus also clears the status, so a picture that did not decode is
+            // decoded once more for the caller, who gets it with its status as it came.
+            if (decoded->GetLastStatus() != Gdiplus::Ok) {
+                delete decoded;
+                return DecodeResource(module, info);
+            }
+            it = m_masters.emplace(key, decoded).first;
+        }
+        if (Gdiplus::Image* clone = it->second->Clone()) return clone;
+        return DecodeResource(module, info);  // no copy: the caller gets its own decode
+    }
+
+private:
+    using Key = std::pair<HMODULE, UINT>;
+    CCriticalSection m_lock;  // loading is UI-thread only, but the lock is cheap
+    std::map<Key, Gdiplus::Image*> m_masters;
+};
+
+MasterImages& Masters() {
+    static MasterImages* masters = new MasterImages;  // process lifetime, see above
+    return *masters;
+}
+
 }  // namespace
 
 BOOL LoadPngResource(fw::ImagePtr* image, UINT id) {
@@ -45,20 +104,9 @@ BOOL LoadPngResource(fw::ImagePtr* image, UINT id) {
     HMODULE module = ResourceInstance();
     HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
     if (!info) return FALSE;
-    DWORD size = ::SizeofResource(module, info);
-    HGLOBAL res = ::LoadResource(module, info);
-    const void* data = res ? ::LockResource(res) : nullptr;
-    if (!data) return FALSE;
-
-    GlobalBlock block(size ? size : 1);
-    if (!block.Get() || !CopyBytes(block.Get(), data, size)) return FALSE;
-    // The stream frees the block with its last reference, which GDI+ keeps while it needs the bytes.
-    ComRef<IStream> stream;
-    if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, stream.Put())) || !stream.Get()) return FALSE;
-    block.Release();
-    if (size == 0) stream.Get()->SetSize(ULARGE_INTEGER{});
-
-    *image = fw::AdoptImage(new Gdiplus::Image(stream.Get(), FALSE));
+    Gdiplus::Image* loaded = Masters().Load(module, info, id);
+    if (!loaded) return FALSE;
+    *image = fw::AdoptImage(loaded);
     return TRUE;
 }
 

@@ -6,7 +6,8 @@
 
 // Loads PNG resource `id` (type "PNG") into *image. FALSE when the resource is missing
 // or cannot be loaded; *image is then untouched. Bytes that are not a PNG still give TRUE
-// and an image that draws nothing.
+// and an image that draws nothing. Each picture is decoded once per process; every call
+// gives the caller an image of its own (a copy), which it owns and deletes.
 BOOL LoadPngResource(fw::ImagePtr* image, UINT id);
 
 namespace skin {

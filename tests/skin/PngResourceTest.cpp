@@ -1,7 +1,9 @@
 // Picture loading, the drawing recipes and the font helpers.
 #include "skin/PngResource.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "framework/Window.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 using namespace skintest;
 
@@ -35,6 +37,93 @@ TEST(LoadPngResource, JunkBytesGiveAnImageThatDrawsNothing) {
     skin::DrawImageStretched(canvas.dc(), junk.get(), {0, 0, 20, 20}, true);
     skin::DrawImageRegion(canvas.dc(), junk.get(), {0, 0, 5, 5}, {0, 0, 20, 20}, false);
     EXPECT_EQ(canvas.Count([](COLORREF c) { return c != RGB(10, 20, 30); }), 0);
+}
+
+TEST(LoadPngResource, JunkGivesTrueAndADrawNothingImageEveryTime) {
+    fw::ImagePtr first, second;
+    ASSERT_TRUE(LoadPngResource(&first, IDT_JUNK));
+    ASSERT_TRUE(LoadPngResource(&second, IDT_JUNK));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(second->GetLastStatus(), Gdiplus::Ok);
+    Canvas canvas(20, 20, RGB(10, 20, 30));
+    skin::DrawImageStretched(canvas.dc(), second.get(), {0, 0, 20, 20}, true);
+    EXPECT_EQ(canvas.Count([](COLORREF c) { return c != RGB(10, 20, 30); }), 0);
+}
+
+namespace {
+
+// The picture decoded straight from its resource bytes, without the loader's kept copies.
+fw::ImagePtr DecodeDirectly(UINT id) {
+    HMODULE module = ResourceInstance();
+    HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+    if (!info) return nullptr;
+    const DWORD size = ::SizeofResource(module, info);
+    const void* bytes = ::LockResource(::LoadResource(module, info));
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!bytes || !block) return nullptr;
+    std::memcpy(::GlobalLock(block), bytes, size);
+    ::GlobalUnlock(block);
+    IStream* stream = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) return nullptr;
+    fw::ImagePtr image = fw::AdoptImage(new Gdiplus::Image(stream, FALSE));
+    stream->Release();
+    return image;
+}
+
+// The whole picture at its own size over a grey canvas (alpha shows as a blend).
+std::unique_ptr<Canvas> Drawn(Gdiplus::Image* image) {
+    auto canvas = std::make_unique<Canvas>(static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()), kGrey);
+    skin::DrawImageStretched(canvas->dc(), image, {0, 0, canvas->width(), canvas->height()}, false);
+    return canvas;
+}
+
+void ExpectLike(Gdiplus::Image* image, Gdiplus::Image* reference, UINT id) {
+    ASSERT_TRUE(image) << id;
+    EXPECT_EQ(image->GetLastStatus(), Gdiplus::Ok) << id;
+    EXPECT_EQ(image->GetWidth(), reference->GetWidth()) << id;
+    EXPECT_EQ(image->GetHeight(), reference->GetHeight()) << id;
+    EXPECT_EQ(image->GetPixelFormat(), reference->GetPixelFormat()) << id;
+    EXPECT_EQ(image->GetHorizontalResolution(), reference->GetHorizontalResolution()) << id;
+    EXPECT_TRUE(Drawn(image)->SameAs(*Drawn(reference))) << id;
+}
+
+}  // namespace
+
+// Every load gives its own image, like a fresh decode, that changes and goes on its own.
+TEST(LoadPngResource, EachLoadGivesAnIndependentCopy) {
+    for (UINT id : {static_cast<UINT>(IDT_BK), static_cast<UINT>(IDT_STRIP), static_cast<UINT>(IDT_CLEAR),
+                    static_cast<UINT>(IDT_BTN_NORMAL)}) {
+        const long imagesBefore = fw::LiveImages();
+        fw::ImagePtr reference = DecodeDirectly(id);
+        ASSERT_TRUE(reference) << id;
+        fw::ImagePtr a, b;
+        ASSERT_TRUE(LoadPngResource(&a, id));
+        ASSERT_TRUE(LoadPngResource(&b, id));
+        EXPECT_NE(a.get(), b.get()) << id;
+        EXPECT_EQ(fw::LiveImages(), imagesBefore + 3) << id;
+        ExpectLike(a.get(), reference.get(), id);
+        ExpectLike(b.get(), reference.get(), id);
+        {
+            // Paint over one of them: the other, and later loads, keep the picture.
+            Gdiplus::Graphics g(a.get());
+            ASSERT_EQ(g.GetLastStatus(), Gdiplus::Ok) << id;
+            Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
+            g.FillRectangle(&red, 0, 0, static_cast<INT>(a->GetWidth()), static_cast<INT>(a->GetHeight()));
+        }
+        EXPECT_TRUE(Near(Drawn(a.get())->At(0, 0), kRed)) << id;
+        ExpectLike(b.get(), reference.get(), id);
+        a.reset();
+        fw::ImagePtr c;
+        ASSERT_TRUE(LoadPngResource(&c, id));
+        ExpectLike(c.get(), reference.get(), id);
+        ExpectLike(b.get(), reference.get(), id);
+        b.reset();
+        c.reset();
+        reference.reset();
+        EXPECT_EQ(fw::LiveImages(), imagesBefore) << id;  // the kept copies count as no one's
+    }
 }
 
 TEST(DrawImage, RegionIsStretchedToFillTheDestination) {

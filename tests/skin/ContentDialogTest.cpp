@@ -1,0 +1,149 @@
+// The content dialog's background: the kept stretched copy gives the pixels a direct stretch
+// gives, follows size and picture changes, and goes with the window.
+#include "skin/ContentDialog.h"
+#include "tests/skin/SkinTestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace skintest;
+
+namespace {
+
+// A content dialog with no controls, over the test template, with the orange-on-purple picture.
+class BareContent : public CContentDialog {
+public:
+    explicit BareContent(bool buffered) : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK),
+                                          m_buffered(buffered) {
+        Create(IDD_SKIN_TEST, nullptr);
+    }
+    ~BareContent() override { if (m_hWnd) DestroyWindow(); }
+    void SetClientSize(int w, int h) {
+        RECT rc{0, 0, w, h};
+        ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)));
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The background as the erase handler paints it into a canvas of the client size.
+    std::unique_ptr<Canvas> Erase() {
+        RECT rc = GetClientRect();
+        auto canvas = std::make_unique<Canvas>(rc.right, rc.bottom);
+        EXPECT_EQ(::SendMessageW(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas->dc()), 0), TRUE);
+        ::GdiFlush();
+        return canvas;
+    }
+
+protected:
+    void LayoutControls(BOOL) override {}
+    bool BufferedBackground() const override { return m_buffered; }
+
+private:
+    bool m_buffered;
+};
+
+// The picture stretched over w x h the way the erase handler always drew it: high-quality
+// smoothing, default interpolation, edge pixels mirrored. `via` first draws into a new
+// compatible bitmap (the buffered erase), else straight onto the canvas.
+std::unique_ptr<Canvas> DirectStretch(Gdiplus::Image* image, int w, int h, bool viaBitmap) {
+    auto canvas = std::make_unique<Canvas>(w, h);
+    fw::MemoryDC mem(canvas->dc());
+    fw::Bitmap bmp(::CreateCompatibleBitmap(canvas->dc(), w, h));
+    HDC target = canvas->dc();
+    std::unique_ptr<fw::SelectScope> select;
+    if (viaBitmap) {
+        select = std::make_unique<fw::SelectScope>(mem.Get(), bmp.Get());
+        target = mem.Get();
+    }
+    {
+        Gdiplus::Graphics g(target);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+        Gdiplus::ImageAttributes edges;
+        edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+        g.DrawImage(image, Gdiplus::Rect(0, 0, w, h), 0, 0, static_cast<INT>(image->GetWidth()),
+                    static_cast<INT>(image->GetHeight()), Gdiplus::UnitPixel, &edges);
+    }
+    if (viaBitmap) ::BitBlt(canvas->dc(), 0, 0, w, h, mem.Get(), 0, 0, SRCCOPY);
+    ::GdiFlush();
+    return canvas;
+}
+
+int Differing(const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.At(x, y) != b.At(x, y)) ++n;
+    return n;
+}
+
+}  // namespace
+
+class ScaledBackground : public ::testing::TestWithParam<bool> {};
+
+// Sizes in turn on one window: enlarged by odd factors, unscaled, shrunk, and back again.
+TEST_P(ScaledBackground, SamePixelsAsADirectStretchAtEverySize) {
+    const bool buffered = GetParam();
+    fw::ImagePtr picture;
+    ASSERT_TRUE(LoadPngResource(&picture, IDT_BK));
+    BareContent dlg(buffered);
+    ASSERT_TRUE(dlg.m_hWnd);
+    const SIZE sizes[] = {{61, 47}, {60, 60}, {40, 40}, {23, 31}, {61, 47}};
+    for (const SIZE& size : sizes) {
+        dlg.SetClientSize(size.cx, size.cy);
+        RECT rc = dlg.GetClientRect();
+        ASSERT_EQ(rc.right, size.cx);
+        ASSERT_EQ(rc.bottom, size.cy);
+        auto expected = DirectStretch(picture.get(), size.cx, size.cy, buffered);
+        for (int round = 0; round < 2; ++round) {  // made, then reused
+            auto erased = dlg.Erase();
+            EXPECT_EQ(Differing(*erased, *expected), 0) << size.cx << "x" << size.cy << " round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct, ScaledBackground, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Buffered" : "Direct"; });
+
+TEST(ScaledBackgroundCopy, FollowsANewPicture) {
+    BareContent dlg(false);
+    dlg.SetClientSize(50, 30);
+    EXPECT_TRUE(Near(dlg.Erase()->At(2, 2), kPurple));
+    dlg.m_pBkImage.reset();
+    ASSERT_TRUE(LoadPngResource(&dlg.m_pBkImage, IDT_IMG_HOVER));
+    auto erased = dlg.Erase();
+    EXPECT_EQ(erased->Count([](COLORREF c) { return !Near(c, kImgHover); }), 0);
+}
+
+TEST(ScaledBackgroundCopy, ReleasedWithThePictureAtDestroy) {
+    const long gdiBefore = fw::LiveGdiOwners();
+    const long imagesBefore = fw::LiveImages();
+    {
+        BareContent dlg(true);
+        for (int w : {80, 90, 100}) {
+            dlg.SetClientSize(w, 70);
+            dlg.Erase();
+            ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        }
+        EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore + 1);  // the one stretched copy
+        EXPECT_EQ(fw::LiveImages(), imagesBefore + 1);  // the picture
+        dlg.DestroyWindow();
+        EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);
+        EXPECT_EQ(fw::LiveImages(), imagesBefore);
+        EXPECT_FALSE(dlg.m_pBkImage);
+    }
+    EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);
+}
+
+TEST(ScaledBackgroundCopy, MissingPictureErasesNothing) {
+    class NoPicture : public CContentDialog {
+    public:
+        NoPicture() : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_MISSING) { Create(IDD_SKIN_TEST, nullptr); }
+        ~NoPicture() override { DestroyWindow(); }
+
+    protected:
+        void LayoutControls(BOOL) override {}
+    } dlg;
+    RECT rc = dlg.GetClientRect();
+    Canvas canvas(rc.right, rc.bottom, kGreen);
+    const long gdiBefore = fw::LiveGdiOwners();
+    EXPECT_EQ(::SendMessageW(dlg.m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc()), 0), TRUE);
+    EXPECT_EQ(canvas.Count([](COLORREF c) { return c != kGreen; }), 0);
+    EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);  // no stretched copy without a picture
+}
