@@ -108,13 +108,16 @@ TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
     const RECT feedbackFrame = WindowRectOf(::GetWindow(dialog, GW_OWNER));
     EXPECT_EQ(Width(feedbackFrame), 615);
     EXPECT_EQ(Height(feedbackFrame), 718);
-    // The close button: trunc(R - 27), trunc(9), 18 x 18.
+    // The close button: trunc(R - 27), trunc(9), 18 x 18, for the client the content ends with.
     RECT feedbackClient = {};
-    ::GetClientRect(dialog, &feedbackClient);
-    const RECT close = ControlRectInClient(dialog, kFeedbackClose);
-    EXPECT_EQ(close.left, feedbackClient.right - 27)
-        << "client " << Text(feedbackClient) << ", close " << Text(close) << ", content "
-        << Text(WindowRectOf(dialog)) << ", frame " << Text(feedbackFrame);
+    RECT close = {};
+    const bool placed = WaitUntil([&] {
+        ::GetClientRect(dialog, &feedbackClient);
+        close = ControlRectInClient(dialog, kFeedbackClose);
+        return close.left == feedbackClient.right - 27;
+    }, 2000);
+    EXPECT_TRUE(placed) << "client " << Text(feedbackClient) << ", close " << Text(close) << ", content "
+                        << Text(WindowRectOf(dialog)) << ", frame " << Text(feedbackFrame);
     EXPECT_EQ(Width(close), 18);
     Screenshot(feedbackFrame, L"e2e-feedback-144dpi");
     ClickControl(dialog, kFeedbackUnsolved);

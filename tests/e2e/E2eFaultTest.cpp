@@ -25,14 +25,14 @@ std::string Gbk(const std::wstring& text) {
 // Every process of that image name (our fakes only run inside this prefix).
 std::vector<DWORD> ProcessesNamed(const wchar_t* name) {
     std::vector<DWORD> ids;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    fw::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return ids;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
         if (::lstrcmpiW(entry.szExeFile, name) == 0) ids.push_back(entry.th32ProcessID);
     }
-    ::CloseHandle(snapshot);
     return ids;
 }
 
@@ -51,10 +51,10 @@ class UnwritableScriptTest : public ToolTest, public ::testing::WithParamInterfa
 
 TEST_P(UnwritableScriptTest, FailsWithItsRecordAndStartsNoPowerShell) {
     const std::wstring script = Folder().File(L"WifiHotspot.ps1");
-    HANDLE held = INVALID_HANDLE_VALUE;
+    fw::UniqueFile held;
     if (GetParam() == Blocker::kHeldOpenWithoutSharing) {
-        held = ::CreateFileW(script.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        held.Reset(::CreateFileW(script.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(held.Valid());
     } else {
         ASSERT_TRUE(::CreateDirectoryW(script.c_str(), nullptr));
     }
@@ -64,7 +64,6 @@ TEST_P(UnwritableScriptTest, FailsWithItsRecordAndStartsNoPowerShell) {
     EXPECT_TRUE(WaitUntil([&] { return LogHas(L"写创建WIFI热点文件失败"); }, 3000));
     EXPECT_TRUE(PowerShellCalls().empty()) << "PowerShell ran without its script";
     EXPECT_TRUE(Tool().Running());
-    if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fault, UnwritableScriptTest,
@@ -80,8 +79,8 @@ using LockedLogTest = ToolTest;
 TEST_F(LockedLogTest, TheToolGoesOnAndLosesNoRecordOnceTheLogIsFree) {
     const std::wstring log = LogFilePath();
     ::CreateDirectoryW(log.substr(0, log.rfind(L'\\')).c_str(), nullptr);
-    HANDLE lock = ::CreateFileW(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    fw::UniqueFile lock(::CreateFileW(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(lock.Valid());
     SetPowerShellOutput(kOutputSuccessBeforeStatus);
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
@@ -89,7 +88,7 @@ TEST_F(LockedLogTest, TheToolGoesOnAndLosesNoRecordOnceTheLogIsFree) {
     EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
     ::Sleep(500);
     EXPECT_TRUE(Tool().Running());
-    ::CloseHandle(lock);
+    lock.Reset();
 
     SetPowerShellOutput(kOutputNoStatus);
     EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
@@ -176,10 +175,9 @@ TEST_F(KilledJobTest, PowerShellKilledMidOutputReportsFailureAndClosesTheProgres
     ASSERT_TRUE(WaitUntil([&] { return !(fakes = ProcessesNamed(L"powershell.exe")).empty(); }, 5000));
     ::Sleep(1500);  // the first piece has been read
     for (DWORD id : fakes) {
-        HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, id);
-        ASSERT_TRUE(process != nullptr);
-        ::TerminateProcess(process, 1);
-        ::CloseHandle(process);
+        fw::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
+        ASSERT_TRUE(process.Valid());
+        ::TerminateProcess(process.Get(), 1);
     }
     HWND outcome = WaitPrompt(10000);
     ASSERT_TRUE(outcome != nullptr) << "no outcome after the kill";

@@ -62,7 +62,7 @@ LRESULT TextLength(HWND wnd) {
 
 void ToolTest::SetUp() {
     ::SetProcessDPIAware();
-    m_gdiplus = std::make_unique<GdiplusSession>();
+    m_gdiplus = std::make_unique<fw::GdiplusSession>();
     const std::wstring tag = TestTag();
     m_workDir = TempRoot() + L"\\work " + tag + L" " + std::to_wstring(::GetCurrentProcessId());
     testsupport::RemoveTree(m_workDir);

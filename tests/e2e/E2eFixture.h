@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Gdi.h"
 #include "tests/e2e/E2eHarness.h"
 
 namespace e2e {
@@ -107,7 +108,7 @@ private:
     ToolProcess m_tool;
     HWND m_main = nullptr;
     HWND m_mainFrame = nullptr;
-    std::unique_ptr<GdiplusSession> m_gdiplus;
+    std::unique_ptr<fw::GdiplusSession> m_gdiplus;
 };
 
 }  // namespace e2e

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+#include "framework/Gdi.h"
 #include "tests/fakes/TestSupport.h"
 
 namespace e2e {
@@ -248,21 +249,21 @@ bool ToolProcess::Start(const std::wstring& exe, const EnvironmentOverrides& env
                           block.data(), cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
         return false;
     }
-    ::CloseHandle(pi.hThread);
-    m_process = pi.hProcess;
+    fw::UniqueHandle thread(pi.hThread);
+    m_process.Reset(pi.hProcess);
     m_pid = pi.dwProcessId;
     return true;
 }
 
 bool ToolProcess::Running() const {
-    return m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+    return m_process && ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 bool ToolProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
     if (!m_process) return false;
-    if (::WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0) return false;
+    if (::WaitForSingleObject(m_process.Get(), timeoutMs) != WAIT_OBJECT_0) return false;
     DWORD code = 0;
-    ::GetExitCodeProcess(m_process, &code);
+    ::GetExitCodeProcess(m_process.Get(), &code);
     if (exitCode) *exitCode = code;
     return true;
 }
@@ -270,11 +271,10 @@ bool ToolProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
 void ToolProcess::Kill() {
     if (!m_process) return;
     if (Running()) {
-        ::TerminateProcess(m_process, 99);
-        ::WaitForSingleObject(m_process, 5000);
+        ::TerminateProcess(m_process.Get(), 99);
+        ::WaitForSingleObject(m_process.Get(), 5000);
     }
-    ::CloseHandle(m_process);
-    m_process = nullptr;
+    m_process.Reset();
     m_pid = 0;
 }
 
@@ -282,7 +282,7 @@ size_t ToolProcess::PrivateBytes() const {
     PROCESS_MEMORY_COUNTERS_EX counters = {};
     counters.cb = sizeof(counters);
     if (!m_process ||
-        !::GetProcessMemoryInfo(m_process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters))) {
+        !::GetProcessMemoryInfo(m_process.Get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters))) {
         return 0;
     }
     // Wine leaves PrivateUsage at 0; its PagefileUsage is the private (data) size.
@@ -292,7 +292,7 @@ size_t ToolProcess::PrivateBytes() const {
 size_t ToolProcess::WorkingSet() const {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
-    if (!m_process || !::GetProcessMemoryInfo(m_process, &counters, sizeof(counters))) return 0;
+    if (!m_process || !::GetProcessMemoryInfo(m_process.Get(), &counters, sizeof(counters))) return 0;
     return counters.WorkingSetSize;
 }
 
@@ -460,22 +460,13 @@ void TypeText(const std::wstring& text) {
 
 // ---- Pixels ---------------------------------------------------------------------------------
 
-GdiplusSession::GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-}
-
-GdiplusSession::~GdiplusSession() {
-    if (m_token) Gdiplus::GdiplusShutdown(m_token);
-}
-
 bool CaptureScreen(const RECT& area, Pixels* out) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return false;
-    HDC screen = ::GetDC(nullptr);
+    fw::WindowDC screen(nullptr);
     if (!screen) return false;
-    HDC mem = ::CreateCompatibleDC(screen);
+    fw::MemoryDC mem(screen.Get());
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
     bmi.bmiHeader.biWidth = width;
@@ -484,25 +475,19 @@ bool CaptureScreen(const RECT& area, Pixels* out) {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (mem && bitmap && bits) {
-        HGDIOBJ old = ::SelectObject(mem, bitmap);
-        ok = ::BitBlt(mem, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT) != FALSE;
-        ::GdiFlush();
-        if (ok) {
-            out->width = width;
-            out->height = height;
-            const uint32_t* p = static_cast<const uint32_t*>(bits);
-            out->argb.assign(p, p + static_cast<size_t>(width) * height);
-            for (uint32_t& px : out->argb) px |= 0xFF000000u;
-        }
-        ::SelectObject(mem, old);
+    fw::Bitmap bitmap(::CreateDIBSection(screen.Get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!mem || !bitmap || !bits) return false;
+    fw::SelectScope select(mem.Get(), bitmap.Get());
+    if (!::BitBlt(mem.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY | CAPTUREBLT)) {
+        return false;
     }
-    if (bitmap) ::DeleteObject(bitmap);
-    if (mem) ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    return ok;
+    ::GdiFlush();
+    out->width = width;
+    out->height = height;
+    const uint32_t* p = static_cast<const uint32_t*>(bits);
+    out->argb.assign(p, p + static_cast<size_t>(width) * height);
+    for (uint32_t& px : out->argb) px |= 0xFF000000u;  // the screen has no alpha
+    return true;
 }
 
 bool LoadPicture(const std::wstring& path, Pixels* out) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/Handle.h"
 #include "system/ExecCmd.h"
 
 namespace e2e {
@@ -79,7 +80,7 @@ public:
     // Starts exe with the current environment plus env (PATH already put together by the caller).
     bool Start(const std::wstring& exe, const EnvironmentOverrides& env);
     DWORD Id() const { return m_pid; }
-    HANDLE Handle() const { return m_process; }
+    HANDLE Handle() const { return m_process.Get(); }
     bool Running() const;
     // TRUE when the process ended within timeoutMs; *exitCode gets its exit status.
     bool WaitExit(DWORD timeoutMs, DWORD* exitCode);
@@ -89,7 +90,7 @@ public:
     size_t WorkingSet() const;
 
 private:
-    HANDLE m_process = nullptr;
+    fw::UniqueHandle m_process;
     DWORD m_pid = 0;
 };
 
@@ -121,24 +122,13 @@ void DragFromTo(POINT from, POINT to, int steps);
 void PressKey(WORD vk);
 void TypeText(const std::wstring& text);  // unicode key events to the focused window
 
-// ---- Pixels ---------------------------------------------------------------------------------
+// ---- Pixels (GDI+ must be started: fw::GdiplusSession) -------------------------------------
 
 struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> argb;  // top-down rows
     uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
-};
-
-class GdiplusSession {
-public:
-    GdiplusSession();
-    ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-
-private:
-    ULONG_PTR m_token = 0;
 };
 
 bool CaptureScreen(const RECT& area, Pixels* out);
