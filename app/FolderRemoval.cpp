@@ -52,7 +52,10 @@ bool MayRemoveFolder(const std::wstring& folder, const std::vector<FolderEntry>&
     const size_t root = RootLength(folder);
     // A root itself, or a path that ends in a separator, is never removed.
     if (root == 0 || folder.size() <= root || folder.back() == L'\\') return false;
-    if (folder.find(L'"') != std::wstring::npos || folder.find(L'/') != std::wstring::npos) return false;
+    if (folder.find_first_of(L"\"/") != std::wstring::npos) return false;
+    // Some command interpreters (Wine's) expand a variable's value once more, so a %NAME% or
+    // !NAME! in the path could send rmdir to another folder: such a folder is left standing.
+    if (folder.find_first_of(L"%!") != std::wstring::npos) return false;
     for (const FolderEntry& e : entries) {
         if (e.isDirectory || !IsOwnFile(e.name, exeName)) return false;
     }

@@ -65,7 +65,10 @@ TEST(FolderRemovalTest, RootsAndOddPathsAreNeverRemoved) {
         {L"C:\\Tools\\", false},
         {L"C:/Tools", false},
         {L"C:\\Tools", true},
-        {L"D:\\My Tools\\100% & more\\Wendrick", true},
+        {L"D:\\My Tools\\100 & (more) ^ 工具\\Wendrick", true},
+        {L"D:\\My Tools\\100% & more\\Wendrick", false},
+        {L"D:\\%USERPROFILE% tools\\Wendrick", false},
+        {L"D:\\Tools!x!\\Wendrick", false},
         {L"\\\\server\\share\\Wendrick", true},
     };
     for (const auto& c : cases) EXPECT_EQ(MayRemoveFolder(c.path, ours, kExe), c.remove) << std::string(c.path, c.path + wcslen(c.path));
@@ -154,9 +157,7 @@ TEST(FolderRemovalTest, ListFolderSeesFilesAndFolders) {
 
 TEST(FolderRemovalTest, RemovesOwnFolderWithBlanksAndOperatorsInItsPath) {
     // Split at the operators, the command would miss the folder or remove "my" beside it.
-    // (Wine's cmd expands defined variables inside a variable's value again, which Windows
-    // does not, so only an undefined name is used here.)
-    TempFolder t(L"my 100% & (x) ^ %WENDRICK_UNDEFINED% folder");
+    TempFolder t(L"my 100 & (x) ^ 工具 folder");
     TempFolder sibling(L"my");
     t.AddFile(L"TovrinWendrick.exe");
     t.AddFile(L"CorvaneFeedbackInformation.dll");
@@ -174,6 +175,19 @@ TEST(FolderRemovalTest, SharedFolderIsLeftAlone) {
     EXPECT_FALSE(folder_removal::StartFolderRemoval(t.Path(), kExe));
     ::Sleep(300);
     EXPECT_TRUE(Exists(t.Path() + L"\\report.docx"));
+}
+
+TEST(FolderRemovalTest, PathNamingAVariableIsLeftStandingAndSoIsTheFolderItWouldExpandTo) {
+    ::SetEnvironmentVariableW(L"WENDRICK_TEST_DECOY", L"decoy");
+    TempFolder t(L"e2e %WENDRICK_TEST_DECOY% tool");
+    TempFolder decoy(L"e2e decoy tool");
+    t.AddFile(L"TovrinWendrick.exe");
+    decoy.AddFile(L"TovrinWendrick.exe");
+    EXPECT_FALSE(folder_removal::StartFolderRemoval(t.Path(), kExe));
+    ::Sleep(1500);
+    EXPECT_TRUE(Exists(t.Path()));
+    EXPECT_TRUE(Exists(decoy.Path() + L"\\TovrinWendrick.exe"));
+    ::SetEnvironmentVariableW(L"WENDRICK_TEST_DECOY", nullptr);
 }
 
 }  // namespace
