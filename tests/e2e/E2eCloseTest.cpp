@@ -3,7 +3,6 @@
 #include "tests/e2e/E2eFixture.h"
 
 #include <ctime>
-#include <cstdio>
 #include <cwchar>
 
 #include "tests/fakes/TestSupport.h"
@@ -148,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(Close, SharedFolderTest,
                                            Foreign{"SubFolder", L"sub folder", true}),
                          [](const ::testing::TestParamInfo<Foreign>& info) { return info.param.name; });
 
-// cmd would split at & or expand %NAME% if the tool's folder path reached it as text. With a
-// variable in the name, a decoy folder stands where the expanded path would point: the removal
-// must never take it. (That is the safety half; whether the tool then removes its own folder or
-// leaves it standing is reported, since either keeps the user's files.)
+// cmd would split at & or ( if the tool's folder path reached it as text, and an interpreter
+// that expands a variable's value twice (Wine's cmd does) would follow a %NAME% or !NAME! in it.
+// A folder with & ( ) ^ in its name goes as one folder; one holding % or ! is left standing,
+// and a decoy folder where the expanded path would point must survive in any case.
 struct SpecialName {
     const char* name;
     const wchar_t* folder;
-    bool withDecoy;
+    const wchar_t* variable;  // the variable the name holds, or nullptr
 };
 
 class LiteralPathTest : public ToolTest, public ::testing::WithParamInterface<SpecialName> {};
@@ -164,10 +163,10 @@ TEST_P(LiteralPathTest, SpecialCharactersInTheFolderNameAreTakenLiterally) {
     const SpecialName& c = GetParam();
     UseFolderNamed(c.folder);
     std::wstring decoy;
-    if (c.withDecoy) {
+    if (c.variable) {
         AddEnvironment(L"WENDRICK_E2E_DECOY", L"decoy");
         decoy = Folder().Path();
-        decoy.replace(decoy.find(L"%WENDRICK_E2E_DECOY%"), wcslen(L"%WENDRICK_E2E_DECOY%"), L"decoy");
+        decoy.replace(decoy.find(c.variable), wcslen(c.variable), L"decoy");
         ASSERT_TRUE(::CreateDirectoryW(decoy.c_str(), nullptr));
         ASSERT_TRUE(testsupport::WriteBytes(decoy + L"\\TovrinWendrick.exe", "not the tool"));
     }
@@ -190,24 +189,26 @@ TEST_P(LiteralPathTest, SpecialCharactersInTheFolderNameAreTakenLiterally) {
     ASSERT_TRUE(dialog != nullptr);
     ClickControl(dialog, kFeedbackSolved);
     EXPECT_EQ(WaitExitCode(), 0);
-    const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, c.withDecoy ? 7000 : 12000);
-    if (!c.withDecoy) {
-        EXPECT_TRUE(gone) << "the tool's folder stayed";
+    const std::vector<std::wstring> files = ListNames(Folder().Path());
+    if (!c.variable) {
+        const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000);
+        std::wstring names;
+        for (const std::wstring& n : ListNames(Folder().Path())) names += n + L"; ";
+        EXPECT_TRUE(gone) << "the tool's folder stayed, holding: " << U8(names);
         return;
     }
-    ::Sleep(500);
+    ::Sleep(6000);
     EXPECT_TRUE(FolderExists(decoy)) << "the removal took the folder that the expanded path names";
     EXPECT_EQ(testsupport::ReadBytes(decoy + L"\\TovrinWendrick.exe"), "not the tool");
-    if (!gone) {
-        std::printf("note: the tool's folder with %%NAME%% in its path was left standing\n");
-        EXPECT_EQ(ListNames(Folder().Path()).size(), 3u) << "a folder left standing must keep its files";
-    }
+    EXPECT_TRUE(FolderExists(Folder().Path())) << "a folder whose path an interpreter may expand was removed";
+    EXPECT_EQ(ListNames(Folder().Path()), files);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Close, LiteralPathTest,
-    ::testing::Values(SpecialName{"AmpersandCaretBang", L"e2e & (工具) ^x !y!", false},
-                      SpecialName{"SetVariable", L"e2e %WENDRICK_E2E_DECOY% & 工具", true}),
+    ::testing::Values(SpecialName{"AmpersandBracketsCaret", L"e2e & (工具) ^x", nullptr},
+                      SpecialName{"PercentVariable", L"e2e %WENDRICK_E2E_DECOY% & 工具", L"%WENDRICK_E2E_DECOY%"},
+                      SpecialName{"BangVariable", L"e2e !WENDRICK_E2E_DECOY! 工具", L"!WENDRICK_E2E_DECOY!"}),
     [](const ::testing::TestParamInfo<SpecialName>& info) { return info.param.name; });
 
 }  // namespace

@@ -328,6 +328,47 @@ TEST_F(MainWindowTest, MinimiseHidesThePairAndRestoringBringsBackAWorkingWindow)
     EXPECT_EQ(U8(TakePrompt()), U8(L"请输入热点名称")) << "the restored window does not take clicks";
 }
 
+// Messages the window accepts from the hotspot job, sent by someone else at the wrong time.
+TEST_F(MainWindowTest, StrayJobMessagesAnswerOneAndShowNothing) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    struct Stray {
+        UINT message;
+        WPARAM wParam;
+    };
+    // No progress dialog was ever made; outcomes other than 1 and 2; the unused 0x7E8.
+    for (const Stray& m : {Stray{0x5F5, 0}, Stray{0x5F6, 0}, Stray{0x5F6, 3}, Stray{0x7E8, 7}}) {
+        DWORD_PTR result = 0;
+        ASSERT_TRUE(::SendMessageTimeoutW(main, m.message, m.wParam, 0, SMTO_ABORTIFHUNG, 3000, &result));
+        EXPECT_EQ(result, 1u) << std::hex << m.message << " " << m.wParam;
+    }
+    EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 800));
+    EXPECT_TRUE(WaitProgress(100) == nullptr);
+    EXPECT_TRUE(LogMessages().empty());
+}
+
+TEST_F(MainWindowTest, TheSystemMenusAboutEntryOpensTheAboutBox) {
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    const DWORD pid = Tool().Id();
+    ::PostMessageW(MainFrame(), WM_SYSCOMMAND, 0x0010, 0);  // the about entry's command
+    HWND about = WaitForWindow([&] {
+        for (HWND w : VisibleTopWindows(pid)) {
+            if (WindowText(w) == L"关于 TovrinWendrick") return w;
+        }
+        return static_cast<HWND>(nullptr);
+    }, 5000);
+    ASSERT_TRUE(about != nullptr) << "no about box";
+    EXPECT_EQ(U8(ControlText(about, IDOK)), U8(L"确定"));
+    Screenshot(WindowRectOf(about), L"e2e-about");
+    ClickControl(about, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(about) || !::IsWindowVisible(about); }, 3000));
+    ParkCursor();
+    ClickCreate();
+    EXPECT_EQ(U8(TakePrompt()), U8(L"请输入热点名称")) << "the main window does not work after the about box";
+}
+
 TEST_F(MainWindowTest, DraggingAPromptMovesItsFrameAlong) {
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);

@@ -38,5 +38,8 @@ cleanup() {
   wait 2>/dev/null
 }
 trap cleanup EXIT
+# A timeout's TERM must still reach the cleanup (wait returns at once on a trapped signal).
+trap 'exit 143' TERM INT
 
-"$ROOT/tools/wine-run.sh" "$@"
+"$ROOT/tools/wine-run.sh" "$@" &
+wait $!
