@@ -546,7 +546,9 @@ bool Screenshot(const RECT& area, const std::wstring& name, bool toDocs) {
     Pixels pixels;
     if (!CaptureScreen(area, &pixels)) return false;
     bool ok = SavePng(pixels, ShotsDir() + L"\\" + name + L".png");
-    if (toDocs) ok = SavePng(pixels, DocsDir() + L"\\" + name + L".png") && ok;
+    // The committed screenshots are refreshed only on request (WENDRICK_DOCS_SHOTS=1).
+    if (toDocs && ::GetEnvironmentVariableW(L"WENDRICK_DOCS_SHOTS", nullptr, 0) > 0)
+        ok = SavePng(pixels, DocsDir() + L"\\" + name + L".png") && ok;
     return ok;
 }
 
