@@ -29,6 +29,8 @@ else
   printf '[Update]\r\nLatest=1.0.21.1008\r\n' > "$DIST/CorvaneFeedbackInformation.ini"
 fi
 
+# A prefix of its own, so the run's settings never touch the tests' prefix.
+export WINEPREFIX="${WENDRICK_RUN_PREFIX:-$ROOT/dist/wineprefix}"
 "$ROOT/tools/wine-prefix.sh"
 source "$ROOT/tools/wine-env.sh"
 
@@ -42,6 +44,11 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
     exit 1
   fi
 fi
+# On a desktop with a window manager the windows are managed (task bar, focus); in our own
+# Xvfb, without one, they are not, so hiding a window does not wait for a manager.
+managed=N
+[ "$own_display" = 0 ] && managed=Y
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f >/dev/null 2>&1 || true
 
 cd "$DIST"
 if [ "$own_display" = 0 ]; then
