@@ -1,4 +1,5 @@
 #include "skin/DrawTextStatic.h"
+#include "skin/BufferedPaint.h"
 #include "skin/ControlLayout.h"
 #include "skin/PngResource.h"
 #include <string>
@@ -32,23 +33,12 @@ void CDrawTextStatic::DrawContent(HDC dc) {
     ::SetTextColor(dc, m_bHover ? m_crHover : m_crNormal);
     skin::TextLayout layout = skin::DrawTextFormatLayout(m_nFormat);
     if (!layout.draw) return;
-    if (layout.measure) {
-        RECT measured = skin::MeasureRect(m_rcClient);
-        ::DrawTextW(dc, text.c_str(), -1, &measured, layout.measureFlags);
-        m_rcClient.top += skin::WrappedTextOffset(m_rcClient.bottom - m_rcClient.top, measured.bottom - measured.top);
-    }
-    ::DrawTextW(dc, text.c_str(), -1, &m_rcClient, layout.drawFlags);
+    skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
 }
 
 void CDrawTextStatic::Paint(HDC target) {
     m_rcClient = GetClientRect();
-    const int width = m_rcClient.right, height = m_rcClient.bottom;
-    fw::MemoryDC mem(target);
-    fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
-    if (!mem || !bitmap) return;
-    fw::SelectScope selectBitmap(mem.Get(), bitmap.Get());
-    DrawContent(mem.Get());
-    ::BitBlt(target, 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
+    skin::PaintBuffered(target, m_rcClient.right, m_rcClient.bottom, [this](HDC dc) { DrawContent(dc); });
 }
 
 void CDrawTextStatic::OnPaint() {

@@ -1,0 +1,25 @@
+#include "skin/BufferedPaint.h"
+
+#include "framework/Gdi.h"
+
+namespace skin {
+
+void PaintBuffered(HDC target, int width, int height, const std::function<void(HDC)>& draw) {
+    fw::MemoryDC mem(target);
+    fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
+    if (!mem || !bitmap) return;
+    fw::SelectScope selectBitmap(mem.Get(), bitmap.Get());
+    draw(mem.Get());
+    ::BitBlt(target, 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
+}
+
+void DrawLaidOutText(HDC dc, const std::wstring& text, RECT* rc, const TextLayout& layout) {
+    if (layout.measure) {
+        RECT measured = MeasureRect(*rc);
+        ::DrawTextW(dc, text.c_str(), -1, &measured, layout.measureFlags);
+        rc->top += WrappedTextOffset(rc->bottom - rc->top, measured.bottom - measured.top);
+    }
+    ::DrawTextW(dc, text.c_str(), -1, rc, layout.drawFlags);
+}
+
+}  // namespace skin
