@@ -12,7 +12,7 @@ namespace {
 
 LayeredFrameConfig MainFrameConfig() {
     LayeredFrameConfig c;
-    c.spec = skin::kMainPair;
+    c.pair = skin::kMainPair;
     c.frameImageId = IDB_MAIN_FRAME;
     c.contentTemplateId = IDD_WENDRICK_DIALOG;
     return c;

@@ -2,9 +2,9 @@
 #include "skin/LayeredFrame.h"
 #include "skin/PngResource.h"
 
-CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairSpec& spec, UINT bkImageId,
+CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,
                                BOOL inCaption)
-    : CDialog(templateId, parent), m_bInCaption(inCaption), m_spec(spec), m_bkImageId(bkImageId) {}
+    : CDialog(templateId, parent), m_bInCaption(inCaption), m_pair(pair), m_bkImageId(bkImageId) {}
 
 CContentDialog::~CContentDialog() = default;
 
@@ -84,7 +84,7 @@ void CContentDialog::PaintBackground(HDC dc) {
 LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
     RECT client = GetClientRect();
     ClientToScreen(&client);
-    m_bInCaption = skin::InDragStrip(client, m_spec, m_fScale, screenPoint) ? TRUE : FALSE;
+    m_bInCaption = skin::InDragStrip(client, m_pair, m_fScale, screenPoint) ? TRUE : FALSE;
     if (m_bInCaption) return HTCAPTION;
     return Default(WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
 }
@@ -105,11 +105,11 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         result = TRUE;
         return true;
     case WM_NCHITTEST:
-        if (!m_spec.draggable) return false;
+        if (!m_pair.draggable) return false;
         result = OnNcHitTest(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
         return true;
     case WM_MOVE:
-        if (!m_spec.draggable) return false;
+        if (!m_pair.draggable) return false;
         result = Default(msg, wp, lp);
         OnMoved();
         return true;

@@ -7,14 +7,14 @@
 
 class CContentDialog : public CDialog {
 public:
-    CContentDialog(UINT templateId, HWND parent, const skin::PairSpec& spec, UINT bkImageId,
+    CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,
                    BOOL inCaption = FALSE);
     ~CContentDialog() override;
 
     // Enter and Escape never close a skinned window nor press its buttons.
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    const skin::PairSpec& Spec() const { return m_spec; }
+    const skin::PairFigures& Pair() const { return m_pair; }
 
     fw::ImagePtr m_pBkImage;      // background picture, lent to the controls
     BOOL m_bInCaption;            // the last hit test found the cursor in the drag strip
@@ -46,7 +46,7 @@ private:
     void ReleaseBackground();
     void OnMoved();
 
-    skin::PairSpec m_spec;
+    skin::PairFigures m_pair;
     UINT m_bkImageId;
     // The background picture already stretched to the background rectangle: stretching with
     // GDI+ on every erase is slow, copying a bitmap is not.

@@ -23,7 +23,7 @@ float CLayeredFrame::MeasureScreenScale() {
 BOOL CLayeredFrame::OnInitDialog() {
     CDialog::OnInitDialog();
     OnFrameInitStart();
-    SIZE size = skin::FrameSize(m_config.spec, m_fScale);
+    SIZE size = skin::FrameSize(m_config.pair, m_fScale);
     LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
     ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
     RECT rc = GetWindowRect();
@@ -78,14 +78,14 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     if (!m_pContentDlg) return;
     m_pContentDlg->m_fScale = m_fScale;
     if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd)) return;
-    RECT place = skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.spec.insets, m_fScale);
+    RECT place = skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.pair.insets, m_fScale);
     m_pContentDlg->MoveWindow(place, TRUE);
     m_pContentDlg->ShowWindow(SW_SHOW);
 }
 
 void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
     m_bFollow = FALSE;
-    RECT frame = skin::FrameAroundContent(skin::MakeRect(left, top, right, bottom), m_config.spec.insets, m_fScale);
+    RECT frame = skin::FrameAroundContent(skin::MakeRect(left, top, right, bottom), m_config.pair.insets, m_fScale);
     MoveWindow(frame, TRUE);
 }
 
@@ -102,7 +102,7 @@ void CLayeredFrame::KeepContentOnTop() {
 
 void CLayeredFrame::OnFrameMoved() {
     if (!m_bFollow || !m_pContentDlg || !m_pContentDlg->IsWindow()) return;
-    m_pContentDlg->MoveWindow(skin::FollowFrameContentRect(GetWindowRect(), m_config.spec.insets, m_fScale), TRUE);
+    m_pContentDlg->MoveWindow(skin::FollowFrameContentRect(GetWindowRect(), m_config.pair.insets, m_fScale), TRUE);
 }
 
 bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {

@@ -9,7 +9,7 @@
 
 // What a frame class tells its base: the pair's figures and resources.
 struct LayeredFrameConfig {
-    skin::PairSpec spec;
+    skin::PairFigures pair;
     UINT frameImageId = 0;
     UINT contentTemplateId = 0;
     bool smoothFrame = false;  // high-quality smoothing while composing the picture

@@ -16,7 +16,7 @@ struct PairInsets {
 };
 
 // Design figures of one pair at 96 dots per inch.
-struct PairSpec {
+struct PairFigures {
     int frameWidth = 0;
     int frameHeight = 0;
     PairInsets insets;
@@ -26,10 +26,10 @@ struct PairSpec {
 };
 
 // The four pairs of the tool.
-constexpr PairSpec kMainPair{410, 611, {5, 4, 5, 7}, 30, 86, true};
-constexpr PairSpec kFeedbackPair{410, 479, {5, 4, 5, 7}, 30, 26, true};
-constexpr PairSpec kPromptPair{336, 156, {5, 3, 5, 7}, 30, 26, true};
-constexpr PairSpec kProgressPair{232, 132, {14, 12, 14, 16}, 0, 0, false};
+constexpr PairFigures kMainPair{410, 611, {5, 4, 5, 7}, 30, 86, true};
+constexpr PairFigures kFeedbackPair{410, 479, {5, 4, 5, 7}, 30, 26, true};
+constexpr PairFigures kPromptPair{336, 156, {5, 3, 5, 7}, 30, 26, true};
+constexpr PairFigures kProgressPair{232, 132, {14, 12, 14, 16}, 0, 0, false};
 
 inline RECT MakeRect(int left, int top, int right, int bottom) {
     RECT rc{left, top, right, bottom};
@@ -40,8 +40,8 @@ inline int RectWidth(const RECT& rc) { return rc.right - rc.left; }
 inline int RectHeight(const RECT& rc) { return rc.bottom - rc.top; }
 
 // Frame size at scale s: each design figure times s, truncated.
-inline SIZE FrameSize(const PairSpec& spec, float s) {
-    SIZE size{Scaled(s, spec.frameWidth), Scaled(s, spec.frameHeight)};
+inline SIZE FrameSize(const PairFigures& pair, float s) {
+    SIZE size{Scaled(s, pair.frameWidth), Scaled(s, pair.frameHeight)};
     return size;
 }
 
@@ -70,9 +70,9 @@ inline RECT FrameAroundContent(const RECT& content, const PairInsets& in, float 
 }
 
 // The drag strip of a content whose client rectangle in screen coordinates is `client`.
-inline RECT DragStripRect(const RECT& client, const PairSpec& spec, float s) {
-    return MakeRect(client.left, client.top, client.right - Scaled(s, spec.dragExcludeRight),
-                    client.top + Scaled(s, spec.dragStripHeight));
+inline RECT DragStripRect(const RECT& client, const PairFigures& pair, float s) {
+    return MakeRect(client.left, client.top, client.right - Scaled(s, pair.dragExcludeRight),
+                    client.top + Scaled(s, pair.dragStripHeight));
 }
 
 // Left and top inclusive, right and bottom exclusive.
@@ -80,8 +80,8 @@ inline bool PointInRect(const RECT& rc, POINT pt) {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
 
-inline bool InDragStrip(const RECT& client, const PairSpec& spec, float s, POINT screenPoint) {
-    return spec.draggable && PointInRect(DragStripRect(client, spec, s), screenPoint);
+inline bool InDragStrip(const RECT& client, const PairFigures& pair, float s, POINT screenPoint) {
+    return pair.draggable && PointInRect(DragStripRect(client, pair, s), screenPoint);
 }
 
 // A rectangle of `size` centred in `area` (integer halves).

@@ -4,7 +4,7 @@
 namespace {
 LayeredFrameConfig ProgressConfig() {
     LayeredFrameConfig c;
-    c.spec = skin::kProgressPair;
+    c.pair = skin::kProgressPair;
     c.frameImageId = IDB_PROGRESS_FRAME;
     c.contentTemplateId = IDD_EXECUTE_PROMPT_CHILD;
     c.smoothFrame = true;

@@ -5,7 +5,7 @@
 namespace {
 LayeredFrameConfig FeedbackConfig() {
     LayeredFrameConfig c;
-    c.spec = skin::kFeedbackPair;
+    c.pair = skin::kFeedbackPair;
     c.frameImageId = IDB_FEEDBACK_FRAME;
     c.contentTemplateId = IDD_FEEDBACK_CHILD;
     return c;

@@ -4,7 +4,7 @@
 namespace {
 LayeredFrameConfig PromptConfig() {
     LayeredFrameConfig c;
-    c.spec = skin::kPromptPair;
+    c.pair = skin::kPromptPair;
     c.frameImageId = IDB_PROMPT_FRAME;
     c.contentTemplateId = IDD_PROMPT_CHILD;
     return c;

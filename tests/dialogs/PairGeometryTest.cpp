@@ -30,7 +30,7 @@ TEST(PairScale, FromDpi) {
 // frame move (insets truncated one by one).
 struct PairCase {
     const char* name;
-    skin::PairSpec spec;
+    skin::PairFigures pair;
     int dpi;
     SIZE frame;
     RECT initialContent;  // relative to the frame's top-left
@@ -42,15 +42,15 @@ class PairFigures : public ::testing::TestWithParam<PairCase> {};
 TEST_P(PairFigures, FrameAndContent) {
     const PairCase& c = GetParam();
     const float s = skin::ScaleFromDpi(c.dpi);
-    SIZE size = skin::FrameSize(c.spec, s);
+    SIZE size = skin::FrameSize(c.pair, s);
     EXPECT_EQ(c.frame.cx, size.cx);
     EXPECT_EQ(c.frame.cy, size.cy);
     const int x0 = 300, y0 = 200;
     RECT frame = At(x0, y0, size.cx, size.cy);
-    RECT initial = skin::InitialContentRect(frame, c.spec.insets, s);
+    RECT initial = skin::InitialContentRect(frame, c.pair.insets, s);
     ::OffsetRect(&initial, -x0, -y0);
     EXPECT_EQ(c.initialContent, initial);
-    RECT follow = skin::FollowFrameContentRect(frame, c.spec.insets, s);
+    RECT follow = skin::FollowFrameContentRect(frame, c.pair.insets, s);
     ::OffsetRect(&follow, -x0, -y0);
     EXPECT_EQ(c.followContent, follow);
 }
@@ -95,7 +95,7 @@ TEST(PairFollow, FrameAroundContentUndoesFollowAtEveryScale) {
 // Drag strip of a content whose client lies at (100, 200) in screen coordinates.
 struct StripCase {
     const char* name;
-    skin::PairSpec spec;
+    skin::PairFigures pair;
     float scale;
     POINT offset;  // from the client's top-left
     bool inStrip;
@@ -106,9 +106,9 @@ class DragStrip : public ::testing::TestWithParam<StripCase> {};
 TEST_P(DragStrip, HitTest) {
     const StripCase& c = GetParam();
     RECT client = At(100, 200, 326, 146);
-    if (c.spec.frameWidth == skin::kMainPair.frameWidth) client = At(100, 200, 400, 600);
+    if (c.pair.frameWidth == skin::kMainPair.frameWidth) client = At(100, 200, 400, 600);
     POINT pt{client.left + c.offset.x, client.top + c.offset.y};
-    EXPECT_EQ(c.inStrip, skin::InDragStrip(client, c.spec, c.scale, pt));
+    EXPECT_EQ(c.inStrip, skin::InDragStrip(client, c.pair, c.scale, pt));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -88,11 +88,11 @@ void RecordCall(const std::wstring& dir) {
     }
 }
 
-std::vector<size_t> PieceSizes(const std::wstring& spec) {
+std::vector<size_t> PieceSizes(const std::wstring& list) {
     std::vector<size_t> sizes;
     size_t value = 0;
     bool any = false;
-    for (wchar_t c : spec + L",") {
+    for (wchar_t c : list + L",") {
         if (c >= L'0' && c <= L'9') {
             value = value * 10 + static_cast<size_t>(c - L'0');
             any = true;
