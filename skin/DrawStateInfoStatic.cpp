@@ -3,13 +3,9 @@
 #include "skin/ControlLayout.h"
 #include "skin/PngResource.h"
 
-CDrawStateInfoStatic::CDrawStateInfoStatic() : m_brBk(::CreateSolidBrush(skin::kWhite)) {}
+CDrawStateInfoStatic::CDrawStateInfoStatic() { m_brBk.Reset(::CreateSolidBrush(skin::kWhite)); }
 
 CDrawStateInfoStatic::~CDrawStateInfoStatic() = default;
-
-void CDrawStateInfoStatic::SetFontSize(int sizeDelta, int weight) {
-    CreateWindowFont(GetParent(), sizeDelta, weight, m_font);
-}
 
 void CDrawStateInfoStatic::SetStateTextColor(COLORREF color) {
     m_crText = color;
@@ -47,38 +43,10 @@ void CDrawStateInfoStatic::DrawContent(HDC dc) {
     skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
 }
 
-void CDrawStateInfoStatic::Paint(HDC target) {
-    m_rcClient = GetClientRect();
-    skin::PaintBuffered(target, m_rcClient.right, m_rcClient.bottom, [this](HDC dc) { DrawContent(dc); });
-}
-
-void CDrawStateInfoStatic::OnPaint() {
-    fw::PaintDC dc(m_hWnd);
-    Paint(dc.Get());
-}
-
 LRESULT CDrawStateInfoStatic::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(wp));
-        return 0;
-    case WM_TIMER:
-        if (wp == kDotsTimerId) {
-            m_nDots = skin::NextDots(m_nDots);
-            Invalidate(TRUE);
-        }
-        return Default(msg, wp, lp);
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        // The system's static may draw its plain text at once; paint over it.
-        LRESULT r = Default(msg, wp, lp);
-        if (::IsWindowVisible(m_hWnd)) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        return r;
+    if (msg == WM_TIMER && wp == kDotsTimerId) {
+        m_nDots = skin::NextDots(m_nDots);
+        Invalidate(TRUE);
     }
-    default:
-        return Default(msg, wp, lp);
-    }
+    return CDrawnStatic::WindowProc(msg, wp, lp);
 }

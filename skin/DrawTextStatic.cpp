@@ -6,10 +6,6 @@
 
 CDrawTextStatic::~CDrawTextStatic() = default;
 
-void CDrawTextStatic::SetFontSize(int sizeDelta, int weight) {
-    CreateWindowFont(GetParent(), sizeDelta, weight, m_font);
-}
-
 void CDrawTextStatic::UpdateHover(POINT screenPoint) {
     BOOL hover = HitTest(screenPoint);
     if (hover == m_bHover) return;
@@ -34,34 +30,4 @@ void CDrawTextStatic::DrawContent(HDC dc) {
     skin::TextLayout layout = skin::DrawTextFormatLayout(m_nFormat);
     if (!layout.draw) return;
     skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
-}
-
-void CDrawTextStatic::Paint(HDC target) {
-    m_rcClient = GetClientRect();
-    skin::PaintBuffered(target, m_rcClient.right, m_rcClient.bottom, [this](HDC dc) { DrawContent(dc); });
-}
-
-void CDrawTextStatic::OnPaint() {
-    fw::PaintDC dc(m_hWnd);
-    Paint(dc.Get());
-}
-
-LRESULT CDrawTextStatic::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(wp));
-        return 0;
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        // The system's static may draw its plain text at once; paint over it.
-        LRESULT r = Default(msg, wp, lp);
-        if (::IsWindowVisible(m_hWnd)) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        return r;
-    }
-    default:
-        return Default(msg, wp, lp);
-    }
 }

@@ -2,23 +2,18 @@
 // normal and a hover colour, over a fill colour or a piece of the dialog's background.
 // The dialog drives the hover look (UpdateHover) and the clicks (HitTest).
 #pragma once
-#include "framework/Control.h"
-#include "framework/Gdi.h"
+#include "skin/DrawnStatic.h"
 
-class CDrawTextStatic : public CStatic {
+class CDrawTextStatic : public CDrawnStatic {
 public:
     CDrawTextStatic() = default;
     ~CDrawTextStatic() override;
 
-    // Text font: a copy of the parent's font (see CreateWindowFont). Call before the first paint.
-    void SetFontSize(int sizeDelta, int weight);
     // Layout number 0-7 (others: background only).
     void SetFormat(int format) { m_nFormat = format; }
     // Fill colour; only the first paint reads it.
     void SetBkFillColor(COLORREF color) { m_crBk = color; }
     void SetTextColors(COLORREF normal, COLORREF hover) { m_crNormal = normal; m_crHover = hover; }
-    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
-    void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
     // Hover follows whether the screen point lies in the window rectangle; repaints on change.
     void UpdateHover(POINT screenPoint);
     // Whether the screen point lies in the window rectangle.
@@ -27,21 +22,12 @@ public:
     BOOL IsHover() const { return m_bHover; }
 
 protected:
-    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void DrawContent(HDC dc) override;
 
 private:
-    void OnPaint();
-    void Paint(HDC target);
-    void DrawContent(HDC dc);
-
-    fw::Brush m_brBk;
-    RECT m_rcClient{};
-    fw::Font m_font;
     COLORREF m_crNormal = 0x000000;
     COLORREF m_crHover = 0xFF0000;
     COLORREF m_crBk = 0xFFFFFF;
     BOOL m_bHover = FALSE;
     int m_nFormat = 0;
-    Gdiplus::Image* m_pBkImage = nullptr;
-    RECT m_rcBkSrc{};
 };
