@@ -112,6 +112,12 @@ BOOL LoadPngResource(fw::ImagePtr* image, UINT id) {
 
 namespace skin {
 
+fw::ImagePtr DecodePngResource(UINT id) {
+    HMODULE module = ResourceInstance();
+    HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+    return info ? fw::AdoptImage(DecodeResource(module, info)) : nullptr;
+}
+
 void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, int sx, int sy, int sw, int sh, const RECT& dst) {
     if (!image) return;
     Gdiplus::Rect target(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top);

@@ -12,6 +12,10 @@ BOOL LoadPngResource(fw::ImagePtr* image, UINT id);
 
 namespace skin {
 
+// PNG resource `id` decoded straight from its bytes, bypassing the copies LoadPngResource keeps;
+// null when the resource is missing or cannot be loaded.
+fw::ImagePtr DecodePngResource(UINT id);
+
 // Region copy: the part `src` (left, top, right, bottom in picture pixels) of `image`
 // stretched into `dst` on `dc`, alpha blended over what the DC holds.
 void DrawImageRegion(HDC dc, Gdiplus::Image* image, const RECT& src, const RECT& dst, bool highQuality);

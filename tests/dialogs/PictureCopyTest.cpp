@@ -23,23 +23,6 @@ private:
 
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
-fw::ImagePtr DecodeDirectly(UINT id) {
-    HMODULE module = ResourceInstance();
-    HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
-    if (!info) return nullptr;
-    const DWORD size = ::SizeofResource(module, info);
-    const void* bytes = ::LockResource(::LoadResource(module, info));
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!bytes || !block) return nullptr;
-    std::memcpy(::GlobalLock(block), bytes, size);
-    ::GlobalUnlock(block);
-    IStream* stream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) return nullptr;
-    fw::ImagePtr image = fw::AdoptImage(new Gdiplus::Image(stream, FALSE));
-    stream->Release();
-    return image;
-}
-
 // The picture stretched to 1.5 times its size over a grey 32-bit DIB, as its pixels.
 std::vector<uint32_t> Drawn(Gdiplus::Image* image) {
     const int w = static_cast<int>(image->GetWidth()) * 3 / 2, h = static_cast<int>(image->GetHeight()) * 3 / 2;
@@ -71,7 +54,7 @@ TEST(PictureCopies, DrawLikeAFreshDecodeForEveryPicture) {
     const long imagesBefore = fw::LiveImages();
     int pictures = 0;
     for (UINT id = 100; id < 300; ++id) {
-        fw::ImagePtr reference = DecodeDirectly(id);
+        fw::ImagePtr reference = skin::DecodePngResource(id);
         if (!reference) continue;
         ++pictures;
         ASSERT_EQ(reference->GetLastStatus(), Gdiplus::Ok) << id;

@@ -54,24 +54,6 @@ TEST(LoadPngResource, JunkGivesTrueAndADrawNothingImageEveryTime) {
 
 namespace {
 
-// The picture decoded straight from its resource bytes, without the loader's kept copies.
-fw::ImagePtr DecodeDirectly(UINT id) {
-    HMODULE module = ResourceInstance();
-    HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
-    if (!info) return nullptr;
-    const DWORD size = ::SizeofResource(module, info);
-    const void* bytes = ::LockResource(::LoadResource(module, info));
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!bytes || !block) return nullptr;
-    std::memcpy(::GlobalLock(block), bytes, size);
-    ::GlobalUnlock(block);
-    IStream* stream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) return nullptr;
-    fw::ImagePtr image = fw::AdoptImage(new Gdiplus::Image(stream, FALSE));
-    stream->Release();
-    return image;
-}
-
 // The whole picture at its own size over a grey canvas (alpha shows as a blend).
 std::unique_ptr<Canvas> Drawn(Gdiplus::Image* image) {
     auto canvas = std::make_unique<Canvas>(static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()), kGrey);
@@ -96,7 +78,7 @@ TEST(LoadPngResource, EachLoadGivesAnIndependentCopy) {
     for (UINT id : {static_cast<UINT>(IDT_BK), static_cast<UINT>(IDT_STRIP), static_cast<UINT>(IDT_CLEAR),
                     static_cast<UINT>(IDT_BTN_NORMAL)}) {
         const long imagesBefore = fw::LiveImages();
-        fw::ImagePtr reference = DecodeDirectly(id);
+        fw::ImagePtr reference = skin::DecodePngResource(id);
         ASSERT_TRUE(reference) << id;
         fw::ImagePtr a, b;
         ASSERT_TRUE(LoadPngResource(&a, id));
