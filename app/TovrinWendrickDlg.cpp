@@ -33,14 +33,6 @@ std::wstring ExeFileName() {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-bool RunsUnderWine() {
-    static const bool wine = [] {
-        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-    }();
-    return wine;
-}
-
 }  // namespace
 
 // The main frame never moves its content; it only follows it.
@@ -87,13 +79,6 @@ bool CTovrinWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
         if (!OnPaint()) return false;
         result = 0;
         return true;
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE && RunsUnderWine()) PostMessage(kMsgRestackContent);
-        return false;
-    case kMsgRestackContent:
-        RestackContent();
-        result = 0;
-        return true;
     case WM_QUERYDRAGICON:
         result = reinterpret_cast<LRESULT>(m_hIcon);
         return true;
@@ -111,18 +96,6 @@ bool CTovrinWendrickDlg::OnSysCommand(WPARAM id, LPARAM) {
     CAboutDlg about(nullptr);
     about.DoModal();
     return true;
-}
-
-// Wine without a window manager stacks a re-activated frame (after a prompt, say) over its
-// content; showing the content again puts it back on top there. Windows keeps an owned
-// pop-up above its owner by itself, so this runs only under Wine and never flickers there.
-void CTovrinWendrickDlg::RestackContent() {
-    CWendrickDlg* content = Content();
-    if (!content || !content->IsWindow() || !content->IsWindowVisible() || !IsWindowEnabled()) return;
-    HWND focus = ::GetFocus();
-    content->ShowWindow(SW_HIDE);
-    content->ShowWindow(SW_SHOWNA);
-    if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
 }
 
 // Only the minimised frame paints: its icon in the middle.

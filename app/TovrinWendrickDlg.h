@@ -31,9 +31,6 @@ protected:
 
 private:
     void AddAboutMenuEntry();
-    void RestackContent();
-
-    static constexpr UINT kMsgRestackContent = WM_APP + 2;
 
     BOOL m_bClosing = FALSE;  // the feedback question is open
 };

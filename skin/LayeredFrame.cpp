@@ -89,11 +89,26 @@ void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
     MoveWindow(frame, TRUE);
 }
 
+
+namespace {
+
+bool RunsUnderWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+}  // namespace
+
 // The content is shown before its frame. The window system keeps an owned pop-up above its
 // owner, but a display server may still stack the frame's own surface over it (Wine restacks
-// only the topmost window it shows); showing the content again puts it back on top.
-void CLayeredFrame::KeepContentOnTop() {
+// only the topmost window it shows, and again a frame that is activated anew, after a prompt
+// say); showing the content again puts it back on top.
+void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
     if (!m_pContentDlg || !m_pContentDlg->IsWindow() || !m_pContentDlg->IsWindowVisible()) return;
+    if (onlyWhileEnabled && !IsWindowEnabled()) return;
     HWND focus = ::GetFocus();
     m_pContentDlg->ShowWindow(SW_HIDE);
     m_pContentDlg->ShowWindow(SW_SHOWNA);
@@ -118,8 +133,13 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         // After the show has run to its end (a modal frame is shown only after its init).
         if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) PostMessage(kMsgKeepContentOnTop);
         return false;
+    case WM_ACTIVATE:
+        // Windows keeps the content above its frame by itself; only Wine needs the re-show,
+        // so nothing flickers on Windows.
+        if (LOWORD(wp) != WA_INACTIVE && RunsUnderWine()) PostMessage(kMsgKeepContentOnTop, 1);
+        return false;
     case kMsgKeepContentOnTop:
-        KeepContentOnTop();
+        KeepContentOnTop(wp == 1);
         result = 0;
         return true;
     case WM_DESTROY:

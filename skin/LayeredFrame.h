@@ -61,7 +61,9 @@ private:
     bool ComposeLayeredWindow(SIZE size, POINT topLeft);
     void CreateAndPlaceContent(SIZE frameSize);
     void OnFrameMoved();
-    void KeepContentOnTop();
+    // onlyWhileEnabled: skip it when a modal dialog has disabled the frame in the meantime.
+    void KeepContentOnTop(bool onlyWhileEnabled);
+    // wParam 1: only while the frame is enabled (the re-activation case).
     static constexpr UINT kMsgKeepContentOnTop = WM_APP + 0x1F0;
 
 protected:
