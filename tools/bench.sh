@@ -20,22 +20,13 @@ source "$ROOT/tools/wine-env.sh"
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
 # A display of our own, stopped at the end.
-XVFB_PID=""
+source "$ROOT/tools/display.sh"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  display_stop
 }
 trap cleanup EXIT
-for n in $(seq 170 230); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    break
-  fi
-done
-xdpyinfo >/dev/null 2>&1 || { echo "bench.sh: could not start an Xvfb display" >&2; exit 1; }
+display_start 1600x1200x24 --no-compositor || { echo "bench.sh: could not start an Xvfb display" >&2; exit 1; }
 
 BIN="$WENDRICK_BUILD/tests/bench"
 rows=()

@@ -38,11 +38,8 @@ own_display=0
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   own_display=1
   unset DISPLAY
-  source "$ROOT/tools/xvfb.sh"
-  if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-    echo "run.sh: could not start an Xvfb display" >&2
-    exit 1
-  fi
+  source "$ROOT/tools/display.sh"
+  display_start || { echo "run.sh: could not start an Xvfb display" >&2; exit 1; }
 fi
 # On a desktop with a window manager the windows are managed (task bar, focus); in our own
 # Xvfb, without one, they are not, so hiding a window does not wait for a manager.
@@ -62,7 +59,7 @@ sleep "$WAIT"
 mkdir -p "$(dirname "$SHOT")"
 /usr/bin/import -window root "$SHOT"
 echo "Screenshot of display $DISPLAY after ${WAIT}s: $SHOT"
-echo "The tool keeps running in that display (Xvfb pid ${WENDRICK_XVFB_PID:-?}, wine pid $WINE_PID)."
+echo "The tool keeps running in that display (Xvfb pid $WENDRICK_DISPLAY_XVFB_PID, wine pid $WINE_PID)."
 echo "Watch it:  DISPLAY=$DISPLAY /usr/bin/import -window root now.png   (a fresh screenshot)"
 echo "      or:  DISPLAY=$DISPLAY xdotool search --name Wendrick   (its windows)"
-echo "Stop it:   kill $WINE_PID ${WENDRICK_XVFB_PID:-}   (closing it normally removes $DIST)"
+echo "Stop it:   kill $WINE_PID $WENDRICK_DISPLAY_XVFB_PID ${WENDRICK_DISPLAY_COMPMGR_PID}   (closing it normally removes $DIST)"
