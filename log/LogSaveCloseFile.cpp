@@ -7,6 +7,44 @@
 #include "framework/Handle.h"
 #include "log/Gbk.h"
 
+namespace {
+
+// Global: copies of the tool in other sessions write the same machine-wide log.
+const wchar_t kLockNamePrefix[] = L"Global\\WendrickLog-";
+
+std::wstring FullPathOf(const std::wstring& path) {
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD n = ::GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
+    if (n == 0 || n >= needed) return path;
+    full.resize(n);
+    return full;
+}
+
+// File names compare without case, so the lock name must too.
+std::wstring UpperCase(const std::wstring& text) {
+    if (text.empty()) return text;
+    std::wstring upper(text);
+    const int n = static_cast<int>(text.size());
+    if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), n, &upper[0], n) != n) return text;
+    return upper;
+}
+
+// FNV-1a over the UTF-16 units: a fixed-length name free of backslashes, whatever the path.
+unsigned long long Fnv1a64(const std::wstring& text) {
+    unsigned long long hash = 14695981039346656037ULL;
+    for (wchar_t unit : text) {
+        hash ^= static_cast<unsigned char>(unit & 0xFF);
+        hash *= 1099511628211ULL;
+        hash ^= static_cast<unsigned char>(unit >> 8);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+}  // namespace
+
 CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)) {}
 
 std::wstring CLogSaveCloseFile::FormatPrefix(const SYSTEMTIME& t) {
@@ -14,6 +52,12 @@ std::wstring CLogSaveCloseFile::FormatPrefix(const SYSTEMTIME& t) {
     swprintf(buf, 64, L"[%04d-%02d-%02d %02d:%02d:%02d %03dms]   ", t.wYear, t.wMonth, t.wDay,
              t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
     return buf;
+}
+
+std::wstring CLogSaveCloseFile::LockName(const std::wstring& path) {
+    wchar_t hex[17] = {};
+    swprintf(hex, 17, L"%016llX", Fnv1a64(UpperCase(FullPathOf(path))));
+    return kLockNamePrefix + std::wstring(hex);
 }
 
 std::string CLogSaveCloseFile::FormatHex(const unsigned char* data, int count) {

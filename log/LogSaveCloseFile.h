@@ -21,6 +21,9 @@ public:
     static std::wstring FormatPrefix(const SYSTEMTIME& time);
     // "%02X " for every byte.
     static std::string FormatHex(const unsigned char* data, int count);
+    // The name of the lock that every process takes to write the file at path: the same for
+    // every spelling of the same full path, and short enough for a kernel object name.
+    static std::wstring LockName(const std::wstring& path);
 
 private:
     void AppendRecord(const std::wstring& path, const std::string& record);
