@@ -1,5 +1,6 @@
 // Log writer that opens, appends to, measures and closes the file for every record,
-// so nothing holds the log between records.
+// so nothing holds the log between records. Writers in other processes take the same
+// named lock per file, so records of several copies of the tool neither mix nor get lost.
 #pragma once
 #include <string>
 

@@ -162,6 +162,15 @@ TEST_F(LogLockTest, LockLeftByAKilledWriterIsTakenOverAndReleased) {
     EXPECT_EQ(TryLockFromOtherThread(lock.Get()), static_cast<DWORD>(WAIT_OBJECT_0));
 }
 
+TEST_F(LogLockTest, HolderThatNeverLetsGoDelaysTheRecordButDoesNotDropIt) {
+    fw::UniqueHandle lock(::CreateMutexW(nullptr, TRUE, CLogSaveCloseFile::LockName(File()).c_str()));
+    ASSERT_TRUE(lock);
+    std::thread writer([&] { m_writer.WriteText("kept", "w.txt"); });
+    writer.join();
+    EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{"kept"});
+    ::ReleaseMutex(lock.Get());
+}
+
 TEST_F(LogLockTest, RecordIsWrittenWhenTheLockCannotBeMade) {
     // Another kind of object under the lock's name: the mutex cannot be created or opened.
     fw::UniqueHandle squatter(::CreateEventW(nullptr, TRUE, FALSE, CLogSaveCloseFile::LockName(File()).c_str()));
