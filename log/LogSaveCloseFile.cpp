@@ -42,21 +42,21 @@ const DWORD kLockWaitMs = 5000;
 // writers in other processes neither interleave nor rotate the file twice.
 class FileLock {
 public:
-    explicit FileLock(const std::wstring& name) : m_mutex(::CreateMutexW(nullptr, FALSE, name.c_str())) {
+    explicit FileLock(HANDLE mutex) : m_mutex(mutex) {
         if (!m_mutex) return;
-        const DWORD wait = ::WaitForSingleObject(m_mutex.Get(), kLockWaitMs);
+        const DWORD wait = ::WaitForSingleObject(m_mutex, kLockWaitMs);
         // Abandoned: a writer ended while holding it. Its record was a single write, so the
         // file is whole and the lock is ours.
         m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
     }
     ~FileLock() {
-        if (m_held) ::ReleaseMutex(m_mutex.Get());
+        if (m_held) ::ReleaseMutex(m_mutex);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
 private:
-    fw::UniqueHandle m_mutex;
+    HANDLE m_mutex;
     bool m_held = false;
 };
 
@@ -107,13 +107,23 @@ void CLogSaveCloseFile::WritePacket(const CPacketLog& packet) {
     const std::wstring text = wlog::FromGbk(packet.m_strContent) + L"\r\n";
 
     CSingleLock lock(m_cs);
-    FileLock fileLock(LockName(path));
+    FileLock fileLock(LockFor(path));
     // Stamped under the lock, so the records of all writers stand in time order.
     SYSTEMTIME now = {};
     ::GetLocalTime(&now);
     // The text is GBK already; going through wide text keeps the record GBK whatever
     // the ANSI code page, without touching the process-wide C locale.
     AppendRecord(path, wlog::ToGbk(FormatPrefix(now) + text));
+}
+
+HANDLE CLogSaveCloseFile::LockFor(const std::wstring& path) {
+    const auto known = m_locks.find(path);
+    if (known != m_locks.end()) return known->second.Get();
+    fw::UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, LockName(path).c_str()));
+    if (!mutex) return nullptr;  // tried again with the next record
+    const HANDLE handle = mutex.Get();
+    m_locks.emplace(path, std::move(mutex));
+    return handle;
 }
 
 void CLogSaveCloseFile::AppendRecord(const std::wstring& path, const std::string& record) {

@@ -2,8 +2,10 @@
 // so nothing holds the log between records. Writers in other processes take the same
 // named lock per file, so records of several copies of the tool neither mix nor get lost.
 #pragma once
+#include <map>
 #include <string>
 
+#include "framework/Handle.h"
 #include "framework/Sync.h"
 #include "log/LogBase.h"
 
@@ -28,6 +30,10 @@ public:
 
 private:
     void AppendRecord(const std::wstring& path, const std::string& record);
+    // The named mutex of the file at path, made on its first record and kept; null if it
+    // cannot be made. Called under m_cs.
+    HANDLE LockFor(const std::wstring& path);
 
     CCriticalSection m_cs;
+    std::map<std::wstring, fw::UniqueHandle> m_locks;  // by the path of the file
 };
