@@ -129,6 +129,8 @@ struct BrokenTextCase {
     std::wstring password;
 };
 
+void PrintTo(const BrokenTextCase& c, std::ostream* os) { *os << c.name; }
+
 class BrokenTextTest : public HotspotScriptTest, public ::testing::WithParamInterface<BrokenTextCase> {};
 
 TEST_P(BrokenTextTest, IsRefusedAndNoFileIsLeft) {
