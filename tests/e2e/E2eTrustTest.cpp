@@ -67,6 +67,14 @@ TEST_F(ProgressWindowTest, OutlivesEveryCloseAttemptAndASecondCreation) {
         ::Sleep(300);
         EXPECT_TRUE(stillWaiting()) << "key " << key;
     }
+    // The frame's edge just beside the content, where its picture takes the click.
+    const RECT contentRect = WindowRectOf(content);
+    ClickAt(POINT{contentRect.left - 3, (contentRect.top + contentRect.bottom) / 2});
+    ParkCursor();
+    ::SetForegroundWindow(frame);
+    PressAltF4();
+    ::Sleep(300);
+    EXPECT_TRUE(stillWaiting()) << "Alt+F4 on the frame";
     // What other programs, or the window system, may send to either window.
     struct Posted {
         UINT msg;
@@ -80,10 +88,6 @@ TEST_F(ProgressWindowTest, OutlivesEveryCloseAttemptAndASecondCreation) {
             EXPECT_TRUE(stillWaiting()) << "message " << p.msg << " " << p.wp << (target == frame ? " to the frame" : " to the content");
         }
     }
-    ::SetForegroundWindow(frame);
-    PressAltF4();
-    ::Sleep(300);
-    EXPECT_TRUE(stillWaiting()) << "Alt+F4 on the frame";
 
     // A click on create that reaches the disabled main window all the same starts no second job.
     MoveCursorTo(CenterOf(WindowRectOf(::GetDlgItem(MainContent(), kCreate))));
