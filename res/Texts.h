@@ -59,4 +59,7 @@ constexpr const wchar_t* kOk               = L"确定";
 // Log records of the hotspot engine (added by the engine)
 namespace texts {
 constexpr const wchar_t* kLogScriptOutput      = L"创建WIFI热点脚本输出：";
+constexpr const wchar_t* kLogJobRunning        = L"创建WIFI热点任务正在运行";
+// Stands in the output record for a line that may hold the passphrase.
+constexpr const wchar_t* kLogLineWithheld      = L"[此行可能含有密码，已略去]";
 }  // namespace texts

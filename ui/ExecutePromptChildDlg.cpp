@@ -25,3 +25,12 @@ void CExecutePromptChildDlg::OnContentDestroy() {
     // The dots start from nothing if the static is ever shown again.
     m_stcMessage.ResetAnimation();
 }
+
+bool CExecutePromptChildDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    // Alt+F4 on the content would become SC_CLOSE and then WM_CLOSE.
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) {
+        result = 0;
+        return true;
+    }
+    return CContentDialog::OnMessage(msg, wp, lp, result);
+}

@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "hotspot/HotspotMessages.h"
+#include "hotspot/HotspotScript.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "skin/PairGeometry.h"
 #include "skin/PngResource.h"
+#include "system/ExeDir.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/MainLayout.h"
 #include "ui/PromptDlg.h"
@@ -78,6 +80,7 @@ void CWendrickDlg::DoDataExchange() {
 
 BOOL CWendrickDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    RemoveLeftoverScript();
     if (!EnsureBackground()) return TRUE;
     RunStartupChecks();
     LayoutControls(TRUE);
@@ -91,6 +94,11 @@ void CWendrickDlg::FailStartup(const wchar_t* logMessage, const wchar_t* promptT
     WriteStartupLog(logMessage);
     RunPrompt(promptText, kPromptStyleMessage);
     std::exit(0);
+}
+
+// A run killed while PowerShell worked leaves its script, passphrase and all, beside the exe.
+void CWendrickDlg::RemoveLeftoverScript() {
+    CHotspotScript::RemoveScriptFile(GetExeDir() + L"\\" + texts::kScriptFileName);
 }
 
 void CWendrickDlg::RunStartupChecks() {

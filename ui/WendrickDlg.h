@@ -69,6 +69,7 @@ protected:
 private:
     // A start-up check failed: log, tell the user, end the process.
     [[noreturn]] void FailStartup(const wchar_t* logMessage, const wchar_t* promptText);
+    void RemoveLeftoverScript();
     void RunUpdateCheck();
     void SyncCreateButton();
     void ConfigureControls();

@@ -6,6 +6,7 @@
 #include "ui/ExecutePromptDlg.h"
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 static bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -123,6 +124,71 @@ TEST(ProgressPair, WindowsAtScaleOneAndNoDragNoKeys) {
     EXPECT_EQ(frame, frameAfter);
     EXPECT_TRUE(openAfterKeys);
 }
+
+// Nothing but the creator's close request ends the waiting window: not a close, not the
+// keys that close or confirm a dialog, not the commands they become, at the frame or the content.
+enum class Target { kFrame, kContent };
+
+struct CloseAttempt {
+    const char* name;
+    Target target;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+void PrintTo(const CloseAttempt& c, std::ostream* os) { *os << c.name; }
+
+class ProgressCloseAttempt : public ::testing::TestWithParam<CloseAttempt> {};
+
+TEST_P(ProgressCloseAttempt, LeavesTheDialogOpenUntilTheCloseRequest) {
+    const CloseAttempt& c = GetParam();
+    CExecutePromptDlg dlg;
+    dlg.SetText(texts::kCreating);
+    bool openAfterAttempt = false;
+    Script script;
+    script.Guard(dlg)
+        .Then(50,
+              [&] {
+                  HWND target = c.target == Target::kFrame ? dlg.m_hWnd : dlg.Content()->m_hWnd;
+                  ::SetForegroundWindow(target);
+                  ::SetFocus(target);
+                  ::PostMessageW(target, c.msg, c.wp, c.lp);
+                  ::SendMessageW(target, c.msg, c.wp, c.lp);
+              })
+        .Then(300,
+              [&] {
+                  openAfterAttempt = dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd) && dlg.Content() &&
+                                     ::IsWindowVisible(dlg.Content()->m_hWnd);
+                  if (dlg.m_hWnd) ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+              });
+    script.Start();
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(openAfterAttempt);
+    EXPECT_TRUE(script.Finished());
+}
+
+// The lParam of a key with Alt held down.
+constexpr LPARAM kAltDown = 1 | (1 << 29);
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, ProgressCloseAttempt,
+    ::testing::Values(
+        CloseAttempt{"FrameClose", Target::kFrame, WM_CLOSE, 0, 0},
+        CloseAttempt{"FrameSysClose", Target::kFrame, WM_SYSCOMMAND, SC_CLOSE, 0},
+        CloseAttempt{"FrameAltF4", Target::kFrame, WM_SYSKEYDOWN, VK_F4, kAltDown},
+        CloseAttempt{"FrameCancel", Target::kFrame, WM_COMMAND, IDCANCEL, 0},
+        CloseAttempt{"FrameOk", Target::kFrame, WM_COMMAND, IDOK, 0},
+        CloseAttempt{"FrameEscape", Target::kFrame, WM_KEYDOWN, VK_ESCAPE, 1},
+        CloseAttempt{"FrameEnter", Target::kFrame, WM_KEYDOWN, VK_RETURN, 1},
+        CloseAttempt{"ContentClose", Target::kContent, WM_CLOSE, 0, 0},
+        CloseAttempt{"ContentSysClose", Target::kContent, WM_SYSCOMMAND, SC_CLOSE, 0},
+        CloseAttempt{"ContentAltF4", Target::kContent, WM_SYSKEYDOWN, VK_F4, kAltDown},
+        CloseAttempt{"ContentCancel", Target::kContent, WM_COMMAND, IDCANCEL, 0},
+        CloseAttempt{"ContentOk", Target::kContent, WM_COMMAND, IDOK, 0},
+        CloseAttempt{"ContentEscape", Target::kContent, WM_KEYDOWN, VK_ESCAPE, 1},
+        CloseAttempt{"ContentEnter", Target::kContent, WM_KEYDOWN, VK_RETURN, 1}),
+    [](const ::testing::TestParamInfo<CloseAttempt>& info) { return std::string(info.param.name); });
 
 // Without its frame picture the window stays unseen, but the close request still ends it.
 class ProgressWithoutFramePicture : public CExecutePromptDlg {

@@ -103,7 +103,7 @@ protected:
             BOOL result;
             static DWORD WINAPI Run(LPVOID p) {
                 auto* c = static_cast<Ctx*>(p);
-                c->result = c->hotspot->CreateHotspot();
+                c->result = c->hotspot->CreateHotspot(c->hotspot->m_strSsid, c->hotspot->m_strPassword);
                 return 0;
             }
         } ctx{&m_hotspot, -1};
@@ -294,6 +294,61 @@ TEST_F(WifiHotspotJobTest, StartCreateThreadRunsTheJobDetached) {
     EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
 }
 
+// Pumps messages until the window has received the job's result, for at most a minute.
+void WaitForResult(const MessageWindow& window) {
+    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    for (int i = 0; i < 600 && !window.ResultReceived(); ++i) PumpUntil(never.Get(), 100);
+}
+
+TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
+    m_fake.SetOutput("Status : Success");
+    m_fake.SetPieces(L"1,1,1", 400);  // PowerShell takes more than a second
+    ASSERT_TRUE(m_hotspot.StartCreateThread());
+    EXPECT_FALSE(m_hotspot.StartCreateThread());
+    WaitForResult(m_window);
+    ExpectMessages(kHotspotCreated);
+    // The finished job lets the next one start.
+    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    PumpUntil(never.Get(), 300);
+    EXPECT_EQ(m_fake.Calls().size(), 1u);
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogJobRunning)});
+    m_fake.SetPieces(L"", 0);
+    EXPECT_TRUE(m_hotspot.StartCreateThread());
+    for (int i = 0; i < 600 && m_window.Messages().size() < 4; ++i) PumpUntil(never.Get(), 100);
+    EXPECT_EQ(m_fake.Calls().size(), 2u);
+}
+
+TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
+    const std::wstring password = L"first-secret-1";
+    m_hotspot.m_strSsid = L"FirstNet";
+    m_hotspot.m_strPassword = password;
+    m_fake.SetOutput("Passphrase : first-secret-1\r\nStatus : Failed\r\n");
+    m_fake.SetPieces(L"1", 600);
+    ASSERT_TRUE(m_hotspot.StartCreateThread());
+    // The window changes the members while the job runs.
+    m_hotspot.m_strSsid = L"OtherNet";
+    m_hotspot.m_strPassword = L"other-secret-2";
+    WaitForResult(m_window);
+    ExpectMessages(kHotspotFailed);
+    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    PumpUntil(never.Get(), 300);
+    EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("FirstNet", "first-secret-1"));
+    const std::string log = LogBytes();
+    EXPECT_NE(log.find(ToGbk(texts::kLogNoSuccess)), std::string::npos) << log;
+    EXPECT_EQ(log.find("first-secret-1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Passphrase : ********"), std::string::npos) << log;
+}
+
+TEST_F(WifiHotspotJobTest, LoneSurrogateIsRefusedAsAScriptNotWritten) {
+    m_hotspot.m_strPassword = std::wstring(L"1234\xD83D" L"5678");
+    m_fake.SetOutput("Status : Success");
+    EXPECT_FALSE(RunJob());
+    ExpectMessages(kHotspotFailed);
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_TRUE(m_fake.Calls().empty());
+    EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
+}
+
 TEST(WifiHotspot, SetMsgWndRefusesNull) {
     CWifiHotspot hotspot;
     EXPECT_FALSE(hotspot.SetMsgWnd(nullptr));
@@ -343,9 +398,5 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{L"\\\\server\\share\\a&b", L"powershell -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
                     L"\\\\server\\share\\a&b\\WifiHotspot.ps1"}));
 
-TEST(MaskedOutputTail, MasksEveryOccurrence) {
-    EXPECT_EQ(CWifiHotspot::MaskedOutputTail(L"x a'b y 'a''b' z a'ba'b", L"a'b"), L"x ******** y '********' z ****************");
-    EXPECT_EQ(CWifiHotspot::MaskedOutputTail(L"nothing", L""), L"nothing");
-}
 
 }  // namespace
