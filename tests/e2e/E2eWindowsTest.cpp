@@ -4,7 +4,10 @@
 
 #include "tests/fakes/TestSupport.h"
 
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
