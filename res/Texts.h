@@ -37,6 +37,8 @@ constexpr const wchar_t* kLogSetMsgWndFailed   = L"设置接收消息窗口指�
 constexpr const wchar_t* kLogUnsupportedOs     = L"此工具不支持当前系统";
 constexpr const wchar_t* kLogLoadDllFailed     = L"加载反馈DLL失败";
 constexpr const wchar_t* kLogInitDllFailed     = L"初始化反馈DLL失败";
+// Followed by the picture's resource id.
+constexpr const wchar_t* kLogFramePictureMissing = L"加载框架图片失败，图片ID：";
 constexpr const wchar_t* kLogThreadFailed      = L"创建-创建WIFI热点线程失败";
 constexpr const wchar_t* kLogWriteScriptFailed = L"写创建WIFI热点文件失败";
 constexpr const wchar_t* kLogRunScriptFailed   = L"热行创建WIFI热点文件失败";

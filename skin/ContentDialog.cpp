@@ -128,7 +128,12 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     }
 }
 
+bool skin::IsSkinnedWindowKey(const MSG& msg, HWND pairWindow) {
+    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN)) return false;
+    return msg.hwnd && pairWindow && ::GetAncestor(msg.hwnd, GA_ROOT) == pairWindow;
+}
+
 BOOL CContentDialog::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    if (skin::IsSkinnedWindowKey(*msg, m_hWnd)) return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }

@@ -5,6 +5,12 @@
 #include "framework/Gdi.h"
 #include "skin/PairGeometry.h"
 
+namespace skin {
+// Enter or Escape aimed at `pairWindow` or one of its controls. Keys of other dialogs that
+// merely pass a skinned window on their way up (an about box owned by a frame) are not.
+bool IsSkinnedWindowKey(const MSG& msg, HWND pairWindow);
+}  // namespace skin
+
 class CContentDialog : public CDialog {
 public:
     CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,

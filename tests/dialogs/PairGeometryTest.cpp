@@ -178,10 +178,10 @@ TEST(ProgressLayout, MessageRectangle) {
 }
 
 TEST(ProgressLayout, ShortMessagesGiveWayToTheWaitingText) {
-    EXPECT_EQ(std::wstring(texts::kRepairing), ui::ProgressMessageText(L""));
-    EXPECT_EQ(std::wstring(texts::kRepairing), ui::ProgressMessageText(L"a"));
+    EXPECT_EQ(std::wstring(L"正在修复，请稍等"), ui::ProgressMessageText(L""));
+    EXPECT_EQ(std::wstring(L"正在修复，请稍等"), ui::ProgressMessageText(L"a"));
     EXPECT_EQ(std::wstring(L"ab"), ui::ProgressMessageText(L"ab"));
-    EXPECT_EQ(std::wstring(texts::kCreating), ui::ProgressMessageText(texts::kCreating));
+    EXPECT_EQ(std::wstring(L"正在创建热点，请稍等"), ui::ProgressMessageText(L"正在创建热点，请稍等"));
 }
 
 TEST(FeedbackLayout, At96TheClientOf400TakesTheDesignFigures) {

@@ -6,7 +6,6 @@
 #include "hotspot/HotspotMessages.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
-#include "res/Texts.h"
 #include "tests/fakes/TestSupport.h"
 #include "tests/hotspot/ScriptExpectations.h"
 #include "tests/log/LogTestUtil.h"
@@ -179,7 +178,7 @@ TEST_P(WifiHotspotJudgeTest, JudgesTheOutput) {
         return;
     }
     EXPECT_EQ(FirstRecord(), ToGbk(c.record));
-    EXPECT_NE(LogBytes().find("   " + ToGbk(std::wstring(texts::kLogScriptOutput) + wlog::FromGbk(c.output)) + "\r\n"),
+    EXPECT_NE(LogBytes().find("   " + ToGbk(std::wstring(L"创建WIFI热点脚本输出：") + wlog::FromGbk(c.output)) + "\r\n"),
               std::string::npos);
 }
 
@@ -190,13 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"SuccessLater", "Status\r\n...\r\nmore\r\nSuccess\r\n", kHotspotCreated, nullptr},
         JudgeCase{"SuccessAsStartOfAWord", "Status : Successful", kHotspotCreated, nullptr},
         JudgeCase{"FromFirstStatusOn", "Status : Failed\r\nStatus : Success", kHotspotCreated, nullptr},
-        JudgeCase{"NoStatus", "Success\r\n", kHotspotFailed, texts::kLogNoStatus},
-        JudgeCase{"Empty", "", kHotspotFailed, texts::kLogNoStatus},
-        JudgeCase{"LowerCase", "status : success\r\n", kHotspotFailed, texts::kLogNoStatus},
-        JudgeCase{"LowerCaseSuccess", "Status : success\r\n", kHotspotFailed, texts::kLogNoSuccess},
-        JudgeCase{"SuccessOnlyBeforeStatus", "Success\r\nStatus : Failed\r\n", kHotspotFailed, texts::kLogNoSuccess},
+        JudgeCase{"NoStatus", "Success\r\n", kHotspotFailed, L"创建WIFI热点文件失败"},
+        JudgeCase{"Empty", "", kHotspotFailed, L"创建WIFI热点文件失败"},
+        JudgeCase{"LowerCase", "status : success\r\n", kHotspotFailed, L"创建WIFI热点文件失败"},
+        JudgeCase{"LowerCaseSuccess", "Status : success\r\n", kHotspotFailed, L"创建WIFI热点文件失败1"},
+        JudgeCase{"SuccessOnlyBeforeStatus", "Success\r\nStatus : Failed\r\n", kHotspotFailed, L"创建WIFI热点文件失败1"},
         JudgeCase{"GbkError", std::string("\xB4\xED\xCE\xF3 Status : ") + "Failed", kHotspotFailed,
-                  texts::kLogNoSuccess}),
+                  L"创建WIFI热点文件失败1"}),
     [](const ::testing::TestParamInfo<JudgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WifiHotspotJobTest, OutputRecordMasksThePassphraseAndItsQuotedForm) {
@@ -220,8 +219,8 @@ TEST_F(WifiHotspotJobTest, OutputRecordKeepsOnlyTheLast4000Characters) {
     EXPECT_FALSE(RunJob());
     const auto texts = logtest::Texts(LogBytes());
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], ToGbk(texts::kLogNoSuccess));
-    const std::string lead = ToGbk(texts::kLogScriptOutput);
+    EXPECT_EQ(texts[0], ToGbk(L"创建WIFI热点文件失败1"));
+    const std::string lead = ToGbk(L"创建WIFI热点脚本输出：");
     ASSERT_EQ(texts[1].compare(0, lead.size(), lead), 0);
     const std::string tail = texts[1].substr(lead.size());
     EXPECT_EQ(tail.size(), CWifiHotspot::kOutputTailChars);
@@ -234,7 +233,7 @@ TEST_F(WifiHotspotJobTest, MissingFolderMeansScriptNotWrittenAndNoPowerShell) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
     EXPECT_TRUE(m_fake.Calls().empty());
 }
 
@@ -246,7 +245,7 @@ TEST_F(WifiHotspotJobTest, LockedScriptMeansNotWrittenAndNoPowerShell) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
     EXPECT_TRUE(m_fake.Calls().empty());
     holder.Reset();
     EXPECT_EQ(ReadBytes(script), "someone else's");
@@ -279,7 +278,7 @@ TEST_F(WifiHotspotJobTest, CommandLineTooLongIsNotRunAndTheScriptIsRemoved) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogRunScriptFailed)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"热行创建WIFI热点文件失败")});
     EXPECT_TRUE(m_fake.Calls().empty());
     EXPECT_FALSE(Exists(dir + L"\\WifiHotspot.ps1"));
     RemoveTree(first);
