@@ -1,6 +1,5 @@
 // The progress dialog as a real pair under Wine: its message, the dots, the close request,
 // placement, and that it can be neither dragged nor closed by keys.
-#include "res/Texts.h"
 #include "res/resource.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "ui/ExecutePromptDlg.h"
@@ -43,14 +42,14 @@ TEST_P(ProgressText, MessageStaticHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ProgressText,
-                         ::testing::Values(TextCase{L"", texts::kRepairing}, TextCase{L"x", texts::kRepairing},
-                                           TextCase{L"xy", L"xy"}, TextCase{texts::kCreating, texts::kCreating}));
+                         ::testing::Values(TextCase{L"", L"正在修复，请稍等"}, TextCase{L"x", L"正在修复，请稍等"},
+                                           TextCase{L"xy", L"xy"}, TextCase{L"正在创建热点，请稍等", L"正在创建热点，请稍等"}));
 
 // The dots advance once a second; the close request takes them away before the window goes
 // and ends DoModal with IDOK.
 TEST(ProgressPair, DotsAdvanceAndTheCloseRequestEndsIt) {
     CExecutePromptDlg dlg;
-    dlg.SetText(texts::kCreating);
+    dlg.SetText(L"正在创建热点，请稍等");
     int dotsAtStart = -1, dotsLater = -1, dotsAfterClose = -1;
     bool visibleAfterClose = true, contentAliveAfterClose = false;
     std::wstring painted;
@@ -76,14 +75,14 @@ TEST(ProgressPair, DotsAdvanceAndTheCloseRequestEndsIt) {
     EXPECT_LE(dotsLater, 3);
     EXPECT_TRUE(contentAliveAfterClose);
     EXPECT_EQ(0, dotsAfterClose);
-    EXPECT_EQ(std::wstring(texts::kCreating), painted);
+    EXPECT_EQ(std::wstring(L"正在创建热点，请稍等"), painted);
     EXPECT_FALSE(visibleAfterClose);
     EXPECT_EQ(nullptr, dlg.m_pContentDlg);
 }
 
 TEST(ProgressPair, WindowsAtScaleOneAndNoDragNoKeys) {
     CExecutePromptDlg dlg;
-    dlg.SetText(texts::kCreating);
+    dlg.SetText(L"正在创建热点，请稍等");
     RECT frame{}, content{}, message{}, contentMoved{}, frameAfter{};
     LRESULT hitTop = 0;
     LONG frameEx = 0;
@@ -144,7 +143,7 @@ class ProgressCloseAttempt : public ::testing::TestWithParam<CloseAttempt> {};
 TEST_P(ProgressCloseAttempt, LeavesTheDialogOpenUntilTheCloseRequest) {
     const CloseAttempt& c = GetParam();
     CExecutePromptDlg dlg;
-    dlg.SetText(texts::kCreating);
+    dlg.SetText(L"正在创建热点，请稍等");
     bool openAfterAttempt = false;
     Script script;
     script.Guard(dlg)
@@ -214,7 +213,7 @@ TEST(ProgressPair, MissingFramePictureStillEndsOnTheCloseRequest) {
 TEST(ProgressPair, SecondObjectAfterTheFirstIsDeleted) {
     for (int i = 0; i < 2; ++i) {
         auto* dlg = new CExecutePromptDlg;
-        dlg->SetText(texts::kCreating);
+        dlg->SetText(L"正在创建热点，请稍等");
         Script script;
         script.Guard(*dlg).Then(50, [&] { ::SendMessageW(dlg->m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0); });
         script.Start();

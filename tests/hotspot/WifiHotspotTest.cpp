@@ -310,7 +310,7 @@ TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
     fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     PumpUntil(never.Get(), 300);
     EXPECT_EQ(m_fake.Calls().size(), 1u);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogJobRunning)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"创建WIFI热点任务正在运行")});
     m_fake.SetPieces(L"", 0);
     EXPECT_TRUE(m_hotspot.StartCreateThread());
     for (int i = 0; i < 600 && m_window.Messages().size() < 4; ++i) PumpUntil(never.Get(), 100);
@@ -333,7 +333,7 @@ TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
     PumpUntil(never.Get(), 300);
     EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("FirstNet", "first-secret-1"));
     const std::string log = LogBytes();
-    EXPECT_NE(log.find(ToGbk(texts::kLogNoSuccess)), std::string::npos) << log;
+    EXPECT_NE(log.find(ToGbk(L"创建WIFI热点文件失败1")), std::string::npos) << log;
     EXPECT_EQ(log.find("first-secret-1"), std::string::npos) << log;
     EXPECT_NE(log.find("Passphrase : ********"), std::string::npos) << log;
 }
@@ -343,7 +343,7 @@ TEST_F(WifiHotspotJobTest, LoneSurrogateIsRefusedAsAScriptNotWritten) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
     EXPECT_TRUE(m_fake.Calls().empty());
     EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
 }
