@@ -1,6 +1,7 @@
 #include "skin/ContentDialog.h"
 #include "skin/LayeredFrame.h"
 #include "skin/PngResource.h"
+#include "skin/StateButton.h"
 
 CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,
                                BOOL inCaption)
@@ -33,6 +34,12 @@ void DrawBackgroundPicture(HDC dc, Gdiplus::Image* image, const RECT& dst) {
     Gdiplus::Rect target(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top);
     g.DrawImage(image, target, 0, 0, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()),
                 Gdiplus::UnitPixel, &edges);
+}
+
+// Every picture button among the content's controls gives its state pictures back.
+BOOL CALLBACK ReleaseButtonPictures(HWND child, LPARAM) {
+    if (auto* button = dynamic_cast<CStateButton*>(CWindow::FromHandle(child))) button->ReleaseImages();
+    return TRUE;
 }
 
 }  // namespace
@@ -119,6 +126,7 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         return true;
     case WM_DESTROY:
         result = Default(msg, wp, lp);
+        ::EnumChildWindows(m_hWnd, ReleaseButtonPictures, 0);
         OnContentDestroy();
         ReleaseBackground();
         m_pBkImage.reset();

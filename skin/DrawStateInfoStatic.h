@@ -26,8 +26,8 @@ public:
     std::wstring DisplayText() const;
 
 protected:
-    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void DrawContent(HDC dc) override;
+    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void DoPaint(HDC dc, const RECT& rc) override;
 
 private:
     COLORREF m_crText = 0x000000;

@@ -22,7 +22,7 @@ public:
     BOOL IsHover() const { return m_bHover; }
 
 protected:
-    void DrawContent(HDC dc) override;
+    void DoPaint(HDC dc, const RECT& rc) override;
 
 private:
     COLORREF m_crNormal = 0x000000;

@@ -72,9 +72,3 @@ bool CPromptChildDlg::OnCommand(WORD id, WORD code, HWND control) {
     default: return CContentDialog::OnCommand(id, code, control);
     }
 }
-
-void CPromptChildDlg::OnContentDestroy() {
-    m_btnClose.ReleaseImages();
-    m_btnFirst.ReleaseImages();
-    m_btnSecond.ReleaseImages();
-}

@@ -22,7 +22,6 @@ public:
 protected:
     void DoDataExchange() override;
     void LayoutControls(BOOL first) override;
-    void OnContentDestroy() override;
     bool OnCommand(WORD id, WORD code, HWND control) override;
 
 private:

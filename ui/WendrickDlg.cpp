@@ -286,13 +286,6 @@ LRESULT CWendrickDlg::OnCloseExecutePrompt(WPARAM, LPARAM) { return m_createComm
 
 LRESULT CWendrickDlg::OnCreateHotspotResult(WPARAM wp, LPARAM) { return m_createCommand.OnCreateHotspotResult(wp); }
 
-void CWendrickDlg::OnContentDestroy() {
-    m_btnClose.ReleaseImages();
-    m_btnMin.ReleaseImages();
-    m_btnCreate.ReleaseImages();
-    m_btnMoreTools.ReleaseImages();
-}
-
 // After the default processing, the pictures and the background (CContentDialog).
 void CWendrickDlg::OnDestroy() {
     KillTimer(TIMER_LINK_HOVER);
