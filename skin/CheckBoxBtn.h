@@ -5,6 +5,7 @@
 #include "framework/Control.h"
 #include "framework/Gdi.h"
 #include "skin/BufferedControl.h"
+#include "skin/Colors.h"
 
 class CCheckBoxBtn : public CBufferedControl<CButton> {
 public:
@@ -31,7 +32,7 @@ private:
     fw::ImagePtr m_pCheckImage;
     fw::Brush m_brBk;
     fw::Font m_font;
-    COLORREF m_crText = 0x000000;
+    COLORREF m_crText = skin::kBlack;
     Gdiplus::Image* m_pBkImage = nullptr;
     RECT m_rcBkSrc{};
 };

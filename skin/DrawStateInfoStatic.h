@@ -1,6 +1,8 @@
 // CDrawStateInfoStatic: a status message followed by one to three dots that advance once
 // a second (timer 36), over white or a piece of the dialog's background.
 #pragma once
+#include "skin/Colors.h"
+#include "skin/ControlLayout.h"
 #include "skin/DrawnStatic.h"
 #include <string>
 
@@ -11,7 +13,7 @@ public:
     CDrawStateInfoStatic();
     ~CDrawStateInfoStatic() override;
 
-    // Layout number 1-6 (0 and others as 1).
+    // Layout: a skin::StateAlign (0 and other numbers as SingleLeft).
     void SetAlign(int align) { m_nAlign = align; }
     void SetStateTextColor(COLORREF color);
     // Dots advance every second from now on.
@@ -30,7 +32,7 @@ protected:
     void DoPaint(HDC dc, const RECT& rc) override;
 
 private:
-    COLORREF m_crText = 0x000000;
+    COLORREF m_crText = skin::kBlack;
     int m_nDots = 0;
     int m_nAlign = 0;
 };

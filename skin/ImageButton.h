@@ -2,6 +2,7 @@
 // frames) over a piece of the dialog's background; hover and press change the look only
 // inside the client area, and the click area may be smaller than the button (insets).
 #pragma once
+#include "skin/Colors.h"
 #include "skin/StateButton.h"
 #include <string>
 
@@ -21,7 +22,7 @@ public:
     // TRUE: normal look and enabled; FALSE: disabled look and disabled. Repaints.
     void EnableButton(BOOL enable);
     // Optional caption in a copy of the parent's font, drawn in `color` in every state.
-    void SetCaption(const std::wstring& text, COLORREF color = 0x000000, int sizeDelta = 0, int weight = 0);
+    void SetCaption(const std::wstring& text, COLORREF color = skin::kBlack, int sizeDelta = 0, int weight = 0);
 
 protected:
     bool LookFollowsPoint(LPARAM lp) const override;
@@ -33,5 +34,5 @@ private:
 
     RECT m_rcInset{};
     BOOL m_bStrip = FALSE;
-    COLORREF m_crText = 0x000000;
+    COLORREF m_crText = skin::kBlack;
 };
