@@ -1,10 +1,12 @@
 // CBufferedControl: the one paint path of the drawn controls. It answers WM_ERASEBKGND,
 // WM_PAINT and WM_PRINTCLIENT, and the owner-draw request of an owner-drawn button, by
 // drawing DoPaint into an off-screen bitmap made for that paint and copying it to the target.
+// It also holds the piece of the dialog's background picture that the control lies on.
 #pragma once
 #include "framework/Control.h"
 #include "framework/Gdi.h"
 #include "skin/BufferedPaint.h"
+#include "skin/PngResource.h"
 
 namespace skin {
 
@@ -31,6 +33,10 @@ public:
         if (!dis || !ReadyToPaint()) return;
         PaintInto(dis->hDC, dis->rcItem);
     }
+
+    // Background picture lent by the dialog, and the part of it under the control (picture pixels).
+    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
+    void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
 
 protected:
     CBufferedControl(skin::PaintAnswer paint, skin::EraseAnswer erase) : m_paint(paint), m_erase(erase) {}
@@ -65,11 +71,19 @@ protected:
         return ControlProc(msg, wp, lp);
     }
 
+    // The background region stretched over `rc`; nothing without background picture.
+    void DrawBackground(Gdiplus::Graphics& g, const RECT& rc) const {
+        if (m_pBkImage) skin::DrawImageRegion(g, m_pBkImage, m_rcBkSrc, rc);
+    }
+
     // Repaints at once (after the system's procedure may have drawn over the control).
     void RepaintNow() {
         if (::IsWindowVisible(this->m_hWnd))
             ::RedrawWindow(this->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
+
+    Gdiplus::Image* m_pBkImage = nullptr;
+    RECT m_rcBkSrc{};
 
 private:
     void PaintClient(HDC target) {

@@ -55,8 +55,7 @@ void CCheckBoxBtn::DoPaint(HDC dc, const RECT& rc) {
         Gdiplus::Graphics g(dc);
         if (m_pBkImage) {
             g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-            skin::DrawImageRegion(g, m_pBkImage, m_rcBkSrc.left, m_rcBkSrc.top,
-                                  m_rcBkSrc.right - m_rcBkSrc.left, m_rcBkSrc.bottom - m_rcBkSrc.top, rc);
+            DrawBackground(g, rc);
         }
         if (!m_pCheckImage) LoadPngResource(&m_pCheckImage, IDB_CHECKBOX_STRIP);
         haveCheck = m_pCheckImage != nullptr;

@@ -14,8 +14,6 @@ public:
 
     // Caption font: an unchanged copy of the parent's font (or the default GUI font).
     void InitFontFromParent();
-    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
-    void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
     void SetTextColor(COLORREF color) { m_crText = color; }
 
     // The dialog's scale factor, written directly by the dialog.
@@ -33,6 +31,4 @@ private:
     fw::Brush m_brBk;
     fw::Font m_font;
     COLORREF m_crText = skin::kBlack;
-    Gdiplus::Image* m_pBkImage = nullptr;
-    RECT m_rcBkSrc{};
 };

@@ -1,4 +1,5 @@
 #include "skin/ContentDialog.h"
+#include "skin/BufferedPaint.h"
 #include "skin/LayeredFrame.h"
 #include "skin/PngResource.h"
 #include "skin/StateButton.h"
@@ -78,14 +79,9 @@ void CContentDialog::PaintBackground(HDC dc) {
         if (!BlitScaledBackground(dc, rc)) DrawBackgroundPicture(dc, m_pBkImage.get(), rc);
         return;
     }
-    RECT client = GetClientRect();
-    int w = skin::RectWidth(client), h = skin::RectHeight(client);
-    fw::MemoryDC mem(dc);
-    fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
-    if (!mem || !bmp) return;
-    fw::SelectScope select(mem.Get(), bmp.Get());
-    if (!BlitScaledBackground(mem.Get(), rc)) DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), rc);
-    ::BitBlt(dc, 0, 0, w, h, mem.Get(), 0, 0, SRCCOPY);
+    skin::PaintBuffered(dc, GetClientRect(), [this, &rc](HDC mem) {
+        if (!BlitScaledBackground(mem, rc)) DrawBackgroundPicture(mem, m_pBkImage.get(), rc);
+    });
 }
 
 LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {

@@ -13,7 +13,7 @@ void CDrawStateInfoStatic::SetStateTextColor(COLORREF color) {
 }
 
 void CDrawStateInfoStatic::StartAnimation() {
-    SetTimer(kDotsTimerId, 1000);
+    SetTimer(kDotsTimerId, kDotsPeriodMs);
 }
 
 void CDrawStateInfoStatic::StopAnimation() {

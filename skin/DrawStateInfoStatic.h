@@ -9,6 +9,7 @@
 class CDrawStateInfoStatic : public CDrawnStatic {
 public:
     static constexpr UINT_PTR kDotsTimerId = 36;
+    static constexpr UINT kDotsPeriodMs = 1000;
 
     CDrawStateInfoStatic();
     ~CDrawStateInfoStatic() override;

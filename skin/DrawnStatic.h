@@ -9,8 +9,6 @@ class CDrawnStatic : public CBufferedControl<CStatic> {
 public:
     // Text font: a copy of the parent's font (see CreateWindowFont). Call before the first paint.
     void SetFontSize(int sizeDelta, int weight);
-    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
-    void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
 
 protected:
     CDrawnStatic() : CBufferedControl(skin::PaintAnswer::Self, skin::EraseAnswer::System) {}
@@ -21,6 +19,4 @@ protected:
     fw::Brush m_brBk;
     RECT m_rcClient{};  // the client rectangle of the paint under way
     fw::Font m_font;
-    Gdiplus::Image* m_pBkImage = nullptr;
-    RECT m_rcBkSrc{};
 };

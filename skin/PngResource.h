@@ -22,6 +22,8 @@ fw::ImagePtr DecodePngResource(UINT id);
 void DrawImageRegion(HDC dc, Gdiplus::Image* image, const RECT& src, const RECT& dst, bool highQuality);
 // Same, on an existing graphics object (source given as x, y, width, height).
 void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, int sx, int sy, int sw, int sh, const RECT& dst);
+// Same, on an existing graphics object (source left, top, right, bottom).
+void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, const RECT& src, const RECT& dst);
 // Whole-image stretch over `dst`.
 void DrawImageStretched(HDC dc, Gdiplus::Image* image, const RECT& dst, bool highQuality);
 

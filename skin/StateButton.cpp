@@ -50,12 +50,6 @@ void CStateButton::DrawCaption(HDC dc, const RECT& rc, COLORREF color) const {
     ::DrawTextW(dc, m_strText.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }
 
-void CStateButton::DrawBackground(Gdiplus::Graphics& g, const RECT& rc) const {
-    if (!m_pBkImage) return;
-    skin::DrawImageRegion(g, m_pBkImage, m_rcBkSrc.left, m_rcBkSrc.top, m_rcBkSrc.right - m_rcBkSrc.left,
-                          m_rcBkSrc.bottom - m_rcBkSrc.top, rc);
-}
-
 void CStateButton::SetState(int state) {
     m_nState = state;
     Invalidate(TRUE);

@@ -5,6 +5,7 @@
 #include "framework/Control.h"
 #include "framework/Gdi.h"
 #include "skin/BufferedControl.h"
+#include "skin/ControlLayout.h"
 #include <string>
 
 class CStateButton : public CBufferedControl<CButton> {
@@ -15,9 +16,6 @@ public:
     void LoadImages(UINT normal, UINT hover, UINT pressed, UINT disabled);
     // Deletes the state pictures; the owning dialog's WM_DESTROY calls it.
     void ReleaseImages();
-    // Background picture lent by the dialog, and the part of it under the button (picture pixels).
-    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
-    void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
 
     int GetState() const { return m_nState; }
     BOOL IsTracking() const { return m_bTracking; }
@@ -38,17 +36,13 @@ protected:
     void SetCaptionText(const std::wstring& text, int sizeDelta, int weight);
     // The caption, centred on one line in `rc`; nothing without caption text.
     void DrawCaption(HDC dc, const RECT& rc, COLORREF color) const;
-    // The background region stretched over `rc`; nothing without background picture.
-    void DrawBackground(Gdiplus::Graphics& g, const RECT& rc) const;
 
-    Gdiplus::Image* m_pBkImage = nullptr;
-    RECT m_rcBkSrc{};
     fw::Brush m_brBk;
     fw::ImagePtr m_pImgNormal;
     fw::ImagePtr m_pImgHover;
     fw::ImagePtr m_pImgPressed;
     fw::ImagePtr m_pImgDisabled;
-    int m_nState = 1;
+    int m_nState = skin::kStateNormal;
     BOOL m_bTracking = FALSE;
 
 private:
