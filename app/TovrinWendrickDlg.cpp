@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/FolderRemoval.h"
 #include "hotspot/CreateCommand.h"
+#include "res/PromptStyle.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "system/ExeDir.h"
@@ -134,7 +135,7 @@ void CTovrinWendrickDlg::OnFrameImageMissing() {
     CPromptDlg prompt(nullptr);
     prompt.m_fScale = m_fScale;
     prompt.SetText(texts::kInitFailed);
-    prompt.SetStyle(kPromptStyleMessage);
+    prompt.SetStyle(PromptStyle::Confirm);
     prompt.DoModal();
     std::exit(0);
 }

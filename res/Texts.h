@@ -1,12 +1,13 @@
 // Every text the tool shows or logs, in one place.
 // Wide literals; log texts are converted to code page 936 where they are written.
 #pragma once
+#include "res/Version.h"
 
 namespace texts {
 
 // Identity
 constexpr const wchar_t* kToolId      = L"10135";
-constexpr const wchar_t* kToolVersion = L"1.0.21.1008";
+constexpr const wchar_t* kToolVersion = WENDRICK_VERSION_WTEXT;
 constexpr const wchar_t* kWindowTitle = L"Wendrick";
 constexpr const char*    kLogFileName = "Wendrick.txt";
 

@@ -33,7 +33,7 @@ protected:
 
     // Places the controls for the current client size; `first` also configures them.
     virtual void LayoutControls(BOOL first) = 0;
-    // WM_DESTROY, before the background picture goes: buttons release their pictures.
+    // WM_DESTROY, after the buttons released their pictures and before the background goes.
     virtual void OnContentDestroy() {}
     // The rectangle the background picture is stretched over.
     virtual RECT BackgroundRect() const { return GetClientRect(); }

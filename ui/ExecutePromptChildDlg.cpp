@@ -9,8 +9,8 @@ void CExecutePromptChildDlg::DoDataExchange() { DDX_Control(IDC_PROGRESS_MESSAGE
 
 void CExecutePromptChildDlg::LayoutControls(BOOL first) {
     m_stcMessage.SetWindowText(ui::ProgressMessageText(m_strText));
-    m_stcMessage.SetAlign(5);
-    m_stcMessage.SetStateTextColor(0xFFFFFF);
+    m_stcMessage.SetAlign(skin::StateAlign::WrappedCentred);
+    m_stcMessage.SetStateTextColor(skin::kWhite);
     RECT rc = ui::ProgressMessageRect(GetClientRect(), m_fScale);
     if (first) {
         m_stcMessage.SetBkImage(m_pBkImage.get());

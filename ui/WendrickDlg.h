@@ -51,7 +51,6 @@ protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool OnCommand(WORD id, WORD code, HWND control) override;
     void LayoutControls(BOOL first) override;
-    void OnContentDestroy() override;
     LRESULT OnNcHitTest(POINT screenPoint) override;
 
     void RunStartupChecks();

@@ -53,7 +53,7 @@ public:
     }
     INT_PTR RunPrompt(const std::wstring& text, int style) override {
         events.log.push_back(L"prompt " + std::to_wstring(style) + L": " + text);
-        return style == kPromptStyleQuestion ? confirmAnswer : IDOK;
+        return style == PromptStyle::ConfirmCancel ? confirmAnswer : IDOK;
     }
     std::unique_ptr<IProgressView> MakeProgress() override {
         ++progressMade;
@@ -71,7 +71,7 @@ std::wstring Prompt(int style, const wchar_t* text) {
     return L"prompt " + std::to_wstring(style) + L": " + text;
 }
 
-const std::wstring kConfirm = Prompt(kPromptStyleQuestion, L"您确定创建热点吗？");
+const std::wstring kConfirm = Prompt(PromptStyle::ConfirmCancel, L"您确定创建热点吗？");
 
 class CreateCommandTest : public ::testing::Test {
 protected:
@@ -104,7 +104,7 @@ TEST_P(CreateCommandInputTest, ChecksNameThenPassword) {
     host.password = c.password;
     host.confirmAnswer = IDCANCEL;  // stop at the confirmation
     command.Run();
-    const std::wstring expected = c.prompt ? Prompt(kPromptStyleMessage, c.prompt) : kConfirm;
+    const std::wstring expected = c.prompt ? Prompt(PromptStyle::Confirm, c.prompt) : kConfirm;
     EXPECT_EQ(host.events.log, std::vector<std::wstring>{expected});
     if (c.prompt) EXPECT_TRUE(hotspot.m_strPassword.empty());
     else EXPECT_EQ(hotspot.m_strPassword, c.password);
@@ -168,7 +168,7 @@ TEST_F(CreateCommandTest, ConfirmedCreationStartsTheJobAndWaits) {
 TEST_F(CreateCommandTest, ThreadNotCreatedShowsFailureWithoutProgress) {
     host.jobStarts = FALSE;
     command.Run();
-    std::vector<std::wstring> expected{kConfirm, L"start job", Prompt(kPromptStyleMessage, L"创建热点失败！")};
+    std::vector<std::wstring> expected{kConfirm, L"start job", Prompt(PromptStyle::Confirm, L"创建热点失败！")};
     EXPECT_EQ(host.events.log, expected);
     EXPECT_EQ(host.progressMade, 0);
     EXPECT_FALSE(command.HasProgress());
@@ -215,7 +215,7 @@ TEST_F(CreateCommandTest, ResultMessageShowsOutcomeOnlyForOneAndTwo) {
         host.events.log.clear();
         EXPECT_EQ(command.OnCreateHotspotResult(c.result), 1);
         std::vector<std::wstring> expected;
-        if (c.prompt) expected.push_back(Prompt(kPromptStyleMessage, c.prompt));
+        if (c.prompt) expected.push_back(Prompt(PromptStyle::Confirm, c.prompt));
         EXPECT_EQ(host.events.log, expected) << "wParam " << c.result;
     }
 }

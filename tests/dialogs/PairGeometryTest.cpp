@@ -161,7 +161,7 @@ TEST(PromptLayout, Styles) {
         {3, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, false}, {4, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, true},
         {0, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, false}, {7, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, false}};
     for (const Case& c : cases) {
-        ui::PromptStyle st = ui::PromptStyleOf(c.style);
+        ui::PromptButtons st = ui::PromptButtonsOf(c.style);
         EXPECT_EQ(c.first, st.first.normal) << c.style;
         EXPECT_EQ(c.second, st.second.normal) << c.style;
         EXPECT_EQ(c.secondShown, st.secondShown) << c.style;
