@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Handle.h"
 #include "system/ExeDir.h"
 #include "system/SystemPrograms.h"
 #include "tests/fakes/TestSupport.h"
@@ -141,6 +142,31 @@ TEST_F(ExecCmdTest, EnvironmentOverridesAndFolderApplyToTheChildOnly) {
     options.currentDir = special.Path();
     ASSERT_TRUE(ExecCmdWithOutput(L"echo [%WENDRICK_TEST_VALUE%]& cd", &out, options));
     EXPECT_EQ(out, L"[plain value 1]\r\n" + special.Path() + L"\r\n");
+    EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
+}
+
+// The folder removal's start: it returns while the command still runs, and the command,
+// which outlives the tool, holds none of the tool's handles.
+TEST_F(ExecCmdTest, DetachedCommandRunsInItsFolderWithItsVariablesAndHoldsNoHandleOfOurs) {
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+    HANDLE r = nullptr;
+    HANDLE w = nullptr;
+    ASSERT_TRUE(::CreatePipe(&r, &w, &sa, 0));
+    fw::UniqueHandle readEnd(r);
+    fw::UniqueHandle writeEnd(w);
+    ExecOptions options;
+    options.currentDir = m_dir.Path();
+    options.env = {{L"WENDRICK_TEST_VALUE", L"a & b"}};
+    ASSERT_TRUE(StartCmdDetached(L"\"\"" + TimeoutPath() + L"\" /t 2 /nobreak & echo [%WENDRICK_TEST_VALUE%]>out.txt\"",
+                                 options));
+    EXPECT_FALSE(Exists(m_dir / L"out.txt")) << "the start waited for the command";
+    writeEnd.Reset();
+    DWORD available = 0;
+    EXPECT_FALSE(::PeekNamedPipe(readEnd.Get(), nullptr, 0, nullptr, &available, nullptr))
+        << "the command holds our end of the pipe";
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    for (int i = 0; i < 100 && ReadBytes(m_dir / L"out.txt").empty(); ++i) ::Sleep(100);
+    EXPECT_EQ(ReadBytes(m_dir / L"out.txt"), "[a & b]\r\n");
     EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
 }
 
