@@ -10,6 +10,7 @@
 #include "log/LogSave.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
+#include "system/SystemPrograms.h"
 #include "system/VersionGate.h"
 
 namespace {
@@ -77,16 +78,18 @@ BOOL CWifiHotspot::StartCreateThread() {
 }
 
 std::wstring CWifiHotspot::BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options) {
-    const std::wstring prefix = L"powershell -executionpolicy bypass -file ";
+    // cmd /C drops the first and the last quotation mark of a command that starts with one, so
+    // the whole command is quoted once more around the quoted program and script.
+    const std::wstring prefix = L"\"\"" + PowerShellPath() + L"\" -executionpolicy bypass -file ";
     const std::wstring path = dir + L"\\" + fileName;
     // Inside double quotes cmd still expands %NAME% (and !NAME! when delayed expansion is on).
-    if (IsPlainForCmd(path)) return prefix + L"\"" + path + L"\"";
+    if (IsPlainForCmd(path)) return prefix + L"\"" + path + L"\"\"";
     if (dir.compare(0, 2, L"\\\\") != 0) {
         options->currentDir = dir;
-        return prefix + L"\".\\" + fileName + L"\"";
+        return prefix + L"\".\\" + fileName + L"\"\"";
     }
     options->env.emplace_back(kScriptPathVariable, path);
-    return prefix + L"\"%" + kScriptPathVariable + L"%\"";
+    return prefix + L"\"%" + kScriptPathVariable + L"%\"\"";
 }
 
 std::wstring CWifiHotspot::MaskedOutputTail(const std::wstring& output, const std::wstring& secret) {

@@ -18,6 +18,7 @@
 
 #include "res/Texts.h"
 #include "res/resource.h"
+#include "system/SystemPrograms.h"
 #include "tests/bench/BenchDriver.h"
 #include "tests/fakes/TestSupport.h"
 
@@ -64,7 +65,6 @@ bool Prepare(Setup* s) {
     const std::wstring psDir = s->work + L"\\powershell";
     ::CreateDirectoryW(psDir.c_str(), nullptr);
     s->env = {
-        {L"PATH", bench::WinePath(WENDRICK_BENCH_FAKE_BIN) + L";" + testsupport::EnvValue(L"PATH")},
         {L"WENDRICK_FAKE_PS_DIR", psDir},
         {L"WENDRICK_FAKE_PS_OUTPUT", s->work + L"\\powershell output.txt"},
     };
@@ -235,7 +235,7 @@ double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces) 
     si.hStdOutput = si.hStdError = w;
     si.wShowWindow = SW_HIDE;
     si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-    std::wstring line = L"cmd /C powershell -executionpolicy bypass -file " + Quoted(script);
+    std::wstring line = L"cmd /C \"" + Quoted(PowerShellPath()) + L" -executionpolicy bypass -file " + Quoted(script) + L"\"";
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');
     std::vector<wchar_t> env = execcmd::BuildEnvironmentBlock(s.env);
@@ -245,7 +245,7 @@ double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces) 
     const double start = NowMs();
     if (wow64) ::Wow64DisableWow64FsRedirection(&redirection);
     PROCESS_INFORMATION pi = {};
-    const BOOL started = ::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+    const BOOL started = ::CreateProcessW(CommandInterpreterPath().c_str(), buffer.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                           env.data(), nullptr, &si, &pi);
     if (wow64) ::Wow64RevertWow64FsRedirection(redirection);
     ::CloseHandle(w);

@@ -6,6 +6,7 @@
 #include "hotspot/HotspotMessages.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
+#include "system/SystemPrograms.h"
 #include "tests/fakes/TestSupport.h"
 #include "tests/hotspot/ScriptExpectations.h"
 #include "tests/log/LogTestUtil.h"
@@ -362,7 +363,7 @@ TEST(WifiHotspot, RunsOnThisWindowsVersion) {
 
 struct CommandCase {
     const wchar_t* dir;
-    const wchar_t* command;
+    const wchar_t* arguments;  // after the full path of PowerShell
     const wchar_t* currentDir;
     const wchar_t* envValue;  // WENDRICK_SCRIPT, or null
 };
@@ -372,7 +373,11 @@ class BuildCommandTest : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(BuildCommandTest, KeepsThePathAwayFromCmdWhenCmdWouldMisreadIt) {
     const CommandCase& c = GetParam();
     ExecOptions options;
-    EXPECT_EQ(CWifiHotspot::BuildCommand(c.dir, L"WifiHotspot.ps1", &options), c.command);
+    // PowerShell by its full path in the system folder, never by a bare name that cmd would
+    // look up in its current folder first; the whole command quoted once more for cmd /C.
+    ASSERT_NE(PowerShellPath().find(L"\\System32\\WindowsPowerShell\\v1.0\\powershell.exe"), std::wstring::npos);
+    EXPECT_EQ(CWifiHotspot::BuildCommand(c.dir, L"WifiHotspot.ps1", &options),
+              L"\"\"" + PowerShellPath() + L"\" " + c.arguments + L"\"");
     EXPECT_EQ(options.currentDir, c.currentDir);
     if (c.envValue) {
         ASSERT_EQ(options.env.size(), 1u);
@@ -386,15 +391,15 @@ TEST_P(BuildCommandTest, KeepsThePathAwayFromCmdWhenCmdWouldMisreadIt) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, BuildCommandTest,
     ::testing::Values(
-        CommandCase{L"C:\\Tools", L"powershell -executionpolicy bypass -file \"C:\\Tools\\WifiHotspot.ps1\"", L"", nullptr},
+        CommandCase{L"C:\\Tools", L"-executionpolicy bypass -file \"C:\\Tools\\WifiHotspot.ps1\"", L"", nullptr},
         CommandCase{L"C:\\Program Files\\\u4E2D\u6587 tool",
-                    L"powershell -executionpolicy bypass -file \"C:\\Program Files\\\u4E2D\u6587 tool\\WifiHotspot.ps1\"",
+                    L"-executionpolicy bypass -file \"C:\\Program Files\\\u4E2D\u6587 tool\\WifiHotspot.ps1\"",
                     L"", nullptr},
-        CommandCase{L"C:\\a%PATH%b", L"powershell -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+        CommandCase{L"C:\\a%PATH%b", L"-executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
                     L"C:\\a%PATH%b", nullptr},
-        CommandCase{L"C:\\x y\\a&b^c!d(e)", L"powershell -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+        CommandCase{L"C:\\x y\\a&b^c!d(e)", L"-executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
                     L"C:\\x y\\a&b^c!d(e)", nullptr},
-        CommandCase{L"\\\\server\\share\\a&b", L"powershell -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
+        CommandCase{L"\\\\server\\share\\a&b", L"-executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
                     L"\\\\server\\share\\a&b\\WifiHotspot.ps1"}));
 
 
