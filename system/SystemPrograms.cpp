@@ -37,3 +37,5 @@ std::wstring CommandInterpreterPath() { return InNativeSystemFolder(L"cmd.exe");
 std::wstring PowerShellPath() { return InNativeSystemFolder(L"WindowsPowerShell\\v1.0\\powershell.exe"); }
 
 std::wstring TimeoutPath() { return InNativeSystemFolder(L"timeout.exe"); }
+
+std::wstring WmicPath() { return InNativeSystemFolder(L"wbem\\WMIC.exe"); }

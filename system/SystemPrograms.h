@@ -9,7 +9,8 @@
 // elsewhere the system folder itself. Empty when Windows does not tell.
 std::wstring NativeSystemFolder();
 
-// The command interpreter, PowerShell and timeout in that folder.
+// The command interpreter, PowerShell, timeout and WMIC in that folder.
 std::wstring CommandInterpreterPath();
 std::wstring PowerShellPath();
 std::wstring TimeoutPath();
+std::wstring WmicPath();

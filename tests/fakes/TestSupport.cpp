@@ -97,10 +97,19 @@ std::string FakePowerShell::ScriptCopy(int n) const {
     return ReadBytes(m_dir + L"\\script-" + std::to_wstring(n) + L".ps1");
 }
 
+ScopedCurrentFolder::ScopedCurrentFolder(const std::wstring& folder) {
+    wchar_t old[MAX_PATH * 4] = {};
+    ::GetCurrentDirectoryW(MAX_PATH * 4, old);
+    m_old = old;
+    ::SetCurrentDirectoryW(folder.c_str());
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() { ::SetCurrentDirectoryW(m_old.c_str()); }
+
 PlantedMarkers::PlantedMarkers(const std::vector<std::wstring>& folders) {
     const std::wstring marker = FakePowerShell::Folder() + L"\\marker.exe";
     for (const std::wstring& folder : folders) {
-        for (const wchar_t* name : {L"cmd.exe", L"powershell.exe", L"timeout.exe"}) {
+        for (const wchar_t* name : {L"cmd.exe", L"powershell.exe", L"timeout.exe", L"WMIC.exe"}) {
             const std::wstring file = folder + L"\\" + name;
             if (::CopyFileW(marker.c_str(), file.c_str(), FALSE)) {
                 m_files.push_back(file);

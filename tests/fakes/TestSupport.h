@@ -57,6 +57,18 @@ private:
 
 // Copies of the marker program named cmd.exe, powershell.exe and timeout.exe, planted in
 // folders where a lookup by bare name would find them; removed again on destruction.
+// Sets the process's current folder and puts the earlier one back.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::wstring& folder);
+    ~ScopedCurrentFolder();
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::wstring m_old;
+};
+
 class PlantedMarkers {
 public:
     explicit PlantedMarkers(const std::vector<std::wstring>& folders);

@@ -170,21 +170,6 @@ TEST_F(ExecCmdTest, DetachedCommandRunsInItsFolderWithItsVariablesAndHoldsNoHand
     EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
 }
 
-// Sets the process's current folder and puts the earlier one back.
-class ScopedCurrentFolder {
-public:
-    explicit ScopedCurrentFolder(const std::wstring& folder) {
-        wchar_t old[MAX_PATH * 4] = {};
-        ::GetCurrentDirectoryW(MAX_PATH * 4, old);
-        m_old = old;
-        ::SetCurrentDirectoryW(folder.c_str());
-    }
-    ~ScopedCurrentFolder() { ::SetCurrentDirectoryW(m_old.c_str()); }
-
-private:
-    std::wstring m_old;
-};
-
 TEST_F(ExecCmdTest, SystemProgramsAreTheNativeOnesInTheWindowsFolder) {
     wchar_t windows[MAX_PATH] = {};
     ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
