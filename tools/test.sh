@@ -16,5 +16,7 @@ trap cleanup EXIT
 # Always a display of our own: the tests move the cursor and read the screen.
 display_start
 "$ROOT/tools/wine-prefix.sh"
+# One server for the whole run, not one that comes and goes with the tests.
+(source "$ROOT/tools/wine-env.sh"; wine_server_up "")
 cd "$BUILD"
 ctest --output-on-failure -j"${WENDRICK_TEST_JOBS:-4}" "$@"
