@@ -1,11 +1,19 @@
 #!/bin/bash
-# Runs one end-to-end test program: in the e2e Wine prefix ($1) and in an Xvfb display of its
-# own (with a compositor when there is one), because the tests move the one cursor of their
-# display and no other test or developer may share it. Stops its processes afterwards.
+# Runs one end-to-end test program in a Wine prefix and an Xvfb display of its own, so that
+# the programs can run side by side: each moves the one cursor of its display, sets the DPI in
+# its prefix's registry and writes the tool's log in its prefix. The prefix is a copy of the
+# e2e prefix ($1) made of hard links, thrown away afterwards.
+#   e2e-run.sh <e2e prefix> <test program> [arguments...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-export WINEPREFIX="$1"
+BASE="$1"
 shift
+# The registry files are written anew (and renamed) when saved, so the links never carry a
+# change back into the e2e prefix.
+export WINEPREFIX="$BASE-runs/$(basename "$1" .exe)"
+rm -rf "$WINEPREFIX"  # left behind by a run that was killed
+mkdir -p "$(dirname "$WINEPREFIX")"
+cp -al "$BASE" "$WINEPREFIX" || exit 1
 
 source "$ROOT/tools/display.sh"
 display_start || exit 1
@@ -14,9 +22,10 @@ cleanup() {
   source "$ROOT/tools/wine-env.sh"
   wineserver -k >/dev/null 2>&1
   display_stop
+  rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
-# A timeout's TERM must still reach the cleanup (wait returns at once on a trapped signal).
+# A TERM or an interrupt must still reach the cleanup (wait returns at once on a trapped signal).
 trap 'exit 143' TERM INT
 
 "$ROOT/tools/wine-run.sh" "$@" &
