@@ -14,9 +14,10 @@ marked() {
   grep -lsxzF "WENDRICK_RUN=$run" /proc/[0-9]*/environ 2>/dev/null | while read -r environ; do
     pid="${environ#/proc/}"
     pid="${pid%/environ}"
-    # The prefix's server serves every run in it; wine-run.sh starts it unmarked, and it is
-    # never a run's to end.
+    # The prefix's server and the desktop's process serve every run in the prefix: never a
+    # run's to end, even when one of its programs started them.
     case "$(readlink "/proc/$pid/exe" 2>/dev/null)" in */wineserver*) continue ;; esac
+    case "$(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null)" in *'\explorer.exe /desktop '*) continue ;; esac
     echo "$pid"
   done
 }
