@@ -2,18 +2,23 @@
 # Runs one end-to-end test program in a Wine prefix and an Xvfb display of its own, so that
 # the programs can run side by side: each moves the one cursor of its display, sets the DPI in
 # its prefix's registry and writes the tool's log in its prefix. The prefix is a copy of the
-# e2e prefix ($1) made of hard links, thrown away afterwards.
+# e2e prefix ($1), thrown away afterwards.
 #   e2e-run.sh <e2e prefix> <test program> [arguments...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BASE="$1"
 shift
-# The registry files are written anew (and renamed) when saved, so the links never carry a
-# change back into the e2e prefix.
 export WINEPREFIX="$BASE-runs/$(basename "$1" .exe)"
 rm -rf "$WINEPREFIX"  # left behind by a run that was killed
-mkdir -p "$(dirname "$WINEPREFIX")"
-cp -al "$BASE" "$WINEPREFIX" || exit 1
+mkdir -p "$WINEPREFIX"
+# Wine's modules (1.2 GB, only read) as hard links, the rest as real copies: Wine writes into
+# a file that has more than one link in place (the registry, for one), which would carry one
+# program's changes into the e2e prefix and so into the others.
+modules=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs)
+tar -C "$BASE" "${modules[@]/#/--exclude=./}" -cf - . | tar -C "$WINEPREFIX" -xf - || exit 1
+for dir in "${modules[@]}"; do
+  cp -al "$BASE/$dir" "$WINEPREFIX/$dir" || exit 1
+done
 
 source "$ROOT/tools/display.sh"
 display_start || exit 1
