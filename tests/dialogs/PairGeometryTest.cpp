@@ -26,7 +26,7 @@ TEST(PairScale, FromDpi) {
 }
 
 // Every pair at 96, 120 and 144 dots per inch, with the frame at a screen position: the frame
-// size, the first placement of the content (F10) and where the content goes at the next
+// size, the first placement of the content and where the content goes at the next
 // frame move (insets truncated one by one).
 struct PairCase {
     const char* name;
