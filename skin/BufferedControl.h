@@ -1,11 +1,14 @@
 // CBufferedControl: the one paint path of the drawn controls. It answers WM_ERASEBKGND,
 // WM_PAINT and WM_PRINTCLIENT, and the owner-draw request of an owner-drawn button, by
-// drawing DoPaint into an off-screen bitmap made for that paint and copying it to the target.
+// drawing DoPaint into an off-screen bitmap and copying it to the target. A control that
+// describes its drawing (DescribeDrawing) keeps the bitmap of each look it has drawn and only
+// copies it while nothing the drawing reads has changed.
 // It also holds the piece of the dialog's background picture that the control lies on.
 #pragma once
 #include "framework/Control.h"
 #include "framework/Gdi.h"
 #include "skin/BufferedPaint.h"
+#include "skin/DrawingCache.h"
 #include "skin/PngResource.h"
 
 namespace skin {
@@ -35,8 +38,14 @@ public:
     }
 
     // Background picture lent by the dialog, and the part of it under the control (picture pixels).
-    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
+    // The same pointer may come back for another picture, so the kept drawings go either way.
+    void SetBkImage(Gdiplus::Image* image) {
+        m_pBkImage = image;
+        ForgetDrawings();
+    }
     void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
+    // How many finished drawings the control keeps (one per look drawn since the last change).
+    size_t KeptDrawings() const { return m_drawings.Count(); }
 
 protected:
     CBufferedControl(skin::PaintAnswer paint, skin::EraseAnswer erase) : m_paint(paint), m_erase(erase) {}
@@ -45,6 +54,11 @@ protected:
     virtual void DoPaint(HDC dc, const RECT& rc) = 0;
     // False: nothing is drawn at all and the target keeps what it holds.
     virtual bool ReadyToPaint() const { return true; }
+    // Fills *key with everything DoPaint reads for `rc`; false: the drawing is not kept.
+    // Handles whose value a new object may take again (pictures, fonts) also call ForgetDrawings
+    // when they are replaced.
+    virtual bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) { return false; }
+    void ForgetDrawings() { m_drawings.Clear(); }
     // Every message but the paint trio; the default gives it to the system's procedure.
     virtual LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) { return this->Default(msg, wp, lp); }
 
@@ -65,6 +79,9 @@ protected:
             if (m_paint == skin::PaintAnswer::OwnerDraw) return this->Default(msg, wp, lp);
             PaintClient(reinterpret_cast<HDC>(wp));
             return 0;
+        case WM_DESTROY:
+            ForgetDrawings();
+            break;
         default:
             break;
         }
@@ -90,9 +107,13 @@ private:
         if (ReadyToPaint()) PaintInto(target, this->GetClientRect());
     }
     void PaintInto(HDC target, const RECT& rc) {
-        skin::PaintBuffered(target, rc, [this, &rc](HDC dc) { DoPaint(dc, rc); });
+        auto draw = [this, &rc](HDC dc) { DoPaint(dc, rc); };
+        skin::DrawingKey key;
+        if (skin::KeepDrawings() && DescribeDrawing(rc, &key) && m_drawings.Paint(target, rc, key, draw)) return;
+        skin::PaintBuffered(target, rc, draw);
     }
 
     skin::PaintAnswer m_paint;
     skin::EraseAnswer m_erase;
+    skin::DrawingCache m_drawings;
 };

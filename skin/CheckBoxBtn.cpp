@@ -30,7 +30,13 @@ CCheckBoxBtn::CCheckBoxBtn()
 CCheckBoxBtn::~CCheckBoxBtn() = default;
 
 void CCheckBoxBtn::InitFontFromParent() {
+    ForgetDrawings();
     CreateWindowFont(GetParent(), 0, 0, m_font);
+}
+
+bool CCheckBoxBtn::EnsureCheckImage() {
+    if (!m_pCheckImage) LoadPngResource(&m_pCheckImage, IDB_CHECKBOX_STRIP);
+    return m_pCheckImage != nullptr;
 }
 
 void CCheckBoxBtn::DrawCheck(Gdiplus::Graphics& g, const RECT& rc) {
@@ -57,11 +63,25 @@ void CCheckBoxBtn::DoPaint(HDC dc, const RECT& rc) {
             g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
             DrawBackground(g, rc);
         }
-        if (!m_pCheckImage) LoadPngResource(&m_pCheckImage, IDB_CHECKBOX_STRIP);
-        haveCheck = m_pCheckImage != nullptr;
+        haveCheck = EnsureCheckImage();
         if (haveCheck) DrawCheck(g, rc);
     }
     if (haveCheck) DrawCaption(dc, rc);
+}
+
+// The strip is loaded first, as the paint would load it, so the key names the picture drawn.
+bool CCheckBoxBtn::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
+    const bool haveCheck = EnsureCheckImage();
+    key->Share(reinterpret_cast<LONG_PTR>(m_pBkImage));
+    key->Share(m_rcBkSrc);
+    key->Share(reinterpret_cast<LONG_PTR>(m_pCheckImage.get()));
+    key->ShareScale(m_fScale);
+    key->Share(reinterpret_cast<LONG_PTR>(m_font.Get()));
+    key->Share(m_crText);
+    if (haveCheck) key->text = GetWindowText();
+    const skin::ImageRegion cell = skin::CheckBoxCellSource(GetCheck());
+    key->Look(cell.x, cell.y, cell.width, cell.height);
+    return true;
 }
 
 LRESULT CCheckBoxBtn::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -21,11 +21,14 @@ public:
 
 protected:
     void DoPaint(HDC dc, const RECT& rc) override;
+    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void DrawCheck(Gdiplus::Graphics& g, const RECT& rc);
     void DrawCaption(HDC dc, const RECT& rc);
+    // Loads the check strip if it is not loaded yet (again at every paint while it is missing).
+    bool EnsureCheckImage();
 
     fw::ImagePtr m_pCheckImage;
     fw::Brush m_brBk;

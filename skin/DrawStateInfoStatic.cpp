@@ -51,3 +51,12 @@ LRESULT CDrawStateInfoStatic::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     return CDrawnStatic::ControlProc(msg, wp, lp);
 }
+
+// One kept drawing per dot count; the text, colour or layout changing drops them all.
+bool CDrawStateInfoStatic::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
+    DescribeBackgroundAndText(key);
+    key->Share(m_nAlign);
+    key->Share(m_crText);
+    key->Look(m_nDots);
+    return true;
+}

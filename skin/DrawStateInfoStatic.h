@@ -31,6 +31,7 @@ public:
 protected:
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void DoPaint(HDC dc, const RECT& rc) override;
+    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 
 private:
     COLORREF m_crText = skin::kBlack;

@@ -32,3 +32,13 @@ void CDrawTextStatic::DoPaint(HDC dc, const RECT& rc) {
     if (!layout.draw) return;
     skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
 }
+
+// The fill colour is left out: the brush is made once, at the first paint, and kept.
+bool CDrawTextStatic::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
+    DescribeBackgroundAndText(key);
+    key->Share(m_nFormat);
+    key->Share(m_crNormal);
+    key->Share(m_crHover);
+    key->Look(m_bHover);
+    return true;
+}

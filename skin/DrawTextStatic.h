@@ -25,6 +25,7 @@ public:
 
 protected:
     void DoPaint(HDC dc, const RECT& rc) override;
+    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 
 private:
     COLORREF m_crNormal = skin::kBlack;

@@ -2,7 +2,15 @@
 #include "skin/PngResource.h"
 
 void CDrawnStatic::SetFontSize(int sizeDelta, int weight) {
+    ForgetDrawings();
     CreateWindowFont(GetParent(), sizeDelta, weight, m_font);
+}
+
+void CDrawnStatic::DescribeBackgroundAndText(skin::DrawingKey* key) const {
+    key->Share(reinterpret_cast<LONG_PTR>(m_pBkImage));
+    key->Share(m_rcBkSrc);
+    key->Share(reinterpret_cast<LONG_PTR>(m_font.Get()));
+    key->text = GetWindowText();
 }
 
 LRESULT CDrawnStatic::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {

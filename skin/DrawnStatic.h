@@ -15,6 +15,8 @@ protected:
     // After WM_SETTEXT and WM_ENABLE, which the system's static may answer by drawing its
     // plain text, the control repaints.
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Into *key: the background piece, the font and the window text.
+    void DescribeBackgroundAndText(skin::DrawingKey* key) const;
 
     fw::Brush m_brBk;
     RECT m_rcClient{};  // the client rectangle of the paint under way

@@ -50,14 +50,29 @@ bool CImageButton::ReadyToPaint() const {
     return AllImagesLoaded();
 }
 
-void CImageButton::DrawPicture(Gdiplus::Graphics& g, const RECT& rc) {
+Gdiplus::Image* CImageButton::LookPicture(skin::ImageRegion* src) {
     Gdiplus::Image* picture = m_bStrip ? m_pImgNormal.get() : StatePicture();
-    if (!picture) return;
+    if (!picture) return nullptr;
     const int width = static_cast<int>(picture->GetWidth());
     const int height = static_cast<int>(picture->GetHeight());
-    skin::ImageRegion src{0, 0, width, height};
-    if (m_bStrip) src = skin::StripFrameSource(width, height, m_nState, IsWindowEnabled() != FALSE);
-    if (src.width > 0) skin::DrawImageRegion(g, picture, src.x, src.y, src.width, src.height, rc);
+    *src = skin::ImageRegion{0, 0, width, height};
+    if (m_bStrip) *src = skin::StripFrameSource(width, height, m_nState, IsWindowEnabled() != FALSE);
+    return picture;
+}
+
+void CImageButton::DrawPicture(Gdiplus::Graphics& g, const RECT& rc) {
+    skin::ImageRegion src;
+    Gdiplus::Image* picture = LookPicture(&src);
+    if (picture && src.width > 0) skin::DrawImageRegion(g, picture, src.x, src.y, src.width, src.height, rc);
+}
+
+bool CImageButton::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
+    DescribeBackgroundAndCaption(key);
+    key->Share(m_crText);
+    skin::ImageRegion src;
+    key->Look(reinterpret_cast<LONG_PTR>(LookPicture(&src)));
+    key->Look(src.x, src.y, src.width, src.height);
+    return true;
 }
 
 void CImageButton::DoPaint(HDC dc, const RECT& rc) {

@@ -28,8 +28,11 @@ protected:
     bool LookFollowsPoint(LPARAM lp) const override;
     bool ReadyToPaint() const override;
     void DoPaint(HDC dc, const RECT& rc) override;
+    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 
 private:
+    // The picture of the current look and its part to draw; null or width 0: none.
+    Gdiplus::Image* LookPicture(skin::ImageRegion* src);
     void DrawPicture(Gdiplus::Graphics& g, const RECT& rc);
 
     RECT m_rcInset{};

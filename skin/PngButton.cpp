@@ -27,3 +27,16 @@ void CPngButton::DoPaint(HDC dc, const RECT& rc) {
     }
     if (picture) DrawCaption(dc, rc, skin::PngButtonCaptionColor(m_nState, IsWindowEnabled() != FALSE));
 }
+
+bool CPngButton::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
+    DescribeBackgroundAndCaption(key);
+    key->ShareScale(m_fScale);
+    Gdiplus::Image* picture = StatePicture();
+    key->Look(reinterpret_cast<LONG_PTR>(picture));
+    if (!picture) return true;
+    skin::ImageRegion src =
+        skin::PngButtonSource(static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()), m_fScale);
+    key->Look(src.x, src.y, src.width, src.height);
+    key->Look(skin::PngButtonCaptionColor(m_nState, IsWindowEnabled() != FALSE));
+    return true;
+}

@@ -19,4 +19,5 @@ public:
 protected:
     bool ReadyToPaint() const override { return AllImagesLoaded(); }
     void DoPaint(HDC dc, const RECT& rc) override;
+    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 };

@@ -8,37 +8,69 @@ CStateButton::CStateButton(skin::EraseAnswer erase)
 
 CStateButton::~CStateButton() = default;
 
+namespace {
+
+bool PictureInResources(UINT id) {
+    return ::FindResourceW(ResourceInstance(), MAKEINTRESOURCEW(id), L"PNG") != nullptr;
+}
+
+}  // namespace
+
+// The first paint shows only the normal picture; decoding the other three waits for their
+// first use, which keeps them off the start-up.
 void CStateButton::LoadImages(UINT normal, UINT hover, UINT pressed, UINT disabled) {
+    ForgetDrawings();
     LoadPngResource(&m_pImgNormal, normal);
-    LoadPngResource(&m_pImgHover, hover);
-    LoadPngResource(&m_pImgPressed, pressed);
-    LoadPngResource(&m_pImgDisabled, disabled);
-}
-
-void CStateButton::ReleaseImages() {
-    m_pImgNormal.reset();
-    m_pImgHover.reset();
-    m_pImgPressed.reset();
-    m_pImgDisabled.reset();
-}
-
-bool CStateButton::AllImagesLoaded() const {
-    return m_pImgNormal && m_pImgHover && m_pImgPressed && m_pImgDisabled;
-}
-
-Gdiplus::Image* CStateButton::StatePicture() const {
-    switch (skin::StatePictureIndex(m_nState, IsWindowEnabled() != FALSE)) {
-    case 0:  return m_pImgNormal.get();
-    case 1:  return m_pImgHover.get();
-    case 2:  return m_pImgPressed.get();
-    case 3:  return m_pImgDisabled.get();
-    default: return nullptr;
+    const UINT ids[4] = {0, hover, pressed, disabled};
+    for (int i = 1; i < 4; ++i) {
+        Slot(i)->reset();
+        m_waitingIds[i] = PictureInResources(ids[i]) ? ids[i] : 0;
     }
 }
 
+void CStateButton::ReleaseImages() {
+    ForgetDrawings();
+    for (int i = 0; i < 4; ++i) {
+        Slot(i)->reset();
+        m_waitingIds[i] = 0;
+    }
+}
+
+fw::ImagePtr* CStateButton::Slot(int index) {
+    fw::ImagePtr* slots[4] = {&m_pImgNormal, &m_pImgHover, &m_pImgPressed, &m_pImgDisabled};
+    return slots[index];
+}
+
+bool CStateButton::AllImagesLoaded() const {
+    const fw::ImagePtr* slots[4] = {&m_pImgNormal, &m_pImgHover, &m_pImgPressed, &m_pImgDisabled};
+    for (int i = 0; i < 4; ++i)
+        if (!*slots[i] && !m_waitingIds[i]) return false;
+    return true;
+}
+
+Gdiplus::Image* CStateButton::StatePicture() {
+    const int index = skin::StatePictureIndex(m_nState, IsWindowEnabled() != FALSE);
+    if (index < 0 || index > 3) return nullptr;
+    fw::ImagePtr* slot = Slot(index);
+    if (!*slot && m_waitingIds[index]) {
+        const UINT id = m_waitingIds[index];
+        m_waitingIds[index] = 0;
+        LoadPngResource(slot, id);
+    }
+    return slot->get();
+}
+
 void CStateButton::SetCaptionText(const std::wstring& text, int sizeDelta, int weight) {
+    ForgetDrawings();
     m_strText = text;
     CreateWindowFont(GetParent(), sizeDelta, weight, m_font);
+}
+
+void CStateButton::DescribeBackgroundAndCaption(skin::DrawingKey* key) const {
+    key->Share(reinterpret_cast<LONG_PTR>(m_pBkImage));
+    key->Share(m_rcBkSrc);
+    key->Share(reinterpret_cast<LONG_PTR>(m_font.Get()));
+    key->text = m_strText;
 }
 
 void CStateButton::DrawCaption(HDC dc, const RECT& rc, COLORREF color) const {

@@ -13,8 +13,10 @@ public:
     ~CStateButton() override;
 
     // Loads the four state pictures (results ignored; a missing one makes the button draw nothing).
+    // The normal picture is decoded now, the others at their first use.
     void LoadImages(UINT normal, UINT hover, UINT pressed, UINT disabled);
-    // Deletes the state pictures; the owning dialog's WM_DESTROY calls it.
+    // Deletes the state pictures and forgets those not decoded yet; the owning dialog's
+    // WM_DESTROY calls it.
     void ReleaseImages();
 
     int GetState() const { return m_nState; }
@@ -29,9 +31,13 @@ protected:
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
     void SetState(int state);
+    // Every state picture is loaded or waits, found in the resources, for its first use.
     bool AllImagesLoaded() const;
-    // The picture of the current state (the disabled one for a disabled window); null for none.
-    Gdiplus::Image* StatePicture() const;
+    // The picture of the current state (the disabled one for a disabled window), decoded now if it
+    // waited; null for none.
+    Gdiplus::Image* StatePicture();
+    // Into *key: the background, its piece, the caption and its font.
+    void DescribeBackgroundAndCaption(skin::DrawingKey* key) const;
     // The caption text and its font, a copy of the parent's.
     void SetCaptionText(const std::wstring& text, int sizeDelta, int weight);
     // The caption, centred on one line in `rc`; nothing without caption text.
@@ -46,6 +52,10 @@ protected:
     BOOL m_bTracking = FALSE;
 
 private:
+    fw::ImagePtr* Slot(int index);
+
     std::wstring m_strText;
     fw::Font m_font;
+    // Resource ids of the hover, pressed and disabled pictures not decoded yet (0: none waits).
+    UINT m_waitingIds[4] = {};
 };

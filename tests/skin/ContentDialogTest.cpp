@@ -174,6 +174,15 @@ TEST(ContentDestroy, ReleasesThePicturesOfEveryPictureButton) {
     WithButtons dlg;
     ASSERT_TRUE(dlg.m_bLayoutDone);
     PrintClient(dlg.check.m_hWnd);  // the check box loads its strip at its first paint
+    EXPECT_EQ(fw::LiveImages(), imagesBefore + 4);  // background, 1 + 1 state pictures, check strip
+    // The other state pictures are decoded at their first use.
+    dlg.png.SendMessage(WM_MOUSEHOVER);
+    PrintClient(dlg.png.m_hWnd);
+    dlg.png.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ::ReleaseCapture();
+    PrintClient(dlg.png.m_hWnd);
+    dlg.png.EnableWindow(FALSE);
+    PrintClient(dlg.png.m_hWnd);
     EXPECT_EQ(fw::LiveImages(), imagesBefore + 7);  // background, 4 + 1 state pictures, check strip
     dlg.DestroyWindow();
     EXPECT_EQ(fw::LiveImages(), imagesBefore + 1);  // only the check box keeps its strip

@@ -26,7 +26,6 @@ TEST(ControlLifetime, OwnersReturnToTheirStartAfterManyPaints) {
         dlg.info.SetBkImage(bk.get());
         dlg.info.SetWindowText(L"info");
         dlg.info.StartAnimation();
-        EXPECT_GT(fw::LiveImages(), imagesBefore + 8);
         for (int i = 0; i < 40; ++i) {
             for (CWindow* w : std::initializer_list<CWindow*>{&dlg.png, &dlg.image, &dlg.check, &dlg.text, &dlg.info}) {
                 PrintClient(w->m_hWnd);
@@ -36,6 +35,8 @@ TEST(ControlLifetime, OwnersReturnToTheirStartAfterManyPaints) {
             dlg.png.SendMessage(i % 2 ? WM_MOUSEHOVER : WM_MOUSELEAVE);
             dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId);
         }
+        // background, normal and hover pictures of the PNG button, normal of the other, check strip
+        EXPECT_EQ(fw::LiveImages(), imagesBefore + 5);
         dlg.png.ReleaseImages();
         dlg.image.ReleaseImages();
     }
@@ -50,7 +51,7 @@ TEST(ControlLifetime, UnreleasedPicturesGoWithTheControl) {
         CImageButton image;
         png.LoadImages(IDT_BTN_NORMAL, IDT_BTN_HOVER, IDT_BTN_PRESSED, IDT_BTN_DISABLED);
         image.LoadStripImage(IDT_STRIP);
-        EXPECT_EQ(fw::LiveImages(), imagesBefore + 5);
+        EXPECT_EQ(fw::LiveImages(), imagesBefore + 2);  // the normal pictures; the others wait for their use
         png.ReleaseImages();
         png.ReleaseImages();  // twice is harmless
         EXPECT_EQ(fw::LiveImages(), imagesBefore + 1);
