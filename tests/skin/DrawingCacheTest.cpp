@@ -18,22 +18,22 @@ namespace {
 constexpr RECT kProgressMessageBkSrc{10, 32, 194, 72};
 constexpr RECT kPromptFirstBkSrc{106, 107, 161, 131};
 
-// The control drawn directly, as every paint drew before the cache.
-std::unique_ptr<Canvas> DirectPrint(HWND hwnd) {
-    skin::SetKeepDrawings(false);
-    auto canvas = PrintClient(hwnd);
-    skin::SetKeepDrawings(true);
-    return canvas;
-}
+// The two ways a control is drawn: WM_PRINTCLIENT into a memory DC of ours, and its WM_PAINT
+// (with the erase) on the screen. Each test keeps to one of them at a time, since a drawing
+// kept for one target format is not used for the other.
+enum class Path { kPrint, kPaint };
+const char* Name(Path path) { return path == Path::kPrint ? "WM_PRINTCLIENT" : "WM_PAINT"; }
 
-// The control's WM_PAINT (and erase) as it ends up on the screen.
-std::unique_ptr<Canvas> Repainted(HWND hwnd) {
+std::unique_ptr<Canvas> Draw(Path path, HWND hwnd) {
+    if (path == Path::kPrint) return PrintClient(hwnd);
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return ScreenClient(hwnd, false);
 }
-std::unique_ptr<Canvas> DirectRepainted(HWND hwnd) {
+
+// The control drawn directly, as every paint drew before the cache.
+std::unique_ptr<Canvas> DrawDirect(Path path, HWND hwnd) {
     skin::SetKeepDrawings(false);
-    auto canvas = Repainted(hwnd);
+    auto canvas = Draw(path, hwnd);
     skin::SetKeepDrawings(true);
     return canvas;
 }
@@ -210,30 +210,29 @@ class KeptDrawingByScale : public ::testing::TestWithParam<float> {};
 
 }  // namespace
 
-// Each state is drawn twice into a memory DC and repainted twice on the screen with the cache
-// (the first fills it, the second copies the kept drawing), and each result is compared with
-// the direct drawing; going through the states twice keeps no more than one drawing per look.
+// Each state is drawn twice with the cache (the first fills it, the second copies the kept
+// drawing) and compared with the direct drawing; going through the states a second time copies
+// drawings kept in the first, and keeps no more than one drawing per look.
 TEST_P(KeptDrawingByScale, EqualsTheDirectDrawingInEveryState) {
     const float scale = GetParam();
-    for (const ControlSetup& setup : Setups()) {
-        DrawingFixture f;
-        CWindow& control = setup.make(f, scale);
-        for (int round = 0; round < 2; ++round) {
-            for (const State& state : setup.states) {
-                state.enter(f);
-                const std::string what = std::string(setup.name) + ", " + state.name + ", round " +
-                                         std::to_string(round);
-                auto direct = DirectPrint(control.m_hWnd);
-                ASSERT_GT(direct->width(), 0) << what;
-                for (int copy = 0; copy < 2; ++copy)
-                    EXPECT_TRUE(PrintClient(control.m_hWnd)->SameAs(*direct)) << what << ", print " << copy;
-                auto directScreen = DirectRepainted(control.m_hWnd);
-                for (int copy = 0; copy < 2; ++copy)
-                    EXPECT_TRUE(Repainted(control.m_hWnd)->SameAs(*directScreen)) << what << ", paint " << copy;
+    for (Path path : {Path::kPrint, Path::kPaint}) {
+        for (const ControlSetup& setup : Setups()) {
+            DrawingFixture f;
+            CWindow& control = setup.make(f, scale);
+            for (int round = 0; round < 2; ++round) {
+                for (const State& state : setup.states) {
+                    state.enter(f);
+                    const std::string what = std::string(Name(path)) + ", " + setup.name + ", " + state.name +
+                                             ", round " + std::to_string(round);
+                    auto direct = DrawDirect(path, control.m_hWnd);
+                    ASSERT_GT(direct->width(), 0) << what;
+                    for (int copy = 0; copy < 2; ++copy)
+                        EXPECT_TRUE(Draw(path, control.m_hWnd)->SameAs(*direct)) << what << ", copy " << copy;
+                }
             }
+            EXPECT_LE(KeptDrawingsOf(f, control), setup.states.size()) << setup.name;
+            EXPECT_GE(KeptDrawingsOf(f, control), 1u) << setup.name;
         }
-        EXPECT_LE(KeptDrawingsOf(f, control), setup.states.size()) << setup.name;
-        EXPECT_GE(KeptDrawingsOf(f, control), 1u) << setup.name;
     }
 }
 
@@ -315,22 +314,21 @@ std::vector<Change> Changes() {
 
 }  // namespace
 
-// The change must show (the new direct drawing differs from the kept one), and both paint paths
-// must then give the direct drawing of the new input.
+// The change must show (the new direct drawing differs from the kept one), and the paint must
+// then give the direct drawing of the new input.
 TEST(KeptDrawingInputs, EachChangeGivesTheDirectDrawingOfTheNewInput) {
     const std::vector<ControlSetup> setups = Setups();
-    for (const Change& change : Changes()) {
-        DrawingFixture f;
-        CWindow& control = setups[change.setup].make(f, 1.5f);
-        change.prepare(f, control);
-        auto before = PrintClient(control.m_hWnd);
-        Repainted(control.m_hWnd);
-        change.apply(f, control);
-        auto direct = DirectPrint(control.m_hWnd);
-        EXPECT_FALSE(direct->SameAs(*before)) << change.name << ": the change does not show";
-        EXPECT_TRUE(PrintClient(control.m_hWnd)->SameAs(*direct)) << change.name;
-        auto directScreen = DirectRepainted(control.m_hWnd);
-        EXPECT_TRUE(Repainted(control.m_hWnd)->SameAs(*directScreen)) << change.name;
+    for (Path path : {Path::kPrint, Path::kPaint}) {
+        for (const Change& change : Changes()) {
+            DrawingFixture f;
+            CWindow& control = setups[change.setup].make(f, 1.5f);
+            change.prepare(f, control);
+            auto before = Draw(path, control.m_hWnd);
+            change.apply(f, control);
+            auto direct = DrawDirect(path, control.m_hWnd);
+            EXPECT_FALSE(direct->SameAs(*before)) << Name(path) << ", " << change.name << ": the change does not show";
+            EXPECT_TRUE(Draw(path, control.m_hWnd)->SameAs(*direct)) << Name(path) << ", " << change.name;
+        }
     }
 }
 
@@ -342,11 +340,11 @@ TEST(KeptDrawingInputs, ResizeDropsTheOldDrawingsAndDestroyReleasesTheRest) {
         CWindow& button = Setups()[kCreate].make(f, 1.5f);
         for (auto step : {Hover, Press, Leave}) {
             step(button);
-            Repainted(button.m_hWnd);
+            Draw(Path::kPaint, button.m_hWnd);
         }
         EXPECT_EQ(f.dlg.image.KeptDrawings(), 3u);
         Grow(button);
-        Repainted(button.m_hWnd);
+        Draw(Path::kPaint, button.m_hWnd);
         EXPECT_EQ(f.dlg.image.KeptDrawings(), 1u);
         f.dlg.DestroyWindow();
         EXPECT_EQ(f.dlg.image.KeptDrawings(), 0u);
