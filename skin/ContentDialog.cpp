@@ -16,11 +16,22 @@ bool CContentDialog::EnsureBackground() {
 
 BOOL CContentDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    TakeInitialPlacement();
     if (EnsureBackground()) {
         LayoutControls(TRUE);
-        m_bLayoutDone = TRUE;
+        MarkLayoutDone();
     }
     return TRUE;
+}
+
+void CContentDialog::TakeInitialPlacement() {
+    if (m_bHasPlacement) MoveWindow(m_rcPlacement, FALSE);
+}
+
+void CContentDialog::MarkLayoutDone() {
+    m_bLayoutDone = TRUE;
+    const RECT client = GetClientRect();
+    m_laidOutSize = SIZE{client.right, client.bottom};
 }
 
 namespace {
@@ -116,10 +127,16 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         result = Default(msg, wp, lp);
         OnMoved();
         return true;
-    case WM_SIZE:
+    case WM_SIZE: {
         result = Default(msg, wp, lp);
-        if (m_bLayoutDone) LayoutControls(FALSE);
+        // The frame's placement after the first layout gives the same size: nothing moves.
+        const SIZE size{LOWORD(lp), HIWORD(lp)};
+        if (m_bLayoutDone && (size.cx != m_laidOutSize.cx || size.cy != m_laidOutSize.cy)) {
+            m_laidOutSize = size;
+            LayoutControls(FALSE);
+        }
         return true;
+    }
     case WM_DESTROY:
         result = Default(msg, wp, lp);
         ::EnumChildWindows(m_hWnd, ReleaseButtonPictures, 0);

@@ -21,6 +21,9 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     const skin::PairFigures& Pair() const { return m_pair; }
+    // The window rectangle (screen) the frame will give the content; set before Create, so the
+    // controls are laid out once, at their final size.
+    void SetInitialPlacement(const RECT& rc) { m_rcPlacement = rc; m_bHasPlacement = TRUE; }
 
     fw::ImagePtr m_pBkImage;      // background picture, lent to the controls
     BOOL m_bInCaption;            // the last hit test found the cursor in the drag strip
@@ -43,6 +46,10 @@ protected:
     virtual LRESULT OnNcHitTest(POINT screenPoint);
 
     bool EnsureBackground();
+    // In OnInitDialog, before the first layout: moves to the frame's placement, if given.
+    void TakeInitialPlacement();
+    // After the first layout: from now on a resize to another client size lays out again.
+    void MarkLayoutDone();
 
 private:
     void PaintBackground(HDC dc);
@@ -54,6 +61,9 @@ private:
 
     skin::PairFigures m_pair;
     UINT m_bkImageId;
+    RECT m_rcPlacement{};
+    BOOL m_bHasPlacement = FALSE;
+    SIZE m_laidOutSize{};  // the client size of the latest layout
     // The background picture already stretched to the background rectangle: stretching with
     // GDI+ on every erase is slow, copying a bitmap is not.
     fw::Bitmap m_scaledBk;

@@ -87,10 +87,15 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     m_pContentDlg = CreateContentObject();
     if (!m_pContentDlg) return;
     m_pContentDlg->m_fScale = m_fScale;
-    if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd)) return;
     RECT place = skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.pair.insets, m_fScale);
+    m_pContentDlg->SetInitialPlacement(place);
+    if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd)) return;
     m_pContentDlg->MoveWindow(place, TRUE);
-    m_pContentDlg->ShowWindow(SW_SHOW);
+    // Where the content is shown again after the frame's show anyway, that show is its first.
+    if (skin::RestackAfter(skin::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone)
+        m_pContentDlg->ShowWindow(SW_SHOW);
+    else
+        m_contentShowWaits = true;
 }
 
 void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
@@ -119,18 +124,28 @@ skin::ContentRestack skin::RestackAfter(bool underWine, FrameEvent event) {
 // only the topmost window it shows, and again a frame that is activated anew, after a prompt
 // say); showing the content again puts it back on top.
 void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
-    if (!m_pContentDlg || !m_pContentDlg->IsWindow() || !m_pContentDlg->IsWindowVisible()) return;
-    if (onlyWhileEnabled && !IsWindowEnabled()) return;
+    if (!m_pContentDlg || !m_pContentDlg->IsWindow()) return;
     HWND focus = ::GetFocus();
-    m_pContentDlg->ShowWindow(SW_HIDE);
-    m_pContentDlg->ShowWindow(SW_SHOWNA);
+    if (m_contentShowWaits) {
+        // Shown after its frame, the content already stands above it.
+        m_contentShowWaits = false;
+        m_pContentDlg->ShowWindow(SW_SHOWNA);
+    } else {
+        if (!m_pContentDlg->IsWindowVisible()) return;
+        if (onlyWhileEnabled && !IsWindowEnabled()) return;
+        m_pContentDlg->ShowWindow(SW_HIDE);
+        m_pContentDlg->ShowWindow(SW_SHOWNA);
+    }
     if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
 }
 
+// The show and the activation of a frame come together; one re-show serves both.
 void CLayeredFrame::ScheduleRestack(skin::FrameEvent event) {
     skin::ContentRestack restack = skin::RestackAfter(skin::RunsUnderWine(), event);
     if (restack == skin::ContentRestack::kNone) return;
-    PostMessage(kMsgKeepContentOnTop, restack == skin::ContentRestack::kWhileFrameEnabled ? 1 : 0);
+    if (restack == skin::ContentRestack::kAlways) m_restackAlways = true;
+    if (m_restackPosted) return;
+    m_restackPosted = PostMessage(kMsgKeepContentOnTop) != FALSE;
 }
 
 void CLayeredFrame::OnFrameMoved() {
@@ -154,10 +169,13 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ScheduleRestack(skin::FrameEvent::kActivated);
         return false;
-    case kMsgKeepContentOnTop:
-        KeepContentOnTop(wp == 1);
+    case kMsgKeepContentOnTop: {
+        const bool onlyWhileEnabled = !m_restackAlways;
+        m_restackPosted = m_restackAlways = false;
+        KeepContentOnTop(onlyWhileEnabled);
         result = 0;
         return true;
+    }
     case WM_DESTROY:
         result = Default(msg, wp, lp);
         m_pFrameImage.reset();

@@ -82,8 +82,11 @@ private:
     void ScheduleRestack(skin::FrameEvent event);
     // onlyWhileEnabled: skip it when a modal dialog has disabled the frame in the meantime.
     void KeepContentOnTop(bool onlyWhileEnabled);
-    // wParam 1: only while the frame is enabled (the re-activation case).
+    // The re-shows asked for since the last one ran; they come as one.
     static constexpr UINT kMsgKeepContentOnTop = WM_APP + 0x1F0;
+    bool m_restackPosted = false;
+    bool m_restackAlways = false;     // one of them was not only for an enabled frame
+    bool m_contentShowWaits = false;  // the content is first shown by the re-show after the frame's
 
 protected:
     LayeredFrameConfig m_config;

@@ -83,10 +83,11 @@ BOOL CWendrickDlg::OnInitDialog() {
     RemoveLeftoverScript();
     if (!EnsureBackground()) return TRUE;
     RunStartupChecks();
+    TakeInitialPlacement();
     LayoutControls(TRUE);
     SetTimer(TIMER_LINK_HOVER, kTimerPeriodMs);
     SetTimer(TIMER_UPDATE_CHECK, kTimerPeriodMs);
-    m_bLayoutDone = TRUE;
+    MarkLayoutDone();
     return TRUE;
 }
 
