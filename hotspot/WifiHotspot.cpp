@@ -100,6 +100,17 @@ std::wstring CWifiHotspot::MaskedOutputTail(const std::wstring& output, const st
     return text;
 }
 
+std::wstring CWifiHotspot::RunFailureCause(const ExecFailure& failure) {
+    const wchar_t* step = texts::kLogRunStepStart;
+    switch (failure.step) {
+    case ExecStep::kCommandLine: step = texts::kLogRunStepCommandLine; break;
+    case ExecStep::kRedirection: step = texts::kLogRunStepRedirection; break;
+    case ExecStep::kPipe:        step = texts::kLogRunStepPipe; break;
+    default:                     break;
+    }
+    return std::wstring(texts::kLogRunCause) + step + texts::kLogRunErrorCode + std::to_wstring(failure.error);
+}
+
 std::wstring CWifiHotspot::ScriptDir() const {
     return m_strScriptDir.empty() ? GetExeDir() : m_strScriptDir;
 }
@@ -136,7 +147,12 @@ BOOL CWifiHotspot::CreateHotspot(const std::wstring& ssid, const std::wstring& p
     const BOOL ran = ExecCmdWithOutput(command, &output, options);
     // The script holds the passphrase: it never stays on disk, whatever the outcome.
     CHotspotScript::RemoveScriptFile(scriptPath);
-    if (!ran) return Fail(texts::kLogRunScriptFailed, nullptr, password);
+    if (!ran) {
+        const ExecFailure failure = LastExecFailure();
+        Fail(texts::kLogRunScriptFailed, nullptr, password);
+        Log(RunFailureCause(failure));
+        return FALSE;
+    }
 
     const size_t status = output.find(L"Status");
     if (status == std::wstring::npos) return Fail(texts::kLogNoStatus, &output, password);

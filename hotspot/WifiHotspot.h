@@ -43,6 +43,8 @@ public:
     // At most the last kOutputTailChars of output, every trace of the secret masked or its
     // line left out (MaskSecret).
     static std::wstring MaskedOutputTail(const std::wstring& output, const std::wstring& secret);
+    // The record that follows a run that did not start: which step failed and its error code.
+    static std::wstring RunFailureCause(const ExecFailure& failure);
 
     static constexpr size_t kOutputTailChars = 4000;
     // How long a new job waits for the previous one to write its last record.

@@ -44,6 +44,14 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 
 const wchar_t kCmdPrefix[] = L"cmd /C ";
 
+thread_local ExecFailure t_lastFailure;
+
+// Notes the failed step with the thread's last error; FALSE for the caller to return.
+BOOL FailAt(ExecStep step) {
+    t_lastFailure = ExecFailure{step, ::GetLastError()};
+    return FALSE;
+}
+
 // Starts program (a full path, so nothing is looked up in our folder or the current one) with
 // a hidden window, the options' environment and folder. The caller switches redirection off.
 bool StartHidden(const std::wstring& program, const std::wstring& commandLine, const ExecOptions& options,
@@ -79,6 +87,8 @@ BOOL IsWow64() {
     BOOL result = FALSE;
     return g_isWow64Process(::GetCurrentProcess(), &result) && result ? TRUE : FALSE;
 }
+
+ExecFailure LastExecFailure() { return t_lastFailure; }
 
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output) {
     return ExecCmdWithOutput(std::move(command), output, ExecOptions());
@@ -147,10 +157,15 @@ std::vector<wchar_t> BuildEnvironmentBlock(const EnvironmentOverrides& env) {
 
 BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, std::wstring* output,
                  const ExecOptions& options) {
+    t_lastFailure = ExecFailure{};
     if (!output) return FALSE;
+    if (program.empty() || commandLine.size() > kMaxCommandLineChars) {
+        ::SetLastError(program.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILENAME_EXCED_RANGE);
+        return FailAt(ExecStep::kCommandLine);
+    }
 
     RedirectionOff redirection;
-    if (!redirection.Ok()) return FALSE;
+    if (!redirection.Ok()) return FailAt(ExecStep::kRedirection);
 
     SECURITY_ATTRIBUTES sa = {};
     sa.nLength = sizeof(sa);
@@ -160,7 +175,7 @@ BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, s
     {
         HANDLE r = nullptr;
         HANDLE w = nullptr;
-        if (!::CreatePipe(&r, &w, &sa, 0)) return FALSE;
+        if (!::CreatePipe(&r, &w, &sa, 0)) return FailAt(ExecStep::kPipe);
         readEnd.Reset(r);
         writeEnd.Reset(w);
     }
@@ -180,7 +195,7 @@ BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, s
     si.dwFlags = STARTF_USESTDHANDLES;
 
     PROCESS_INFORMATION pi = {};
-    if (!StartHidden(program, commandLine, options, &si, TRUE, 0, &pi)) return FALSE;
+    if (!StartHidden(program, commandLine, options, &si, TRUE, 0, &pi)) return FailAt(ExecStep::kStart);
     fw::UniqueHandle process(pi.hProcess);
     fw::UniqueHandle thread(pi.hThread);
     writeEnd.Reset();

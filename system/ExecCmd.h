@@ -30,6 +30,15 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOpt
 // it; the child inherits none of our handles. TRUE when it started.
 BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options);
 
+// The step at which the calling thread's latest ExecCmdWithOutput (or RunCaptured) gave FALSE,
+// and the system's error code there; kNone after a run that started.
+enum class ExecStep { kNone, kCommandLine, kRedirection, kPipe, kStart };
+struct ExecFailure {
+    ExecStep step = ExecStep::kNone;
+    DWORD error = 0;
+};
+ExecFailure LastExecFailure();
+
 // TRUE for a 32-bit process on 64-bit Windows.
 BOOL IsWow64();
 

@@ -279,7 +279,10 @@ TEST_F(WifiHotspotJobTest, CommandLineTooLongIsNotRunAndTheScriptIsRemoved) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"热行创建WIFI热点文件失败")});
+    // The record, then its cause: the step that refused the run and the error code it noted.
+    EXPECT_EQ(logtest::Texts(LogBytes()),
+              (std::vector<std::string>{ToGbk(L"热行创建WIFI热点文件失败"),
+                                        ToGbk(L"原因：命令行过长或找不到命令解释器，错误码：206")}));
     EXPECT_TRUE(m_fake.Calls().empty());
     EXPECT_FALSE(Exists(dir + L"\\WifiHotspot.ps1"));
     RemoveTree(first);

@@ -50,6 +50,8 @@ TEST_F(ExecCmdTest, RunsInA64BitProcessOn64BitWindowsAndRestoresRedirection) {
     // A start that fails restores it too.
     std::wstring untouched = L"before";
     EXPECT_FALSE(execcmd::RunCaptured(m_dir / L"wendrick-no-such-program.exe", L"x", &untouched, {}));
+    EXPECT_EQ(LastExecFailure().step, ExecStep::kStart);
+    EXPECT_EQ(LastExecFailure().error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(untouched, L"before");
     EXPECT_EQ(PeMachine(System32Cmd()), IMAGE_FILE_MACHINE_I386);
 }
@@ -126,10 +128,13 @@ TEST_F(ExecCmdTest, CommandLineThatDoesNotFitIsRefusedAndNotRun) {
     std::wstring out = L"same";
     EXPECT_FALSE(ExecCmdWithOutput(padded(kMaxCommandLineChars + 1), &out));
     EXPECT_FALSE(ExecCmdWithOutput(padded(5000), &out));
+    EXPECT_EQ(LastExecFailure().step, ExecStep::kCommandLine);
+    EXPECT_EQ(LastExecFailure().error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_EQ(out, L"same");
     EXPECT_FALSE(Exists(marker));
 
     EXPECT_TRUE(ExecCmdWithOutput(padded(kMaxCommandLineChars), &out));
+    EXPECT_EQ(LastExecFailure().step, ExecStep::kNone);  // a run that started clears the last failure
     EXPECT_TRUE(Exists(marker));
 }
 
