@@ -88,7 +88,10 @@ void CDialog::DDX_Control(int id, CControl& control) {
 }
 
 bool CDialog::OnCommand(WORD id, WORD code, HWND control) {
-    if (code != BN_CLICKED) return false;
+    return code == BN_CLICKED && OnButtonClicked(id);
+}
+
+bool CDialog::OnButtonClicked(WORD id) {
     if (id == IDOK) { OnOK(); return true; }
     if (id == IDCANCEL) { OnCancel(); return true; }
     return false;
