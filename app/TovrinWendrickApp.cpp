@@ -2,20 +2,15 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <objidl.h>
-#include <gdiplus.h>
 
 #include "app/TovrinWendrickDlg.h"
+#include "framework/Gdi.h"
 
 CTovrinWendrickApp theApp;
 
-namespace {
-ULONG_PTR g_gdiplusToken = 0;
-Gdiplus::GdiplusStartupInput g_gdiplusInput;  // version 1, no debug callback
-}  // namespace
-
 BOOL CTovrinWendrickApp::InitInstance() {
-    Gdiplus::GdiplusStartup(&g_gdiplusToken, &g_gdiplusInput, nullptr);
+    // GDI+ lives as long as the run: every picture is gone before the session ends.
+    fw::GdiplusSession gdiplus;
 
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof(icc);
@@ -29,8 +24,6 @@ BOOL CTovrinWendrickApp::InitInstance() {
         dlg.DoModal();
         m_pMainWnd = nullptr;
     }
-
-    Gdiplus::GdiplusShutdown(g_gdiplusToken);
     // No message loop of our own: the run ends here.
     return FALSE;
 }
