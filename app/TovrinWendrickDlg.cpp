@@ -9,25 +9,6 @@
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include "ui/StartupChecks.h"
 
-namespace {
-
-std::wstring ExeFileName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n == 0) return std::wstring();
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 // The main frame never moves its content; it only follows it.
 CTovrinWendrickDlg::CTovrinWendrickDlg(HWND parent)
     : CPairFrame(IDD_TOVRINWENDRICK_DIALOG, parent, {skin::kMainPair, IDB_MAIN_FRAME, IDD_WENDRICK_DIALOG}, FALSE) {
@@ -121,6 +102,6 @@ void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(text
 void CTovrinWendrickDlg::OnDestroy() { RemoveOwnFolder(); }
 
 BOOL CTovrinWendrickDlg::RemoveOwnFolder() {
-    folder_removal::StartFolderRemoval(GetExeDir(), ExeFileName());
+    folder_removal::StartFolderRemoval(GetExeDir(), GetExeFileName());
     return TRUE;
 }

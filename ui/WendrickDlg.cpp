@@ -1,5 +1,6 @@
 #include "ui/WendrickDlg.h"
 
+#include "framework/Handle.h"
 #include "framework/SysString.h"
 #include "hotspot/HotspotMessages.h"
 #include "res/Texts.h"
@@ -194,8 +195,8 @@ DWORD WINAPI CWendrickDlg::AgreeThreadProc(LPVOID param) {
 }
 
 void CWendrickDlg::OnBnClickedAgree() {
-    HANDLE thread = ::CreateThread(nullptr, 0, AgreeThreadProc, m_hWnd, 0, nullptr);
-    if (thread) ::CloseHandle(thread);
+    // Detached: the handle is closed at once.
+    fw::UniqueHandle thread(::CreateThread(nullptr, 0, AgreeThreadProc, m_hWnd, 0, nullptr));
 }
 
 void CWendrickDlg::SyncCreateButton() {
