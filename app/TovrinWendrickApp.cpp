@@ -4,11 +4,31 @@
 #include <commctrl.h>
 
 #include "app/TovrinWendrickDlg.h"
+#include "framework/Fault.h"
 #include "framework/Gdi.h"
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "res/Texts.h"
+
+#include <cwchar>
+#include <string>
 
 CTovrinWendrickApp theApp;
 
+namespace {
+
+// A handler threw inside a window procedure: the record says which message.
+void LogWindowFault(HWND, UINT msg) {
+    wchar_t number[16];
+    std::swprintf(number, 16, L"0x%04X", msg);
+    CLogSave::GetInstance().WriteLog(ToGbk(std::wstring(texts::kLogWindowFault) + number), texts::kLogFileName,
+                                     true);
+}
+
+}  // namespace
+
 BOOL CTovrinWendrickApp::InitInstance() {
+    fw::SetFaultReporter(&LogWindowFault);
     // GDI+ lives as long as the run: every picture is gone before the session ends.
     fw::GdiplusSession gdiplus;
 

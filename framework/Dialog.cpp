@@ -1,5 +1,6 @@
 #include "framework/Dialog.h"
 #include "framework/App.h"
+#include "framework/Fault.h"
 
 namespace {
 
@@ -98,15 +99,24 @@ bool CDialog::OnButtonClicked(WORD id) {
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    CDialog* self = nullptr;
-    if (msg == WM_INITDIALOG) {
-        self = reinterpret_cast<CDialog*>(lp);
-        self->Attach(hwnd);
-    } else {
-        self = dynamic_cast<CDialog*>(CWindow::FromHandle(hwnd));
+    try {
+        CDialog* self = nullptr;
+        if (msg == WM_INITDIALOG) {
+            self = reinterpret_cast<CDialog*>(lp);
+            self->Attach(hwnd);
+        } else {
+            self = dynamic_cast<CDialog*>(CWindow::FromHandle(hwnd));
+        }
+        if (!self) return FALSE;
+        return self->HandleMessage(msg, wp, lp);
+    } catch (...) {
+        fw::ReportFault(hwnd, msg);
+        // The last message still unbinds the object, or it would hold a dead handle.
+        if (msg == WM_NCDESTROY) {
+            if (auto* self = dynamic_cast<CDialog*>(CWindow::FromHandle(hwnd))) self->Detach();
+        }
+        return FALSE;  // the dialog manager's default processing
     }
-    if (!self) return FALSE;
-    return self->HandleMessage(msg, wp, lp);
 }
 
 INT_PTR CDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
