@@ -10,12 +10,15 @@ bool g_keepDrawings = true;
 
 // The format of the bitmaps CreateCompatibleBitmap makes for `target`: bits per pixel, device
 // or section bitmap, and the colour masks of a section. False for palette and 16-bit formats,
-// whose drawings depend on more than this; those targets are drawn every time.
+// whose drawings depend on more than this, and for other than screen and memory DCs; those
+// targets are drawn every time.
 bool TargetFormat(HDC target, std::vector<LONG_PTR>* format) {
     int bits = 0;
     DWORD masks[3] = {};
     bool section = false;
-    if (::GetObjectType(target) == OBJ_MEMDC) {
+    const DWORD type = ::GetObjectType(target);
+    if (type != OBJ_MEMDC && type != OBJ_DC) return false;  // metafiles and printers draw anew
+    if (type == OBJ_MEMDC) {
         HGDIOBJ bitmap = ::GetCurrentObject(target, OBJ_BITMAP);
         DIBSECTION ds{};
         const int got = bitmap ? ::GetObjectW(bitmap, sizeof(ds), &ds) : 0;
