@@ -3,6 +3,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "tests/fakes/TestSupport.h"
@@ -27,6 +28,14 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
+    if (rank < 1) rank = 1;
+    return values[std::min(rank, values.size()) - 1];
 }
 
 // ---- Paths ------------------------------------------------------------------------------
@@ -162,6 +171,28 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD st
     }
 }
 
+namespace {
+
+bool EnabledAndPainted(HWND wnd) { return ::IsWindowEnabled(wnd) && IsShownAndPainted(wnd); }
+
+POINT CentreOf(HWND wnd) {
+    RECT rc = {};
+    ::GetWindowRect(wnd, &rc);
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+}  // namespace
+
+bool ReadyForClick(HWND dlg, int id) {
+    HWND control = ::GetDlgItem(dlg, id);
+    if (!control || !::IsWindowVisible(control) || !::IsWindowEnabled(control) || !EnabledAndPainted(dlg)) return false;
+    HWND owner = ::GetWindow(dlg, GW_OWNER);
+    if (owner && !EnabledAndPainted(owner)) return false;
+    HWND front = ::GetForegroundWindow();
+    if (front != dlg && front != owner) return false;
+    return ::WindowFromPoint(CentreOf(control)) == control;
+}
+
 // ---- Input ------------------------------------------------------------------------------
 
 namespace {
@@ -203,6 +234,47 @@ double ClickControl(HWND dlg, int id) {
     RECT rc = {};
     ::GetWindowRect(::GetDlgItem(dlg, id), &rc);
     return ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+}
+
+namespace {
+
+bool CursorAt(POINT p) {
+    POINT now = {};
+    return ::GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+}
+
+// The control holds the mouse capture and shows itself pushed: it has taken the button-down.
+bool TookPress(HWND control) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &info) || info.hwndCapture != control) return false;
+    DWORD_PTR state = 0;
+    return ::SendMessageTimeoutW(control, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 2000, &state) && (state & BST_PUSHED);
+}
+
+}  // namespace
+
+double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
+    const double start = NowMs();
+    if (!WaitUntil([&] { return ReadyForClick(dlg, id); }, timeoutMs)) return -1.0;
+    const double ready = NowMs();
+    // Each input once the one before has shown its effect: the cursor on the control, then
+    // the control pushed and holding the capture, so the release cannot land elsewhere.
+    HWND control = ::GetDlgItem(dlg, id);
+    const POINT p = CentreOf(control);
+    MoveCursorTo(p);
+    if (!WaitUntil([&] { return CursorAt(p) && ::WindowFromPoint(p) == control; }, timeoutMs)) return -1.0;
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    const double pressed = NowMs();
+    const bool took = WaitUntil([&] { return TookPress(control); }, timeoutMs);
+    const double taken = NowMs();
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    const double end = NowMs();
+    if (!took || end - start > 1000) {
+        Note("a click took " + Ms(end - start) + ": ready after " + Ms(ready - start) + ", press " +
+             (took ? "taken after " : "not taken in ") + Ms(taken - pressed));
+    }
+    return took ? end : -1.0;
 }
 
 void TypeText(const std::wstring& text) {
