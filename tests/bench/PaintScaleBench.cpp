@@ -223,6 +223,10 @@ void RunScale(int dpi, Gdiplus::Image* bk, Gdiplus::Image* picture) {
 // picture loaded (which also loads the image codec), then the main pair's other pictures in
 // the order of a lazy start: what the first paint shows, then the other button states.
 void ReportFirstLoads(double startupMs) {
+    // The codec's library on its own first, to tell its loading from the codec's set-up.
+    const double l0 = bench::NowMs();
+    HMODULE codecs = ::LoadLibraryW(L"windowscodecs.dll");
+    const double libraryMs = bench::NowMs() - l0;
     const double t0 = bench::NowMs();
     fw::ImagePtr frame;
     LoadPngResource(&frame, IDB_MAIN_FRAME);
@@ -244,8 +248,9 @@ void ReportFirstLoads(double startupMs) {
     };
     const double shown = loadAll(firstPaint, sizeof(firstPaint) / sizeof(firstPaint[0]));
     const double others = loadAll(later, sizeof(later) / sizeof(later[0]));
-    bench::Note("first loads in a fresh process: GdiplusStartup " + bench::Ms(startupMs) + ", frame picture (the first: loads the codec) " +
-                bench::Ms(first) + ", background and the 5 pictures the first paint shows " + bench::Ms(shown) +
+    if (codecs) ::FreeLibrary(codecs);
+    bench::Note("first loads in a fresh process: GdiplusStartup " + bench::Ms(startupMs) + ", LoadLibrary of the codecs " +
+                bench::Ms(libraryMs) + ", frame picture (the first decode) " + bench::Ms(first) + ", background and the 5 pictures the first paint shows " + bench::Ms(shown) +
                 ", the 12 other button states " + bench::Ms(others));
     bench::PrintRow("(Start-up, for the cause: the main pair's first picture loads in a fresh process)",
                     bench::Ms(first) + " the first (codec loaded), " + bench::Ms(shown) + " the 6 more the first paint shows",

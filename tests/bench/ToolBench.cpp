@@ -122,6 +122,31 @@ HWND StartBaseline(const Setup& s, const std::wstring& exe, const std::wstring& 
 
 // ---- Start-up ---------------------------------------------------------------------------
 
+// What one hide and show of the main content costs (the re-show that keeps it above its frame
+// runs twice at start-up): the two calls, and the two calls until everything is painted again.
+void ReportReshow(const Setup& s) {
+    Child tool;
+    HWND main = StartTool(s, &tool, nullptr);
+    if (!main) return;
+    bench::ParkCursor();
+    std::vector<double> calls, painted;
+    for (int i = -2; i < 15; ++i) {
+        const double start = NowMs();
+        ::ShowWindow(main, SW_HIDE);
+        ::ShowWindow(main, SW_SHOWNA);
+        const double shown = NowMs();
+        bench::WaitUntil([&] { return bench::IsShownAndPainted(main); }, 5000);
+        if (i >= 0) {
+            calls.push_back(shown - start);
+            painted.push_back(NowMs() - start);
+        }
+    }
+    tool.Kill();
+    bench::PrintRow("(Start-up, for the cause: one hide and show of the main content from another process, as the "
+                    "re-show above the frame does twice at start-up; median of 15)",
+                    MedianAndP90(calls) + " the two calls", MedianAndP90(painted) + " until painted again", "", "report", "");
+}
+
 void RunStartup(const Setup& s, int rounds) {
     // Three programs in turn, the order rotating each round: the tool, the one-dialog
     // program, and the one-dialog program that first starts the tool's libraries.
@@ -153,6 +178,7 @@ void RunStartup(const Setup& s, int rounds) {
     bench::PrintRow("(Start-up, for the cause: the one-dialog program without the tool's libraries, with its manifest)",
                     bench::Ms(t), MedianAndP90(times[1]) + " (one dialog)", bench::Fixed(b > 0 ? t / b : 0, 2) + "x",
                     "report", "");
+    ReportReshow(s);
 }
 
 // One start with Wine's message trace on (WINEDEBUG=+message in its environment), for counting
