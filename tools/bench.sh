@@ -7,7 +7,8 @@
 #   BENCH_ONLY       a subset of: startup decode repaint session log (default: all), and
 #                    not in the default: race (quick clicks right after a window shows, for the
 #                    cause of lost steps), trace (one start with Wine's message trace),
-#                    session-short (the session with 60 prompts and 6 creations), and paint
+#                    session-short (the session with 60 prompts and 6 creations), spawn (the
+#                    tool's command line started 300 times from a thread here), and paint
 #                    (the create button's draw in-process at each scale, first picture loads)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -47,7 +48,7 @@ for what in $ONLY; do
     log) run ./bench_log_writer.exe ;;
     decode) run ./bench_png_decode.exe ;;
     paint) run ./bench_paint.exe warm; run ./bench_paint.exe ;;
-    startup|repaint|session|session-short|race|trace) run ./bench_tool.exe "$what" ;;
+    startup|repaint|session|session-short|race|trace|spawn) run ./bench_tool.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;
   esac
 done

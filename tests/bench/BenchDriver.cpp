@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 
 #include "tests/fakes/TestSupport.h"
@@ -104,6 +106,52 @@ size_t Child::PrivateBytes() const {
         return 0;
     }
     return c.PrivateUsage;
+}
+
+namespace {
+
+std::string ReadHostFile(const std::wstring& path) {
+    std::string bytes;
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    if (f == INVALID_HANDLE_VALUE) return bytes;
+    char buf[8192];
+    DWORD got = 0;
+    while (::ReadFile(f, buf, sizeof(buf), &got, nullptr) && got > 0) bytes.append(buf, got);
+    ::CloseHandle(f);
+    return bytes;
+}
+
+// "Name:   1234 kB" from /proc/<pid>/status, in bytes.
+size_t StatusKb(const std::string& status, const char* name) {
+    const size_t at = status.find(name);
+    return at == std::string::npos ? 0 : static_cast<size_t>(std::strtoull(status.c_str() + at + std::strlen(name), nullptr, 10)) * 1024;
+}
+
+}  // namespace
+
+size_t HostPrivateResident(const std::wstring& exePath) {
+    wchar_t prefix[1024] = {};
+    if (!::GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024)) return 0;
+    const std::string ourPrefix = "WINEPREFIX=" + testsupport::ToUtf8(prefix);
+    const std::string exe = testsupport::ToUtf8(exePath);
+    WIN32_FIND_DATAW fd;
+    HANDLE find = ::FindFirstFileW(L"Z:\\proc\\*", &fd);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    size_t found = 0;
+    int matches = 0;
+    do {
+        if (fd.cFileName[0] < L'0' || fd.cFileName[0] > L'9') continue;
+        const std::wstring dir = std::wstring(L"Z:\\proc\\") + fd.cFileName;
+        const std::string cmdline = ReadHostFile(dir + L"\\cmdline");
+        if (cmdline.compare(0, exe.size(), exe) != 0) continue;
+        const std::string env = ReadHostFile(dir + L"\\environ");
+        if (env.find(ourPrefix + '\0') == std::string::npos) continue;
+        found = StatusKb(ReadHostFile(dir + L"\\status"), "RssAnon:");
+        ++matches;
+    } while (::FindNextFileW(find, &fd));
+    ::FindClose(find);
+    return matches == 1 ? found : 0;
 }
 
 // ---- Windows ----------------------------------------------------------------------------

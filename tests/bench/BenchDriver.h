@@ -46,6 +46,11 @@ private:
     DWORD m_pid = 0;
 };
 
+// Resident anonymous memory (the heap and other private pages, RssAnon) of the one process of
+// our Wine prefix whose command line starts with `exePath`, read from the host's /proc; 0 when
+// there is not exactly one. Wine reports no private bytes for another process.
+size_t HostPrivateResident(const std::wstring& exePath);
+
 // ---- Windows ----------------------------------------------------------------------------
 
 // A visible top-level window of pid that holds a child control with this id.

@@ -194,6 +194,41 @@ void RunTrace(const Setup& s) {
     tool.Kill();
 }
 
+double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces);
+
+struct SpawnJob {
+    const Setup* s;
+    std::wstring script;
+    double ms;
+};
+
+DWORD WINAPI SpawnThread(LPVOID p) {
+    auto* j = static_cast<SpawnJob*>(p);
+    int pieces = 0;
+    j->ms = RunFakeDirectly(*j->s, j->script, &pieces);
+    return 0;
+}
+
+// For the cause of a creation that could not run its command: the same command line started
+// from here, on a thread of its own as the tool's job does, many times.
+void RunSpawn(const Setup& s, int runs) {
+    const std::wstring script = s.work + L"\\baseline.ps1";
+    testsupport::WriteBytes(script, "# stand-in script\r\n");
+    SpawnJob job{&s, script, 0};
+    int failed = 0;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        HANDLE thread = ::CreateThread(nullptr, 0, SpawnThread, &job, 0, nullptr);
+        ::WaitForSingleObject(thread, INFINITE);
+        ::CloseHandle(thread);
+        if (job.ms < 0) ++failed;
+        else times.push_back(job.ms);
+    }
+    bench::PrintRow("(Session, for the cause: cmd /C powershell started " + std::to_string(runs) +
+                        " times from a thread of the driver, file-system redirection off)",
+                    std::to_string(failed) + " could not be started", MedianAndP90(times) + " each", "", "report", "");
+}
+
 // ---- Repaint ----------------------------------------------------------------------------
 
 double TimedRedraw(HWND wnd) {
@@ -330,7 +365,9 @@ double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces) 
     PROCESS_INFORMATION pi = {};
     const BOOL started = ::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                           env.data(), nullptr, &si, &pi);
+    const DWORD error = started ? 0 : ::GetLastError();
     if (wow64) ::Wow64RevertWow64FsRedirection(redirection);
+    if (!started) bench::Note("cmd /C powershell could not be started: error " + std::to_string(error));
     ::CloseHandle(w);
     *pieces = 0;
     if (started) {
@@ -374,6 +411,32 @@ std::string ClickState(HWND dlg, int id) {
            ", under the cursor " + yes(::WindowFromPoint(centre) == control) + ")";
 }
 
+struct WindowList {
+    DWORD pid;
+    std::string out;
+};
+
+BOOL CALLBACK AddWindow(HWND w, LPARAM p) {
+    auto* c = reinterpret_cast<WindowList*>(p);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    if (owner != c->pid || !::IsWindowVisible(w)) return TRUE;
+    std::string what = "window";
+    if (HWND m = ::GetDlgItem(w, IDC_PROMPT_MESSAGE)) what = "prompt \"" + testsupport::ToUtf8(bench::TextOf(m)) + "\"";
+    else if (::GetDlgItem(w, IDC_PROGRESS_MESSAGE)) what = "progress";
+    else if (::GetDlgItem(w, IDC_BTN_CREATE)) what = "main";
+    else if (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_LAYERED) what = "frame";
+    c->out += (c->out.empty() ? "" : ", ") + what + (::IsWindowEnabled(w) ? "" : " (disabled)");
+    return TRUE;
+}
+
+// The process's visible top-level windows, for the log of a step that failed.
+std::string WindowsOf(DWORD pid) {
+    WindowList list{pid, ""};
+    ::EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&list));
+    return list.out.empty() ? "none" : list.out;
+}
+
 // How the driver clicks: when the window is ready for it (the bench), or as soon as the
 // window is shown and painted (the former driver, kept to show what that loses).
 enum class Clicks { WhenReady, AsSoonAsShown };
@@ -393,7 +456,7 @@ struct Driver {
         return at;
     }
     void Lose(const std::string& step, const std::string& stateAtClick) {
-        lost.push_back(step + "; at the click: " + stateAtClick);
+        lost.push_back(step + "; at the click: " + stateAtClick + "; windows now: " + WindowsOf(tool.Id()));
         bench::Note("step failed: " + lost.back());
     }
     // Clicks the prompt's first button and waits until the pair is gone (AsSoonAsShown: hidden).
@@ -439,23 +502,24 @@ struct Memory {
     double priv = 0;
 };
 
-Memory Measure(const Child& tool) {
+// The working set and the private resident memory; the exe path finds the host process.
+Memory Measure(const Child& tool, const std::wstring& exe) {
     bench::ParkCursor();
     ::Sleep(1000);  // idle: timers and the last prompt's clean-up done
-    return Memory{static_cast<double>(tool.WorkingSet()), static_cast<double>(tool.PrivateBytes())};
+    return Memory{static_cast<double>(tool.WorkingSet()), static_cast<double>(bench::HostPrivateResident(exe))};
 }
 
 std::string KiB(double bytes) { return bench::Fixed(bytes / 1024.0, 0) + " KiB"; }
 
 // Prompts (the create button with an empty name), each closed with its button; returns the
 // number that failed. Measures after prompt `warm` into *warmed.
-int RunPrompts(Driver& d, HWND main, int prompts, int warm, Memory* warmed) {
+int RunPrompts(Driver& d, HWND main, int prompts, int warm, Memory* warmed, const std::wstring& exe) {
     int failures = 0;
     for (int i = 0; i < prompts; ++i) {
         const std::string what = "prompt " + std::to_string(i + 1);
         HWND prompt = d.CreateClickShows(main, texts::kEnterSsid, what);
         if (!prompt || !d.ClosePrompt(prompt, what)) ++failures;
-        if (i + 1 == warm && warmed) *warmed = Measure(d.tool);
+        if (i + 1 == warm && warmed) *warmed = Measure(d.tool, exe);
     }
     return failures;
 }
@@ -552,12 +616,12 @@ void RunSession(const Setup& s, int prompts, int creations) {
         return;
     }
     Driver d{tool, Clicks::WhenReady, {}};
-    const Memory atStart = Measure(tool);
+    const Memory atStart = Measure(tool, s.toolExe);
 
     const int kWarmPrompts = 20, kWarmCreations = 2;
     Memory afterWarmPrompts, afterPrompts, afterWarmCreations;
-    const int promptFailures = RunPrompts(d, main, prompts, kWarmPrompts, &afterWarmPrompts);
-    afterPrompts = Measure(tool);
+    const int promptFailures = RunPrompts(d, main, prompts, kWarmPrompts, &afterWarmPrompts, s.toolExe);
+    afterPrompts = Measure(tool, s.toolExe);
     bench::Note(std::to_string(prompts) + " prompts, " + std::to_string(promptFailures) + " failed");
 
     const bool typed = TypeInto(main, IDC_EDIT_SSID, L"BenchHotspot") && TypeInto(main, IDC_EDIT_PASSWORD, L"12345678");
@@ -565,7 +629,7 @@ void RunSession(const Setup& s, int prompts, int creations) {
     testsupport::WriteBytes(script, "# stand-in script\r\n");
 
     std::vector<double> latency, direct, toProgress;
-    int pieces = 0, creationFailures = 0, jobsRun = 0;
+    int pieces = 0, creationFailures = 0, jobsRun = 0, toolReportedFailures = 0;
     for (int j = 0; typed && j < creations; ++j) {
         const std::string what = "creation " + std::to_string(j + 1);
         HWND confirm = d.CreateClickShows(main, texts::kConfirmCreate, what);
@@ -585,9 +649,25 @@ void RunSession(const Setup& s, int prompts, int creations) {
                              5000)) {
             toProgress.push_back(NowMs() - clicked);
         }
-        HWND outcome = WaitPromptWith(tool.Id(), texts::kCreateSucceeded, 20000);
+        // The outcome prompt, whichever it is.
+        HWND outcome = nullptr;
+        std::wstring said;
+        bench::WaitUntil(
+            [&] {
+                outcome = bench::FindTopWith(tool.Id(), IDC_PROMPT_MESSAGE);
+                said = outcome ? bench::TextOf(::GetDlgItem(outcome, IDC_PROMPT_MESSAGE)) : L"";
+                return (said == texts::kCreateSucceeded || said == texts::kCreateFailed) && bench::IsShownAndPainted(outcome);
+            },
+            20000);
         const double shown = NowMs();
-        if (!outcome) {
+        if (said == texts::kCreateFailed) {
+            d.Lose(what + ": the tool showed \"" + testsupport::ToUtf8(said) + "\"", state);
+            ++creationFailures;
+            ++toolReportedFailures;
+            d.ClosePrompt(outcome, what + " outcome");
+            continue;
+        }
+        if (said != texts::kCreateSucceeded) {
             d.Lose(what + ": no outcome prompt after the confirmation", state);
             ++creationFailures;
             continue;
@@ -598,9 +678,9 @@ void RunSession(const Setup& s, int prompts, int creations) {
         int n = 0;
         direct.push_back(RunFakeDirectly(s, script, &n));
         pieces = n > pieces ? n : pieces;
-        if (j + 1 == kWarmCreations) afterWarmCreations = Measure(tool);
+        if (j + 1 == kWarmCreations) afterWarmCreations = Measure(tool, s.toolExe);
     }
-    const Memory atEnd = Measure(tool);
+    const Memory atEnd = Measure(tool, s.toolExe);
     const std::string calls = testsupport::ReadBytes(s.work + L"\\powershell\\calls.txt");
     const int fakeCalls = static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
     const int expectedCalls = jobsRun + static_cast<int>(direct.size());
@@ -613,8 +693,10 @@ void RunSession(const Setup& s, int prompts, int creations) {
                 bench::MiB(afterWarmPrompts.ws) + ", after " + std::to_string(prompts) + " prompts " +
                 bench::MiB(afterPrompts.ws) + ", after " + std::to_string(kWarmCreations) + " creations " +
                 bench::MiB(afterWarmCreations.ws) + ", end " + bench::MiB(atEnd.ws));
-    bench::Note("private bytes: start " + bench::MiB(atStart.priv) + ", end " + bench::MiB(atEnd.priv) +
-                " (0: not reported for another process)");
+    bench::Note("private resident memory: start " + bench::MiB(atStart.priv) + ", after " + std::to_string(kWarmPrompts) +
+                " prompts " + bench::MiB(afterWarmPrompts.priv) + ", after " + std::to_string(prompts) + " prompts " +
+                bench::MiB(afterPrompts.priv) + ", after " + std::to_string(kWarmCreations) + " creations " +
+                bench::MiB(afterWarmCreations.priv) + ", end " + bench::MiB(atEnd.priv));
     bench::Note("creation: click until the progress dialog is shown and painted, median " +
                 bench::Ms(bench::Median(toProgress)) + " of " + std::to_string(toProgress.size()));
 
@@ -623,7 +705,8 @@ void RunSession(const Setup& s, int prompts, int creations) {
     bench::PrintRow("Session steps: " + std::to_string(prompts) + " prompts and " + std::to_string(creations) +
                         " creations, every click made once, when its window is ready",
                     std::to_string(failed) + " failed (" + std::to_string(promptFailures) + " prompts, " +
-                        std::to_string(creationFailures) + " creations)",
+                        std::to_string(creationFailures) + " creations, of which " +
+                        std::to_string(toolReportedFailures) + " reported failed by the tool)",
                     "PowerShell runs counted: " + std::to_string(fakeCalls) + " of " + std::to_string(expectedCalls) +
                         " (tool " + std::to_string(jobsRun) + ", direct " + std::to_string(direct.size()) + ")",
                     "", "none failed, every run counted",
@@ -641,24 +724,35 @@ void RunSession(const Setup& s, int prompts, int creations) {
                     "<= baseline + " + std::to_string(pieces) + " x 500 ms + 100 ms = " + bench::Ms(allowed),
                     latency.empty() || creationFailures ? "no (creations failed)" : l <= allowed ? "yes" : "no");
 
-    // Memory.
-    const std::string stepsMet = failed ? "no (steps failed)" : "";
-    bench::PrintRow("Memory: working set after start", bench::MiB(atStart.ws), "", "", "report", "");
-    const double warmPrompts = afterWarmPrompts.ws - atStart.ws;
-    const double warmCreations = afterWarmCreations.ws - afterPrompts.ws;
+    // Memory. The targets are judged on the private resident memory (the heap; the working set
+    // also moves with the code and the shared pages the host keeps in), both are shown.
+    const bool havePrivate = atStart.priv > 0 && afterWarmPrompts.priv > 0 && afterPrompts.priv > 0 &&
+                             afterWarmCreations.priv > 0 && atEnd.priv > 0;
+    auto both = [&](const Memory& from, const Memory& to, bool kib) {
+        auto f = [&](double v) { return kib ? KiB(v) : bench::MiB(v); };
+        return f(to.priv - from.priv) + " private resident, " + f(to.ws - from.ws) + " working set";
+    };
+    auto met = [&](const Memory& from, const Memory& to) {
+        if (failed) return std::string("no (steps failed)");
+        const double growth = havePrivate ? to.priv - from.priv : to.ws - from.ws;
+        return std::string(growth < 262144.0 ? "yes" : "no") + (havePrivate ? "" : " (working set)");
+    };
+    bench::PrintRow("Memory after start", bench::MiB(atStart.priv) + " private resident, " + bench::MiB(atStart.ws) +
+                        " working set", "", "", "report", "");
+    Memory warmStart = atStart, warmEnd = afterWarmPrompts;
+    warmEnd.priv += afterWarmCreations.priv - afterPrompts.priv;
+    warmEnd.ws += afterWarmCreations.ws - afterPrompts.ws;
     bench::PrintRow("Memory: warm-up, the first " + std::to_string(kWarmPrompts) + " prompts and the first " +
                         std::to_string(kWarmCreations) + " creations",
-                    bench::MiB(warmPrompts + warmCreations) + " working set",
-                    "prompts " + bench::MiB(warmPrompts) + ", creations " + bench::MiB(warmCreations), "", "report", "");
-    const double promptGrowth = afterPrompts.ws - afterWarmPrompts.ws;
+                    both(warmStart, warmEnd, false),
+                    "prompts: " + both(atStart, afterWarmPrompts, false) + "; creations: " +
+                        both(afterPrompts, afterWarmCreations, false),
+                    "", "report", "");
     bench::PrintRow("Memory: growth from prompt " + std::to_string(kWarmPrompts) + " to prompt " + std::to_string(prompts),
-                    KiB(promptGrowth) + " working set", "", "", "< 256 KiB",
-                    failed ? stepsMet : promptGrowth < 262144.0 ? "yes" : "no");
-    const double creationGrowth = atEnd.ws - afterWarmCreations.ws;
+                    both(afterWarmPrompts, afterPrompts, true), "", "", "< 256 KiB", met(afterWarmPrompts, afterPrompts));
     bench::PrintRow("Memory: growth from creation " + std::to_string(kWarmCreations) + " to creation " +
                         std::to_string(creations),
-                    KiB(creationGrowth) + " working set", "", "", "< 256 KiB",
-                    failed ? stepsMet : creationGrowth < 262144.0 ? "yes" : "no");
+                    both(afterWarmCreations, atEnd, true), "", "", "< 256 KiB", met(afterWarmCreations, atEnd));
 }
 
 }  // namespace
@@ -682,6 +776,7 @@ int main(int argc, char** argv) {
         } else if (what == "session") RunSession(setup, 1000, 100);
         else if (what == "session-short") RunSession(setup, 60, 6);  // a quick check of the session's steps
         else if (what == "trace") RunTrace(setup);
+        else if (what == "spawn") RunSpawn(setup, 300);
         else if (what == "race") {
             RunRace(setup, 96, 100);
             RunRace(setup, 144, 100);
