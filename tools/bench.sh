@@ -4,16 +4,16 @@
 # benchmark programs under Wine and prints one table. Every figure is a median over repeated
 # runs, set against a baseline measured in the same run, the two alternating.
 #   WENDRICK_BUILD   build tree (default build-bench/)
-#   BENCH_ONLY       a subset of: startup decode repaint session log (default: all), and
-#                    not in the default: race (quick clicks right after a window shows, for the
-#                    cause of lost steps), trace (one start with Wine's message trace),
-#                    session-short (the session with 60 prompts and 6 creations), spawn (the
-#                    tool's command line started 300 times from a thread here), and paint
-#                    (the create button's draw in-process at each scale, first picture loads)
+#   BENCH_ONLY       a subset of: startup decode repaint session log paint (default: all;
+#                    paint is the create button's draw in-process at each scale and the first
+#                    picture loads), and, not in the default, for the causes: race (quick clicks
+#                    right after a window shows), trace (one start with Wine's message trace),
+#                    session-short (the session with 60 prompts and 6 creations) and spawn (the
+#                    tool's command line started 300 times from a thread here)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
-ONLY="${BENCH_ONLY:-startup decode repaint session log}"
+ONLY="${BENCH_ONLY:-startup decode repaint session log paint}"
 
 "$ROOT/tools/install-deps.sh" >/dev/null
 "$ROOT/tools/build.sh" >/dev/null

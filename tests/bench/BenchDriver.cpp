@@ -286,10 +286,6 @@ double ClickControl(HWND dlg, int id) {
 
 namespace {
 
-bool CursorAt(POINT p) {
-    POINT now = {};
-    return ::GetCursorPos(&now) && now.x == p.x && now.y == p.y;
-}
 
 // The control holds the mouse capture and shows itself pushed: it has taken the button-down.
 bool TookPress(HWND control) {
@@ -302,20 +298,37 @@ bool TookPress(HWND control) {
 
 }  // namespace
 
+// The cursor rests on `control`, where the system sees it.
+bool CursorOn(HWND control) {
+    POINT now = {};
+    return ::GetCursorPos(&now) && ::WindowFromPoint(now) == control;
+}
+
 double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     const double start = NowMs();
     if (!WaitUntil([&] { return ReadyForClick(dlg, id); }, timeoutMs)) return -1.0;
     const double ready = NowMs();
-    // Each input once the one before has shown its effect: the cursor on the control, then
-    // the control pushed and holding the capture, so the release cannot land elsewhere.
+    // Each input once the one before has shown its effect: the cursor on the control (moved
+    // there again while it is not), then the control pushed and holding the capture, so the
+    // release cannot land elsewhere.
     HWND control = ::GetDlgItem(dlg, id);
     const POINT p = CentreOf(control);
-    MoveCursorTo(p);
-    if (!WaitUntil([&] { return CursorAt(p) && ::WindowFromPoint(p) == control; }, timeoutMs)) return -1.0;
+    const bool there = WaitUntil(
+        [&] {
+            if (CursorOn(control)) return true;
+            MoveCursorTo(p);
+            return WaitUntil([&] { return CursorOn(control); }, 200);
+        },
+        timeoutMs);
+    if (!there) {
+        Note("the cursor did not reach the control in " + Ms(NowMs() - ready));
+        return -1.0;
+    }
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     const double pressed = NowMs();
     const bool took = WaitUntil([&] { return TookPress(control); }, timeoutMs);
     const double taken = NowMs();
+    if (!CursorOn(control)) MoveCursorTo(p);
     SendMouse(MOUSEEVENTF_LEFTUP);
     const double end = NowMs();
     if (!took || end - start > 1000) {

@@ -464,12 +464,16 @@ struct Driver {
         std::string state;
         if (Click(prompt, IDC_PROMPT_FIRST, &state) < 0) {
             Lose(what + ": not ready to close", state);
+            Click(prompt, IDC_PROMPT_FIRST, &state);  // as above
             return false;
         }
-        const bool closed = bench::WaitUntil(
-            [&] { return !::IsWindow(prompt) || (mode == Clicks::AsSoonAsShown && !::IsWindowVisible(prompt)); }, 5000);
-        if (!closed) Lose(what + ": not closed by its button", state);
-        return closed;
+        auto gone = [&] { return !::IsWindow(prompt) || (mode == Clicks::AsSoonAsShown && !::IsWindowVisible(prompt)); };
+        if (bench::WaitUntil(gone, 5000)) return true;
+        Lose(what + ": not closed by its button", state);
+        // Counted; one more click so that one lost step does not fail every step after it.
+        Click(prompt, IDC_PROMPT_FIRST, &state);
+        bench::WaitUntil(gone, 5000);
+        return false;
     }
     // Clicks the create button and waits for the prompt with `text`.
     HWND CreateClickShows(HWND main, const std::wstring& text, const std::string& what, double* clickedAt = nullptr) {
