@@ -304,10 +304,43 @@ bool CursorOn(HWND control) {
     return ::GetCursorPos(&now) && ::WindowFromPoint(now) == control;
 }
 
+// Watches a window on a thread of its own while a click is made: how often it was seen hidden.
+class HiddenWatch {
+public:
+    explicit HiddenWatch(HWND wnd) : m_wnd(wnd) { m_thread = ::CreateThread(nullptr, 0, Run, this, 0, nullptr); }
+    ~HiddenWatch() { Stop(); }
+    HiddenWatch(const HiddenWatch&) = delete;
+    HiddenWatch& operator=(const HiddenWatch&) = delete;
+    long Stop() {
+        if (m_thread) {
+            ::InterlockedExchange(&m_stop, 1);
+            ::WaitForSingleObject(m_thread, INFINITE);
+            ::CloseHandle(m_thread);
+            m_thread = nullptr;
+        }
+        return m_hidden;
+    }
+
+private:
+    static DWORD WINAPI Run(LPVOID p) {
+        auto* self = static_cast<HiddenWatch*>(p);
+        while (!::InterlockedCompareExchange(&self->m_stop, 0, 0)) {
+            if (::IsWindow(self->m_wnd) && !::IsWindowVisible(self->m_wnd)) ++self->m_hidden;
+            ::Sleep(0);
+        }
+        return 0;
+    }
+    HWND m_wnd;
+    HANDLE m_thread = nullptr;
+    volatile LONG m_stop = 0;
+    long m_hidden = 0;
+};
+
 double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     const double start = NowMs();
     if (!WaitUntil([&] { return ReadyForClick(dlg, id); }, timeoutMs)) return -1.0;
     const double ready = NowMs();
+    HiddenWatch watch(dlg);
     // Each input once the one before has shown its effect: the cursor on the control (moved
     // there again while it is not), then the control pushed and holding the capture, so the
     // release cannot land elsewhere.
@@ -328,12 +361,14 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     const double pressed = NowMs();
     const bool took = WaitUntil([&] { return TookPress(control); }, timeoutMs);
     const double taken = NowMs();
+    const long hidden = watch.Stop();
     if (!CursorOn(control)) MoveCursorTo(p);
     SendMouse(MOUSEEVENTF_LEFTUP);
     const double end = NowMs();
     if (!took || end - start > 1000) {
         Note("a click took " + Ms(end - start) + ": ready after " + Ms(ready - start) + ", press " +
-             (took ? "taken after " : "not taken in ") + Ms(taken - pressed));
+             (took ? "taken after " : "not taken in ") + Ms(taken - pressed) + "; the window was seen hidden " +
+             std::to_string(hidden) + " times between ready and press");
     }
     return took ? end : -1.0;
 }
