@@ -8,8 +8,9 @@
 #                    paint is the create button's draw in-process at each scale and the first
 #                    picture loads), and, not in the default, for the causes: race (quick clicks
 #                    right after a window shows), trace (one start with Wine's message trace),
-#                    session-short (the session with 60 prompts and 6 creations) and spawn (the
-#                    tool's command line started 300 times from a thread here)
+#                    session-short (the session with 60 prompts and 6 creations), creations and
+#                    creations-move (300 creations, pressing without or with a move onto the
+#                    button first) and spawn (the tool's command line started 300 times here)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
@@ -48,7 +49,7 @@ for what in $ONLY; do
     log) run ./bench_log_writer.exe ;;
     decode) run ./bench_png_decode.exe ;;
     paint) run ./bench_paint.exe warm; run ./bench_paint.exe ;;
-    startup|repaint|session|session-short|race|trace|spawn) run ./bench_tool.exe "$what" ;;
+    startup|repaint|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;
   esac
 done

@@ -336,6 +336,19 @@ private:
     long m_hidden = 0;
 };
 
+static bool g_moveBeforePress = false;
+
+void MoveBeforeEveryPress(bool move) { g_moveBeforePress = move; }
+
+// A move within the control: a quarter of its width to the right of p, then back to p.
+static void MoveWithin(HWND control, POINT p) {
+    RECT rc = {};
+    ::GetWindowRect(control, &rc);
+    MoveCursorTo(POINT{p.x + (rc.right - rc.left) / 4, p.y});
+    WaitUntil([&] { return CursorOn(control); }, 200);
+    MoveCursorTo(p);
+}
+
 double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     const double start = NowMs();
     if (!WaitUntil([&] { return ReadyForClick(dlg, id); }, timeoutMs)) return -1.0;
@@ -356,6 +369,10 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     if (!there) {
         Note("the cursor did not reach the control in " + Ms(NowMs() - ready));
         return -1.0;
+    }
+    if (g_moveBeforePress) {
+        MoveWithin(control, p);
+        WaitUntil([&] { return CursorOn(control); }, timeoutMs);
     }
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     const double pressed = NowMs();

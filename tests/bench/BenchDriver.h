@@ -77,6 +77,9 @@ double ClickControl(HWND dlg, int id);
 // returns the clock at the release, or a negative value if it never became ready or never
 // took the press.
 double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs);
+// With TRUE, ClickWhenReady moves the cursor within the control before every press even when
+// it already rests there (for the cause of presses the outcome prompt did not take).
+void MoveBeforeEveryPress(bool move);
 void TypeText(const std::wstring& text);
 
 // ---- Registry ---------------------------------------------------------------------------

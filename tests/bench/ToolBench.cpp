@@ -779,6 +779,12 @@ int main(int argc, char** argv) {
             RunRepaint(setup, 192, 40);
         } else if (what == "session") RunSession(setup, 1000, 100);
         else if (what == "session-short") RunSession(setup, 60, 6);  // a quick check of the session's steps
+        else if (what == "creations" || what == "creations-move") {
+            // For the cause of untaken presses: creations only, pressing with or without a move first.
+            bench::MoveBeforeEveryPress(what == "creations-move");
+            RunSession(setup, 0, 300);
+            bench::MoveBeforeEveryPress(false);
+        }
         else if (what == "trace") RunTrace(setup);
         else if (what == "spawn") RunSpawn(setup, 300);
         else if (what == "race") {
