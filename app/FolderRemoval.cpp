@@ -1,9 +1,9 @@
 #include "app/FolderRemoval.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include "res/Texts.h"
+#include "system/SystemPrograms.h"
 
 namespace folder_removal {
 
@@ -58,6 +58,8 @@ bool MayRemoveFolder(const std::wstring& folder, const std::vector<FolderEntry>&
     if (folder.find_first_of(L"%!") != std::wstring::npos) return false;
     for (const FolderEntry& e : entries) {
         if (e.isDirectory || !IsOwnFile(e.name, exeName)) return false;
+        // The file's full path reaches the interpreter like the folder's.
+        if (e.name.find_first_of(L"%!") != std::wstring::npos) return false;
     }
     return true;
 }
@@ -71,8 +73,25 @@ std::wstring ParentFolder(const std::wstring& folder) {
     return folder.substr(0, slash);
 }
 
-std::wstring RemovalParameters() {
-    return std::wstring(L"/C timeout /t 3 /nobreak & rmdir /s /q \"%") + kFolderVariable + L"%\"";
+std::wstring RemovalCommand(const std::wstring& timeoutPath, size_t fileCount) {
+    // The whole command is quoted once more: cmd /C drops the first and the last quotation mark.
+    std::wstring command = L"\"\"" + timeoutPath + L"\" /t 3 /nobreak";
+    for (size_t i = 1; i <= fileCount; ++i) {
+        const std::wstring file = std::wstring(L"%") + kFileVariablePrefix + std::to_wstring(i) + L"%";
+        // del given a folder deletes what that folder holds; one put in a file's place stays whole.
+        command += L" & (if not exist \"" + file + L"\\*\" del /f /q /a \"" + file + L"\")";
+    }
+    command += std::wstring(L" & rmdir \"%") + kFolderVariable + L"%\"\"";
+    return command;
+}
+
+EnvironmentOverrides RemovalVariables(const std::wstring& folder, const std::vector<FolderEntry>& files) {
+    EnvironmentOverrides variables;
+    variables.emplace_back(kFolderVariable, folder);
+    for (size_t i = 0; i < files.size(); ++i) {
+        variables.emplace_back(kFileVariablePrefix + std::to_wstring(i + 1), folder + L"\\" + files[i].name);
+    }
+    return variables;
 }
 
 bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
@@ -96,12 +115,14 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& exeName)
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, &entries) || !MayRemoveFolder(folder, entries, exeName)) return false;
     const std::wstring parent = ParentFolder(folder);
-    if (parent.empty()) return false;
-    // The child inherits our environment; cmd expands the variable once, never its value.
-    if (!::SetEnvironmentVariableW(kFolderVariable, folder.c_str())) return false;
-    const std::wstring params = RemovalParameters();
-    HINSTANCE result = ::ShellExecuteW(nullptr, L"open", L"cmd.exe", params.c_str(), parent.c_str(), SW_HIDE);
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    const std::wstring timeout = TimeoutPath();
+    if (parent.empty() || timeout.empty()) return false;
+    ExecOptions options;
+    // The parent as current folder: no handle of the interpreter keeps the folder busy.
+    options.currentDir = parent;
+    // The paths go in the child's own environment, never on its command line.
+    options.env = RemovalVariables(folder, entries);
+    return StartCmdDetached(RemovalCommand(timeout, entries.size()), options) != FALSE;
 }
 
 }  // namespace folder_removal

@@ -2,11 +2,16 @@
 
 #include "app/AboutDlg.h"
 #include "app/FolderRemoval.h"
+#include "hotspot/CreateCommand.h"
+#include "res/PromptStyle.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "system/ExeDir.h"
 #include "ui/MainLayout.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
+#include "ui/PromptDlg.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -122,6 +127,17 @@ void CTovrinWendrickDlg::OnClose() {
         m_bClosing = FALSE;
     }
     CLayeredFrame::OnClose();
+}
+
+// Without its frame the tool cannot show itself: a failed start like a failed start-up check
+// (the record is written already), so no feedback question and no folder removal.
+void CTovrinWendrickDlg::OnFrameImageMissing() {
+    CPromptDlg prompt(nullptr);
+    prompt.m_fScale = m_fScale;
+    prompt.SetText(texts::kInitFailed);
+    prompt.SetStyle(PromptStyle::Confirm);
+    prompt.DoModal();
+    std::exit(0);
 }
 
 // After the default processing the frame picture and the content object are gone.

@@ -24,6 +24,7 @@ protected:
     RECT ContentPlacementFrame(const RECT& windowRect, SIZE frameSize) const override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     void OnClose() override;
+    void OnFrameImageMissing() override;
 
     bool OnSysCommand(WPARAM id, LPARAM lp);
     bool OnPaint();

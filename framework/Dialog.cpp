@@ -194,10 +194,14 @@ HWND CDialog::ModalOwner() const {
 void CDialog::DisableOwners(HWND owner) {
     m_disabled.clear();
     if (!owner) return;
-    // The owner and every pop-up it owns (a skinned pair is two windows) stop taking input.
-    OwnedWindows ctx{owner, &m_disabled};
+    // The whole owner chain up to the top-level window stops taking input, with every pop-up
+    // those own: a dialog over a pair's content must also block its frame, or closing the
+    // frame from the task bar would run behind the dialog's back.
+    HWND top = owner;
+    while (HWND next = ::GetWindow(top, GW_OWNER)) top = next;
+    OwnedWindows ctx{top, &m_disabled};
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectOwned, reinterpret_cast<LPARAM>(&ctx));
-    m_disabled.push_back(owner);
+    m_disabled.push_back(top);
     std::vector<HWND> changed;
     for (HWND w : m_disabled) {
         if (::IsWindowEnabled(w)) {

@@ -9,7 +9,7 @@ CCreateCommand::CCreateCommand(ICreateCommandHost& host, CWifiHotspot& hotspot)
     : m_host(host), m_hotspot(hotspot) {}
 
 void CCreateCommand::ShowMessage(const wchar_t* text) {
-    m_host.RunPrompt(text, kPromptStyleMessage);
+    m_host.RunPrompt(text, PromptStyle::Confirm);
 }
 
 bool CCreateCommand::ReadAndStoreTexts() {
@@ -38,7 +38,7 @@ void CCreateCommand::Run() {
     // A click counts only with the cursor on the button (not a keyboard BN_CLICKED).
     if (!m_host.IsCursorInCreateButton()) return;
     if (!ReadAndStoreTexts()) return;
-    if (m_host.RunPrompt(texts::kConfirmCreate, kPromptStyleQuestion) != IDOK) return;
+    if (m_host.RunPrompt(texts::kConfirmCreate, PromptStyle::ConfirmCancel) != IDOK) return;
     if (!m_host.StartCreateJob()) {
         ShowMessage(texts::kCreateFailedBang);
         return;

@@ -7,11 +7,9 @@
 #include <memory>
 #include <string>
 
-class CWifiHotspot;
+#include "res/PromptStyle.h"
 
-// Prompt styles of the command.
-constexpr int kPromptStyleMessage  = 3;  // one confirm button
-constexpr int kPromptStyleQuestion = 4;  // confirm and cancel
+class CWifiHotspot;
 
 // The shortest password the system accepts, in UTF-16 code units.
 constexpr size_t kMinPasswordLength = 8;

@@ -73,16 +73,31 @@ std::wstring CHotspotScript::BuildScriptText(const std::wstring& ssid, const std
     return text;
 }
 
+BOOL CHotspotScript::RemoveScriptFile(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return TRUE;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FALSE;
+    // DeleteFileW refuses a read-only file.
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    return ::DeleteFileW(path.c_str());
+}
+
 BOOL CHotspotScript::WriteScriptFile(std::wstring path, std::wstring ssid, std::wstring password) {
     const std::wstring text = BuildScriptText(ssid, password);
     std::string bytes = "\xEF\xBB\xBF";
     const int len = static_cast<int>(text.size());
-    const int utf8 = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), len, nullptr, 0, nullptr, nullptr);
+    // A lone surrogate would become U+FFFD: a hotspot with another passphrase than the typed one.
+    const int utf8 = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), len, nullptr, 0, nullptr, nullptr);
     if (utf8 <= 0) return FALSE;
     bytes.resize(3 + static_cast<size_t>(utf8));
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), len, &bytes[3], utf8, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), len, &bytes[3], utf8, nullptr, nullptr);
     bytes += "\r\n";
 
+    // CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL fails on a hidden or system file, so a leftover
+    // goes first; one held open by someone else stays, and the open below fails.
+    RemoveScriptFile(path);
     // Written from scratch and held exclusively, so no stale script runs with the new one.
     fw::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));

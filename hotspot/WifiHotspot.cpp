@@ -1,19 +1,28 @@
 #include "hotspot/WifiHotspot.h"
 
 #include <cwchar>
+#include <memory>
 
 #include "hotspot/HotspotMessages.h"
 #include "hotspot/HotspotScript.h"
+#include "hotspot/SecretMask.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
+#include "system/SystemPrograms.h"
 #include "system/VersionGate.h"
 
 namespace {
 
 const wchar_t kScriptPathVariable[] = L"WENDRICK_SCRIPT";
-const wchar_t kMask[] = L"********";
+
+// What one job works on: its own copies, so the window may change the members meanwhile.
+struct CreateJob {
+    CWifiHotspot* hotspot;
+    std::wstring ssid;
+    std::wstring password;
+};
 
 // Characters cmd may act on even inside double quotes (%, !) or that would end the quotes.
 bool IsPlainForCmd(const std::wstring& path) {
@@ -23,14 +32,9 @@ bool IsPlainForCmd(const std::wstring& path) {
     return true;
 }
 
-void ReplaceAll(std::wstring* text, const std::wstring& what, const std::wstring& with) {
-    if (what.empty()) return;
-    for (size_t pos = text->find(what); pos != std::wstring::npos; pos = text->find(what, pos + with.size())) {
-        text->replace(pos, what.size(), with);
-    }
-}
-
 }  // namespace
+
+CWifiHotspot::CWifiHotspot() : m_jobIdle(::CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
 
 BOOL CWifiHotspot::SetMsgWnd(HWND hWnd) {
     if (!hWnd) return FALSE;
@@ -48,39 +52,50 @@ BOOL CWifiHotspot::IsSupportedSystem() {
 }
 
 DWORD WINAPI CreateHotspotThreadProc(LPVOID param) {
-    static_cast<CWifiHotspot*>(param)->CreateHotspot();
+    std::unique_ptr<CreateJob> job(static_cast<CreateJob*>(param));
+    job->hotspot->CreateHotspot(job->ssid, job->password);
+    ::SetEvent(job->hotspot->m_jobIdle.Get());
     return 1;
 }
 
 BOOL CWifiHotspot::StartCreateThread() {
-    HANDLE thread = ::CreateThread(nullptr, 0, CreateHotspotThreadProc, this, 0, nullptr);
+    // A job that has reported may still be writing its record; one that has not, blocks.
+    if (!m_jobIdle || ::WaitForSingleObject(m_jobIdle.Get(), kJobEndWaitMs) != WAIT_OBJECT_0) {
+        Log(texts::kLogJobRunning);
+        return FALSE;
+    }
+    std::unique_ptr<CreateJob> job(new CreateJob{this, m_strSsid, m_strPassword});
+    ::ResetEvent(m_jobIdle.Get());
+    HANDLE thread = ::CreateThread(nullptr, 0, CreateHotspotThreadProc, job.get(), 0, nullptr);
     if (!thread) {
+        ::SetEvent(m_jobIdle.Get());
         Log(texts::kLogThreadFailed);
         return FALSE;
     }
+    job.release();
     ::CloseHandle(thread);
     return TRUE;
 }
 
 std::wstring CWifiHotspot::BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options) {
-    const std::wstring prefix = L"powershell -executionpolicy bypass -file ";
+    // cmd /C drops the first and the last quotation mark of a command that starts with one, so
+    // the whole command is quoted once more around the quoted program and script.
+    const std::wstring prefix = L"\"\"" + PowerShellPath() + L"\" -executionpolicy bypass -file ";
     const std::wstring path = dir + L"\\" + fileName;
     // Inside double quotes cmd still expands %NAME% (and !NAME! when delayed expansion is on).
-    if (IsPlainForCmd(path)) return prefix + L"\"" + path + L"\"";
+    if (IsPlainForCmd(path)) return prefix + L"\"" + path + L"\"\"";
     if (dir.compare(0, 2, L"\\\\") != 0) {
         options->currentDir = dir;
-        return prefix + L"\".\\" + fileName + L"\"";
+        return prefix + L"\".\\" + fileName + L"\"\"";
     }
     options->env.emplace_back(kScriptPathVariable, path);
-    return prefix + L"\"%" + kScriptPathVariable + L"%\"";
+    return prefix + L"\"%" + kScriptPathVariable + L"%\"\"";
 }
 
 std::wstring CWifiHotspot::MaskedOutputTail(const std::wstring& output, const std::wstring& secret) {
-    std::wstring text = output;
-    const std::wstring quoted = CHotspotScript::QuoteLiteral(secret);
-    // The form inside the script's literal, every single quotation mark doubled.
-    ReplaceAll(&text, quoted.substr(1, quoted.size() - 2), kMask);
-    ReplaceAll(&text, secret, kMask);
+    // Masked with some margin before the cut, so a trace at the cut is still seen whole.
+    const size_t keep = 2 * kOutputTailChars;
+    std::wstring text = MaskSecret(output.size() > keep ? output.substr(output.size() - keep) : output, secret);
     if (text.size() > kOutputTailChars) text.erase(0, text.size() - kOutputTailChars);
     return text;
 }
@@ -99,20 +114,20 @@ void CWifiHotspot::Report(WPARAM result) {
     ::SendMessageW(m_hMsgWnd, WM_CREATE_HOTSPOT_RESULT, result, 0);
 }
 
-BOOL CWifiHotspot::Fail(const wchar_t* message, const std::wstring* output) {
+BOOL CWifiHotspot::Fail(const wchar_t* message, const std::wstring* output, const std::wstring& password) {
     Report(kHotspotFailed);
     Log(message);
-    if (output) Log(texts::kLogScriptOutput + MaskedOutputTail(*output, m_strPassword));
+    if (output) Log(texts::kLogScriptOutput + MaskedOutputTail(*output, password));
     return FALSE;
 }
 
-BOOL CWifiHotspot::CreateHotspot() {
+BOOL CWifiHotspot::CreateHotspot(const std::wstring& ssid, const std::wstring& password) {
     const std::wstring dir = ScriptDir();
     const std::wstring scriptPath = dir + L"\\" + texts::kScriptFileName;
 
     CHotspotScript script;
-    if (!script.WriteScriptFile(scriptPath, m_strSsid, m_strPassword)) {
-        return Fail(texts::kLogWriteScriptFailed, nullptr);
+    if (!script.WriteScriptFile(scriptPath, ssid, password)) {
+        return Fail(texts::kLogWriteScriptFailed, nullptr, password);
     }
 
     ExecOptions options;
@@ -120,12 +135,12 @@ BOOL CWifiHotspot::CreateHotspot() {
     std::wstring output;
     const BOOL ran = ExecCmdWithOutput(command, &output, options);
     // The script holds the passphrase: it never stays on disk, whatever the outcome.
-    ::DeleteFileW(scriptPath.c_str());
-    if (!ran) return Fail(texts::kLogRunScriptFailed, nullptr);
+    CHotspotScript::RemoveScriptFile(scriptPath);
+    if (!ran) return Fail(texts::kLogRunScriptFailed, nullptr, password);
 
     const size_t status = output.find(L"Status");
-    if (status == std::wstring::npos) return Fail(texts::kLogNoStatus, &output);
-    if (output.find(L"Success", status) == std::wstring::npos) return Fail(texts::kLogNoSuccess, &output);
+    if (status == std::wstring::npos) return Fail(texts::kLogNoStatus, &output, password);
+    if (output.find(L"Success", status) == std::wstring::npos) return Fail(texts::kLogNoSuccess, &output, password);
 
     Report(kHotspotCreated);
     return TRUE;

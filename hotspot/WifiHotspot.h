@@ -5,23 +5,30 @@
 
 #include <string>
 
+#include "framework/Handle.h"
 #include "system/ExecCmd.h"
 
 class CLogSave;
 
+// The thread's entry: param is the job StartCreateThread made, which it deletes.
+DWORD WINAPI CreateHotspotThreadProc(LPVOID param);
+
 class CWifiHotspot {
 public:
-    CWifiHotspot() = default;
+    CWifiHotspot();
     CWifiHotspot(const CWifiHotspot&) = delete;
     CWifiHotspot& operator=(const CWifiHotspot&) = delete;
 
     // FALSE for a null handle (nothing stored).
     BOOL SetMsgWnd(HWND hWnd);
     BOOL IsSupportedSystem();
-    // Starts CreateHotspot on a detached thread; FALSE (and a log record) when none was created.
+    // Starts CreateHotspot on a detached thread with copies of m_strSsid and m_strPassword
+    // taken here, on the calling thread; the job never reads the members. FALSE (and a log
+    // record) when no thread was created or a job still runs: at most one runs at a time.
     BOOL StartCreateThread();
-    // The job; TRUE when the hotspot was reported started. Worker thread only.
-    BOOL CreateHotspot();
+    // The job for this name and password; TRUE when the hotspot was reported started.
+    // Worker thread only.
+    BOOL CreateHotspot(const std::wstring& ssid, const std::wstring& password);
 
     // Folder of the script; empty (the default) means the program's folder.
     void SetScriptDir(const std::wstring& dir) { m_strScriptDir = dir; }
@@ -33,10 +40,13 @@ public:
     // and gets the bare file name (on a network path, which cmd cannot start in, the path goes
     // in an environment variable of the child).
     static std::wstring BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options);
-    // At most the last kOutputTailChars of output, the secret and its quoted form masked.
+    // At most the last kOutputTailChars of output, every trace of the secret masked or its
+    // line left out (MaskSecret).
     static std::wstring MaskedOutputTail(const std::wstring& output, const std::wstring& secret);
 
     static constexpr size_t kOutputTailChars = 4000;
+    // How long a new job waits for the previous one to write its last record.
+    static constexpr DWORD kJobEndWaitMs = 500;
 
     HWND m_hMsgWnd = nullptr;
     std::wstring m_strSsid;
@@ -46,10 +56,11 @@ private:
     std::wstring ScriptDir() const;
     void Log(const std::wstring& message);
     void Report(WPARAM result);
-    BOOL Fail(const wchar_t* message, const std::wstring* output);
+    BOOL Fail(const wchar_t* message, const std::wstring* output, const std::wstring& password);
+    friend DWORD WINAPI CreateHotspotThreadProc(LPVOID param);
 
     std::wstring m_strScriptDir;
     CLogSave* m_pLog = nullptr;
+    // Signalled while no job runs.
+    fw::UniqueHandle m_jobIdle;
 };
-
-DWORD WINAPI CreateHotspotThreadProc(LPVOID param);

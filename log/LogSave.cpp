@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "log/LogPath.h"
 #include "log/LogSaveCloseFile.h"
 
 namespace {
@@ -19,15 +20,6 @@ std::wstring Trim(const std::wstring& s) {
     if (first == std::wstring::npos) return std::wstring();
     const size_t last = s.find_last_not_of(blanks);
     return s.substr(first, last - first + 1);
-}
-
-// The profile functions look in the Windows folder for a bare name, so pin relative paths
-// to the current directory.
-std::wstring Absolute(const std::wstring& path) {
-    wchar_t buf[MAX_PATH * 2] = {};
-    DWORD n = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, buf, nullptr);
-    if (n == 0 || n >= MAX_PATH * 2) return path;
-    return buf;
 }
 
 }  // namespace
@@ -58,7 +50,9 @@ CLogSave::CLogSave(const std::wstring& baseFolder) {
     }
     m_strLogDir += L'\\';
 
-    const std::wstring config = Absolute(base + kConfigName);
+    // The profile functions look in the Windows folder for a bare name, so pin relative
+    // paths to the current directory.
+    const std::wstring config = wlog::FullPath(base + kConfigName);
     wchar_t value[100] = {};
     ::GetPrivateProfileStringW(L"Log", L"print", L"-1", value, 100, config.c_str());
     m_bPrint = PrintValueIsOn(value);

@@ -6,6 +6,61 @@
 
 #include "framework/Handle.h"
 #include "log/Gbk.h"
+#include "log/LogPath.h"
+
+namespace {
+
+// Global: copies of the tool in other sessions write the same machine-wide log.
+const wchar_t kLockNamePrefix[] = L"Global\\WendrickLog-";
+
+// File names compare without case, so the lock name must too.
+std::wstring UpperCase(const std::wstring& text) {
+    if (text.empty()) return text;
+    std::wstring upper(text);
+    const int n = static_cast<int>(text.size());
+    if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), n, &upper[0], n) != n) return text;
+    return upper;
+}
+
+// FNV-1a over the UTF-16 units: a fixed-length name free of backslashes, whatever the path.
+unsigned long long Fnv1a64(const std::wstring& text) {
+    unsigned long long hash = 14695981039346656037ULL;
+    for (wchar_t unit : text) {
+        hash ^= static_cast<unsigned char>(unit & 0xFF);
+        hash *= 1099511628211ULL;
+        hash ^= static_cast<unsigned char>(unit >> 8);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+// Long enough for any writer that works; a holder that hangs or squats on the name
+// must not stop the tool, so then the record is written without it.
+const DWORD kLockWaitMs = 5000;
+
+// Holds the named mutex of one log file across open, append, measure and move, so that
+// writers in other processes neither interleave nor rotate the file twice.
+class FileLock {
+public:
+    explicit FileLock(HANDLE mutex) : m_mutex(mutex) {
+        if (!m_mutex) return;
+        const DWORD wait = ::WaitForSingleObject(m_mutex, kLockWaitMs);
+        // Abandoned: a writer ended while holding it. Its record was a single write, so the
+        // file is whole and the lock is ours.
+        m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    }
+    ~FileLock() {
+        if (m_held) ::ReleaseMutex(m_mutex);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    HANDLE m_mutex;
+    bool m_held = false;
+};
+
+}  // namespace
 
 CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)) {}
 
@@ -14,6 +69,12 @@ std::wstring CLogSaveCloseFile::FormatPrefix(const SYSTEMTIME& t) {
     swprintf(buf, 64, L"[%04d-%02d-%02d %02d:%02d:%02d %03dms]   ", t.wYear, t.wMonth, t.wDay,
              t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
     return buf;
+}
+
+std::wstring CLogSaveCloseFile::LockName(const std::wstring& path) {
+    wchar_t hex[17] = {};
+    swprintf(hex, 17, L"%016llX", Fnv1a64(UpperCase(wlog::FullPath(path))));
+    return kLockNamePrefix + std::wstring(hex);
 }
 
 std::string CLogSaveCloseFile::FormatHex(const unsigned char* data, int count) {
@@ -43,27 +104,37 @@ void CLogSaveCloseFile::WriteHex(const unsigned char* data, int count, std::stri
 
 void CLogSaveCloseFile::WritePacket(const CPacketLog& packet) {
     const std::wstring path = m_strLogDir + wlog::FromGbk(packet.m_strFileName);
+    const std::wstring text = wlog::FromGbk(packet.m_strContent) + L"\r\n";
+
+    CSingleLock lock(m_cs);
+    FileLock fileLock(LockFor(path));
+    // Stamped under the lock, so the records of all writers stand in time order.
     SYSTEMTIME now = {};
     ::GetLocalTime(&now);
     // The text is GBK already; going through wide text keeps the record GBK whatever
     // the ANSI code page, without touching the process-wide C locale.
-    const std::wstring line = FormatPrefix(now) + wlog::FromGbk(packet.m_strContent) + L"\r\n";
-    const std::string record = wlog::ToGbk(line);
+    AppendRecord(path, wlog::ToGbk(FormatPrefix(now) + text));
+}
 
-    CSingleLock lock(m_cs);
-    AppendRecord(path, record);
+HANDLE CLogSaveCloseFile::LockFor(const std::wstring& path) {
+    const auto known = m_locks.find(path);
+    if (known != m_locks.end()) return known->second.Get();
+    fw::UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, LockName(path).c_str()));
+    if (!mutex) return nullptr;  // tried again with the next record
+    const HANDLE handle = mutex.Get();
+    m_locks.emplace(path, std::move(mutex));
+    return handle;
 }
 
 void CLogSaveCloseFile::AppendRecord(const std::wstring& path, const std::string& record) {
     LARGE_INTEGER size = {};
     {
+        // Append-only access puts each write at the end of the file, whoever wrote last.
         // Shared for read, write and delete so other programs may read, move or delete the log.
-        fw::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+        fw::UniqueFile file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return;
-        LARGE_INTEGER zero = {};
-        if (!::SetFilePointerEx(file.Get(), zero, nullptr, FILE_END)) return;
         DWORD written = 0;
         if (!record.empty() &&
             !::WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr)) {

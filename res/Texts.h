@@ -1,12 +1,13 @@
 // Every text the tool shows or logs, in one place.
 // Wide literals; log texts are converted to code page 936 where they are written.
 #pragma once
+#include "res/Version.h"
 
 namespace texts {
 
 // Identity
 constexpr const wchar_t* kToolId      = L"10135";
-constexpr const wchar_t* kToolVersion = L"1.0.21.1008";
+constexpr const wchar_t* kToolVersion = WENDRICK_VERSION_WTEXT;
 constexpr const wchar_t* kWindowTitle = L"Wendrick";
 constexpr const char*    kLogFileName = "Wendrick.txt";
 
@@ -37,6 +38,8 @@ constexpr const wchar_t* kLogSetMsgWndFailed   = L"设置接收消息窗口指�
 constexpr const wchar_t* kLogUnsupportedOs     = L"此工具不支持当前系统";
 constexpr const wchar_t* kLogLoadDllFailed     = L"加载反馈DLL失败";
 constexpr const wchar_t* kLogInitDllFailed     = L"初始化反馈DLL失败";
+// Followed by the picture's resource id.
+constexpr const wchar_t* kLogFramePictureMissing = L"加载框架图片失败，图片ID：";
 constexpr const wchar_t* kLogThreadFailed      = L"创建-创建WIFI热点线程失败";
 constexpr const wchar_t* kLogWriteScriptFailed = L"写创建WIFI热点文件失败";
 constexpr const wchar_t* kLogRunScriptFailed   = L"热行创建WIFI热点文件失败";
@@ -59,4 +62,7 @@ constexpr const wchar_t* kOk               = L"确定";
 // Log records of the hotspot engine (added by the engine)
 namespace texts {
 constexpr const wchar_t* kLogScriptOutput      = L"创建WIFI热点脚本输出：";
+constexpr const wchar_t* kLogJobRunning        = L"创建WIFI热点任务正在运行";
+// Stands in the output record for a line that may hold the passphrase.
+constexpr const wchar_t* kLogLineWithheld      = L"[此行可能含有密码，已略去]";
 }  // namespace texts

@@ -4,7 +4,10 @@
 
 namespace skin {
 
-void PaintBuffered(HDC target, int width, int height, const std::function<void(HDC)>& draw) {
+void PaintBuffered(HDC target, const RECT& rc, const std::function<void(HDC)>& draw) {
+    if (!target) return;
+    const int width = rc.right - rc.left;
+    const int height = rc.bottom - rc.top;
     fw::MemoryDC mem(target);
     fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
     if (!mem || !bitmap) return;

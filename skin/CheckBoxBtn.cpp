@@ -24,7 +24,8 @@ bool SystemMayHaveDrawn(UINT msg) {
 
 }  // namespace
 
-CCheckBoxBtn::CCheckBoxBtn() : m_brBk(::CreateSolidBrush(skin::kWhite)) {}
+CCheckBoxBtn::CCheckBoxBtn()
+    : CBufferedControl(skin::PaintAnswer::Self, skin::EraseAnswer::Nothing), m_brBk(::CreateSolidBrush(skin::kWhite)) {}
 
 CCheckBoxBtn::~CCheckBoxBtn() = default;
 
@@ -32,77 +33,38 @@ void CCheckBoxBtn::InitFontFromParent() {
     CreateWindowFont(GetParent(), 0, 0, m_font);
 }
 
-bool CCheckBoxBtn::EnsureBuffer(HDC target) {
-    const SIZE size{m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top};
-    if (m_bmpMem && m_memDC && size.cx == m_sizeMem.cx && size.cy == m_sizeMem.cy) return true;
-    m_bmpMem.Reset();
-    if (!m_memDC && !m_memDC.Create(target)) return false;
-    m_bmpMem.Reset(::CreateCompatibleBitmap(target, size.cx, size.cy));
-    m_sizeMem = m_bmpMem ? size : SIZE{};
-    return static_cast<bool>(m_bmpMem);
-}
-
-void CCheckBoxBtn::DrawCheck(Gdiplus::Graphics& g) {
-    RECT box = skin::CheckBoxBoxRect(m_rcClient, m_fScale);
+void CCheckBoxBtn::DrawCheck(Gdiplus::Graphics& g, const RECT& rc) {
+    RECT box = skin::CheckBoxBoxRect(rc, m_fScale);
     skin::ImageRegion cell = skin::CheckBoxCellSource(GetCheck());
     skin::DrawImageRegion(g, m_pCheckImage.get(), cell.x, cell.y, cell.width, cell.height, box);
 }
 
-void CCheckBoxBtn::DrawCaption() {
-    HDC dc = m_memDC.Get();
+void CCheckBoxBtn::DrawCaption(HDC dc, const RECT& rc) {
     fw::SelectScope selectFont(dc, m_font.Get());
     std::wstring text = GetWindowText();
     ::SetTextColor(dc, m_crText);
-    RECT rc = skin::CheckBoxTextRect(m_rcClient, m_fScale);
-    ::DrawTextW(dc, text.c_str(), -1, &rc, DT_SINGLELINE | DT_VCENTER);
+    RECT textRect = skin::CheckBoxTextRect(rc, m_fScale);
+    ::DrawTextW(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER);
 }
 
-void CCheckBoxBtn::Paint(HDC target) {
-    m_rcClient = GetClientRect();
-    if (!target || !EnsureBuffer(target)) return;
-    HDC dc = m_memDC.Get();
-    fw::SelectScope selectBitmap(dc, m_bmpMem.Get());
-    ::FillRect(dc, &m_rcClient, m_brBk.Get());
+void CCheckBoxBtn::DoPaint(HDC dc, const RECT& rc) {
+    ::FillRect(dc, &rc, m_brBk.Get());
     ::SetBkMode(dc, TRANSPARENT);
     bool haveCheck = false;
     {
         Gdiplus::Graphics g(dc);
         if (m_pBkImage) {
             g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-            skin::DrawImageRegion(g, m_pBkImage, m_rcBkSrc.left, m_rcBkSrc.top,
-                                  m_rcBkSrc.right - m_rcBkSrc.left, m_rcBkSrc.bottom - m_rcBkSrc.top, m_rcClient);
+            DrawBackground(g, rc);
         }
         if (!m_pCheckImage) LoadPngResource(&m_pCheckImage, IDB_CHECKBOX_STRIP);
         haveCheck = m_pCheckImage != nullptr;
-        if (haveCheck) DrawCheck(g);
+        if (haveCheck) DrawCheck(g, rc);
     }
-    if (haveCheck) DrawCaption();
-    ::BitBlt(target, 0, 0, m_rcClient.right, m_rcClient.bottom, dc, 0, 0, SRCCOPY);
+    if (haveCheck) DrawCaption(dc, rc);
 }
 
-void CCheckBoxBtn::OnPaint() {
-    fw::PaintDC dc(m_hWnd);
-    Paint(dc.Get());
-}
-
-void CCheckBoxBtn::RepaintNow() {
-    if (m_hWnd && ::IsWindowVisible(m_hWnd))
-        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
-LRESULT CCheckBoxBtn::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(wp));
-        return 0;
-    case WM_ERASEBKGND:
-        return TRUE;  // the paint covers the whole client
-    default:
-        break;
-    }
+LRESULT CCheckBoxBtn::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {
     // While the button holds the capture it redraws its pushed look on every crossing.
     const bool repaint = SystemMayHaveDrawn(msg) || (msg == WM_MOUSEMOVE && ::GetCapture() == m_hWnd);
     LRESULT r = Default(msg, wp, lp);

@@ -1,6 +1,8 @@
 #include "skin/ContentDialog.h"
+#include "skin/BufferedPaint.h"
 #include "skin/LayeredFrame.h"
 #include "skin/PngResource.h"
+#include "skin/StateButton.h"
 
 CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,
                                BOOL inCaption)
@@ -33,6 +35,12 @@ void DrawBackgroundPicture(HDC dc, Gdiplus::Image* image, const RECT& dst) {
     Gdiplus::Rect target(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top);
     g.DrawImage(image, target, 0, 0, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()),
                 Gdiplus::UnitPixel, &edges);
+}
+
+// Every picture button among the content's controls gives its state pictures back.
+BOOL CALLBACK ReleaseButtonPictures(HWND child, LPARAM) {
+    if (auto* button = dynamic_cast<CStateButton*>(CWindow::FromHandle(child))) button->ReleaseImages();
+    return TRUE;
 }
 
 }  // namespace
@@ -71,14 +79,9 @@ void CContentDialog::PaintBackground(HDC dc) {
         if (!BlitScaledBackground(dc, rc)) DrawBackgroundPicture(dc, m_pBkImage.get(), rc);
         return;
     }
-    RECT client = GetClientRect();
-    int w = skin::RectWidth(client), h = skin::RectHeight(client);
-    fw::MemoryDC mem(dc);
-    fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
-    if (!mem || !bmp) return;
-    fw::SelectScope select(mem.Get(), bmp.Get());
-    if (!BlitScaledBackground(mem.Get(), rc)) DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), rc);
-    ::BitBlt(dc, 0, 0, w, h, mem.Get(), 0, 0, SRCCOPY);
+    skin::PaintBuffered(dc, GetClientRect(), [this, &rc](HDC mem) {
+        if (!BlitScaledBackground(mem, rc)) DrawBackgroundPicture(mem, m_pBkImage.get(), rc);
+    });
 }
 
 LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
@@ -119,6 +122,7 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         return true;
     case WM_DESTROY:
         result = Default(msg, wp, lp);
+        ::EnumChildWindows(m_hWnd, ReleaseButtonPictures, 0);
         OnContentDestroy();
         ReleaseBackground();
         m_pBkImage.reset();
@@ -128,7 +132,12 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     }
 }
 
+bool skin::IsSkinnedWindowKey(const MSG& msg, HWND pairWindow) {
+    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN)) return false;
+    return msg.hwnd && pairWindow && ::GetAncestor(msg.hwnd, GA_ROOT) == pairWindow;
+}
+
 BOOL CContentDialog::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    if (skin::IsSkinnedWindowKey(*msg, m_hWnd)) return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }

@@ -5,6 +5,12 @@
 #include "framework/Gdi.h"
 #include "skin/PairGeometry.h"
 
+namespace skin {
+// Enter or Escape aimed at `pairWindow` or one of its controls. Keys of other dialogs that
+// merely pass a skinned window on their way up (an about box owned by a frame) are not.
+bool IsSkinnedWindowKey(const MSG& msg, HWND pairWindow);
+}  // namespace skin
+
 class CContentDialog : public CDialog {
 public:
     CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,
@@ -27,7 +33,7 @@ protected:
 
     // Places the controls for the current client size; `first` also configures them.
     virtual void LayoutControls(BOOL first) = 0;
-    // WM_DESTROY, before the background picture goes: buttons release their pictures.
+    // WM_DESTROY, after the buttons released their pictures and before the background goes.
     virtual void OnContentDestroy() {}
     // The rectangle the background picture is stretched over.
     virtual RECT BackgroundRect() const { return GetClientRect(); }

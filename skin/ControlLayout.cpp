@@ -1,4 +1,5 @@
 #include "skin/ControlLayout.h"
+#include "skin/Colors.h"
 #include "skin/Scale.h"
 
 namespace skin {
@@ -26,8 +27,8 @@ ImageRegion StripFrameSource(int stripWidth, int stripHeight, int state, bool en
 }
 
 COLORREF PngButtonCaptionColor(int state, bool enabled) {
-    if (!enabled) return 0xC0C0C0;
-    return state == kStateNormal ? 0x000000 : 0xFFFFFF;
+    if (!enabled) return kGrey;
+    return state == kStateNormal ? kBlack : kWhite;
 }
 
 RECT CheckBoxBoxRect(const RECT& client, float scale) {
@@ -54,27 +55,35 @@ RECT HitRect(const RECT& client, const RECT& insets) {
 TextLayout DrawTextFormatLayout(int format) {
     const UINT wrapMeasure = DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT;
     switch (format) {
-    case 0: return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_EXTERNALLEADING};
-    case 1:
-    case 4: return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_EXTERNALLEADING};
-    case 2: return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_EXTERNALLEADING};
-    case 3: return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_RIGHT | DT_EXTERNALLEADING};
-    case 5: return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_CENTER | DT_EXTERNALLEADING};
-    case 6: return {true, false, 0, DT_WORDBREAK | DT_EXTERNALLEADING};
-    case 7: return {true, true, wrapMeasure | DT_EDITCONTROL, DT_WORDBREAK | DT_EXTERNALLEADING | DT_EDITCONTROL};
-    default: return {};
+    case TextFormat::WrappedLeft:
+        return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_EXTERNALLEADING};
+    case TextFormat::SingleLeft:
+    case TextFormat::SingleLeftToo:
+        return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_EXTERNALLEADING};
+    case TextFormat::SingleCentred:
+        return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_EXTERNALLEADING};
+    case TextFormat::WrappedRight:
+        return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_RIGHT | DT_EXTERNALLEADING};
+    case TextFormat::WrappedCentred:
+        return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_CENTER | DT_EXTERNALLEADING};
+    case TextFormat::WrappedFromTop:
+        return {true, false, 0, DT_WORDBREAK | DT_EXTERNALLEADING};
+    case TextFormat::WrappedEditLeft:
+        return {true, true, wrapMeasure | DT_EDITCONTROL, DT_WORDBREAK | DT_EXTERNALLEADING | DT_EDITCONTROL};
+    default:
+        return {};
     }
 }
 
 TextLayout StateInfoAlignLayout(int align) {
     const UINT wrapMeasure = DT_WORDBREAK | DT_CALCRECT;
     switch (align) {
-    case 2: return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_CENTER};
-    case 3: return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_RIGHT};
-    case 4: return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER};
-    case 5: return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_CENTER};
-    case 6: return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_RIGHT};
-    default: return {true, false, 0, DT_SINGLELINE | DT_VCENTER};
+    case StateAlign::SingleCentred:  return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_CENTER};
+    case StateAlign::SingleRight:    return {true, false, 0, DT_SINGLELINE | DT_VCENTER | DT_RIGHT};
+    case StateAlign::WrappedLeft:    return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER};
+    case StateAlign::WrappedCentred: return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_CENTER};
+    case StateAlign::WrappedRight:   return {true, true, wrapMeasure, DT_WORDBREAK | DT_VCENTER | DT_RIGHT};
+    default:                         return {true, false, 0, DT_SINGLELINE | DT_VCENTER};
     }
 }
 

@@ -46,6 +46,34 @@ RECT CheckBoxTextRect(const RECT& client, float scale);
 // Click area: the client rectangle shrunk by the insets (left, top, right, bottom).
 RECT HitRect(const RECT& client, const RECT& insets);
 
+// Text layouts of CDrawTextStatic, by the numbers the dialogs pass to SetFormat. A number
+// outside 0-7 draws no text, only the background.
+namespace TextFormat {
+enum Value : int {
+    WrappedLeft       = 0,  // wrapped, left-aligned, block centred vertically
+    SingleLeft        = 1,  // one line, left-aligned, centred vertically
+    SingleCentred     = 2,  // one line, centred both ways
+    WrappedRight      = 3,  // wrapped, right-aligned, block centred vertically
+    SingleLeftToo     = 4,  // the same as SingleLeft
+    WrappedCentred    = 5,  // wrapped, centred, block centred vertically
+    WrappedFromTop    = 6,  // wrapped, left-aligned, from the top
+    WrappedEditLeft   = 7,  // wrapped as in a multi-line edit, left-aligned, block centred vertically
+};
+}  // namespace TextFormat
+
+// Text layouts of CDrawStateInfoStatic, by the numbers the dialogs pass to SetAlign; 0 and any
+// other number are laid out as SingleLeft.
+namespace StateAlign {
+enum Value : int {
+    SingleLeft     = 1,  // one line, left-aligned, centred vertically
+    SingleCentred  = 2,  // one line, centred both ways
+    SingleRight    = 3,  // one line, right-aligned, centred vertically
+    WrappedLeft    = 4,  // wrapped, left-aligned, block centred vertically
+    WrappedCentred = 5,  // wrapped, centred, block centred vertically
+    WrappedRight   = 6,  // wrapped, right-aligned, block centred vertically
+};
+}  // namespace StateAlign
+
 // How a drawn static lays out its text.
 struct TextLayout {
     bool draw = false;        // false: background only
@@ -54,9 +82,9 @@ struct TextLayout {
     UINT drawFlags = 0;       // DrawTextW flags of the drawing call
 };
 
-// Layouts of CDrawTextStatic by format number (0-7; others draw no text).
+// Layouts of CDrawTextStatic by format (TextFormat; others draw no text).
 TextLayout DrawTextFormatLayout(int format);
-// Layouts of CDrawStateInfoStatic by align number (1-6; 0 and others as 1).
+// Layouts of CDrawStateInfoStatic by align (StateAlign; 0 and others as SingleLeft).
 TextLayout StateInfoAlignLayout(int align);
 
 // The rectangle handed to the measuring call: the client's width, a nominal height of 10.

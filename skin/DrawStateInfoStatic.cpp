@@ -13,7 +13,7 @@ void CDrawStateInfoStatic::SetStateTextColor(COLORREF color) {
 }
 
 void CDrawStateInfoStatic::StartAnimation() {
-    SetTimer(kDotsTimerId, 1000);
+    SetTimer(kDotsTimerId, kDotsPeriodMs);
 }
 
 void CDrawStateInfoStatic::StopAnimation() {
@@ -31,7 +31,8 @@ std::wstring CDrawStateInfoStatic::DisplayText() const {
     return GetWindowText() + skin::DotsSuffix(m_nDots);
 }
 
-void CDrawStateInfoStatic::DrawContent(HDC dc) {
+void CDrawStateInfoStatic::DoPaint(HDC dc, const RECT& rc) {
+    m_rcClient = rc;
     ::FillRect(dc, &m_rcClient, m_brBk.Get());
     ::SetBkMode(dc, TRANSPARENT);
     fw::SelectScope selectFont(dc, m_font.Get());
@@ -43,10 +44,10 @@ void CDrawStateInfoStatic::DrawContent(HDC dc) {
     skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
 }
 
-LRESULT CDrawStateInfoStatic::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CDrawStateInfoStatic::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_TIMER && wp == kDotsTimerId) {
         m_nDots = skin::NextDots(m_nDots);
         Invalidate(TRUE);
     }
-    return CDrawnStatic::WindowProc(msg, wp, lp);
+    return CDrawnStatic::ControlProc(msg, wp, lp);
 }

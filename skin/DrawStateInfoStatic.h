@@ -1,17 +1,20 @@
 // CDrawStateInfoStatic: a status message followed by one to three dots that advance once
 // a second (timer 36), over white or a piece of the dialog's background.
 #pragma once
+#include "skin/Colors.h"
+#include "skin/ControlLayout.h"
 #include "skin/DrawnStatic.h"
 #include <string>
 
 class CDrawStateInfoStatic : public CDrawnStatic {
 public:
     static constexpr UINT_PTR kDotsTimerId = 36;
+    static constexpr UINT kDotsPeriodMs = 1000;
 
     CDrawStateInfoStatic();
     ~CDrawStateInfoStatic() override;
 
-    // Layout number 1-6 (0 and others as 1).
+    // Layout: a skin::StateAlign (0 and other numbers as SingleLeft).
     void SetAlign(int align) { m_nAlign = align; }
     void SetStateTextColor(COLORREF color);
     // Dots advance every second from now on.
@@ -26,11 +29,11 @@ public:
     std::wstring DisplayText() const;
 
 protected:
-    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void DrawContent(HDC dc) override;
+    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void DoPaint(HDC dc, const RECT& rc) override;
 
 private:
-    COLORREF m_crText = 0x000000;
+    COLORREF m_crText = skin::kBlack;
     int m_nDots = 0;
     int m_nAlign = 0;
 };

@@ -18,7 +18,8 @@ BOOL CDrawTextStatic::HitTest(POINT screenPoint) const {
     return ::PtInRect(&rc, screenPoint) ? TRUE : FALSE;
 }
 
-void CDrawTextStatic::DrawContent(HDC dc) {
+void CDrawTextStatic::DoPaint(HDC dc, const RECT& rc) {
+    m_rcClient = rc;
     if (!m_brBk) m_brBk.Reset(::CreateSolidBrush(m_crBk));
     ::FillRect(dc, &m_rcClient, m_brBk.Get());
     ::SetBkMode(dc, TRANSPARENT);

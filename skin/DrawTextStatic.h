@@ -2,6 +2,8 @@
 // normal and a hover colour, over a fill colour or a piece of the dialog's background.
 // The dialog drives the hover look (UpdateHover) and the clicks (HitTest).
 #pragma once
+#include "skin/Colors.h"
+#include "skin/ControlLayout.h"
 #include "skin/DrawnStatic.h"
 
 class CDrawTextStatic : public CDrawnStatic {
@@ -9,7 +11,7 @@ public:
     CDrawTextStatic() = default;
     ~CDrawTextStatic() override;
 
-    // Layout number 0-7 (others: background only).
+    // Layout: a skin::TextFormat (other numbers: background only).
     void SetFormat(int format) { m_nFormat = format; }
     // Fill colour; only the first paint reads it.
     void SetBkFillColor(COLORREF color) { m_crBk = color; }
@@ -22,12 +24,12 @@ public:
     BOOL IsHover() const { return m_bHover; }
 
 protected:
-    void DrawContent(HDC dc) override;
+    void DoPaint(HDC dc, const RECT& rc) override;
 
 private:
-    COLORREF m_crNormal = 0x000000;
-    COLORREF m_crHover = 0xFF0000;
-    COLORREF m_crBk = 0xFFFFFF;
+    COLORREF m_crNormal = skin::kBlack;
+    COLORREF m_crHover = skin::kLinkHover;
+    COLORREF m_crBk = skin::kWhite;
     BOOL m_bHover = FALSE;
     int m_nFormat = 0;
 };

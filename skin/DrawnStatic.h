@@ -3,27 +3,20 @@
 #pragma once
 #include "framework/Control.h"
 #include "framework/Gdi.h"
+#include "skin/BufferedControl.h"
 
-class CDrawnStatic : public CStatic {
+class CDrawnStatic : public CBufferedControl<CStatic> {
 public:
     // Text font: a copy of the parent's font (see CreateWindowFont). Call before the first paint.
     void SetFontSize(int sizeDelta, int weight);
-    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
-    void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
 
 protected:
-    // WM_PAINT and WM_PRINTCLIENT paint through DrawContent; after WM_SETTEXT and WM_ENABLE,
-    // which the system's static may answer by drawing its plain text, the control repaints.
-    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    // Draws the whole content into the off-screen DC; m_rcClient holds the client rectangle.
-    virtual void DrawContent(HDC dc) = 0;
+    CDrawnStatic() : CBufferedControl(skin::PaintAnswer::Self, skin::EraseAnswer::System) {}
+    // After WM_SETTEXT and WM_ENABLE, which the system's static may answer by drawing its
+    // plain text, the control repaints.
+    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
     fw::Brush m_brBk;
-    RECT m_rcClient{};
+    RECT m_rcClient{};  // the client rectangle of the paint under way
     fw::Font m_font;
-    Gdiplus::Image* m_pBkImage = nullptr;
-    RECT m_rcBkSrc{};
-
-private:
-    void Paint(HDC target);
 };

@@ -1,10 +1,19 @@
 #include "skin/LayeredFrame.h"
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "res/Texts.h"
 #include "skin/PngResource.h"
 #include <cstring>
+#include <string>
 
 namespace {
 CLayeredFrame::ComposeHook g_composeHook = nullptr;
+
+void LogFramePictureMissing(UINT id) {
+    std::wstring message = std::wstring(texts::kLogFramePictureMissing) + std::to_wstring(id);
+    CLogSave::GetInstance().WriteLog(ToGbk(message), texts::kLogFileName, true);
 }
+}  // namespace
 
 CLayeredFrame::CLayeredFrame(UINT templateId, HWND parent, const LayeredFrameConfig& config, BOOL follow)
     : CDialog(templateId, parent), m_bFollow(follow), m_config(config) {}
@@ -28,6 +37,7 @@ BOOL CLayeredFrame::OnInitDialog() {
     ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
     RECT rc = GetWindowRect();
     if (!m_pFrameImage && !LoadPngResource(&m_pFrameImage, m_config.frameImageId)) {
+        LogFramePictureMissing(m_config.frameImageId);
         OnFrameImageMissing();
         return TRUE;
     }
@@ -89,10 +99,7 @@ void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
     MoveWindow(frame, TRUE);
 }
 
-
-namespace {
-
-bool RunsUnderWine() {
+bool skin::RunsUnderWine() {
     static const bool wine = [] {
         HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
         return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
@@ -100,7 +107,12 @@ bool RunsUnderWine() {
     return wine;
 }
 
-}  // namespace
+skin::ContentRestack skin::RestackAfter(bool underWine, FrameEvent event) {
+    if (!underWine) return ContentRestack::kNone;
+    // A re-activation may come while a modal dialog over the pair has disabled the frame;
+    // re-showing the content then would put it over that dialog.
+    return event == FrameEvent::kActivated ? ContentRestack::kWhileFrameEnabled : ContentRestack::kAlways;
+}
 
 // The content is shown before its frame. The window system keeps an owned pop-up above its
 // owner, but a display server may still stack the frame's own surface over it (Wine restacks
@@ -113,6 +125,12 @@ void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
     m_pContentDlg->ShowWindow(SW_HIDE);
     m_pContentDlg->ShowWindow(SW_SHOWNA);
     if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+}
+
+void CLayeredFrame::ScheduleRestack(skin::FrameEvent event) {
+    skin::ContentRestack restack = skin::RestackAfter(skin::RunsUnderWine(), event);
+    if (restack == skin::ContentRestack::kNone) return;
+    PostMessage(kMsgKeepContentOnTop, restack == skin::ContentRestack::kWhileFrameEnabled ? 1 : 0);
 }
 
 void CLayeredFrame::OnFrameMoved() {
@@ -131,12 +149,10 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         return true;
     case WM_WINDOWPOSCHANGED:
         // After the show has run to its end (a modal frame is shown only after its init).
-        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) PostMessage(kMsgKeepContentOnTop);
+        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) ScheduleRestack(skin::FrameEvent::kShown);
         return false;
     case WM_ACTIVATE:
-        // Windows keeps the content above its frame by itself; only Wine needs the re-show,
-        // so nothing flickers on Windows.
-        if (LOWORD(wp) != WA_INACTIVE && RunsUnderWine()) PostMessage(kMsgKeepContentOnTop, 1);
+        if (LOWORD(wp) != WA_INACTIVE) ScheduleRestack(skin::FrameEvent::kActivated);
         return false;
     case kMsgKeepContentOnTop:
         KeepContentOnTop(wp == 1);
@@ -153,6 +169,6 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 BOOL CLayeredFrame::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    if (skin::IsSkinnedWindowKey(*msg, m_hWnd)) return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }

@@ -7,6 +7,23 @@
 #include "skin/PairGeometry.h"
 #include <memory>
 
+namespace skin {
+
+// Frame events after which the content may have to be shown again to stand above its frame.
+enum class FrameEvent { kShown, kActivated };
+enum class ContentRestack {
+    kNone,               // the window system keeps the owned content on top by itself
+    kAlways,
+    kWhileFrameEnabled,  // not while a modal dialog has disabled the frame
+};
+// Only Wine stacks a frame's surface over its own content; elsewhere the re-show would
+// just flicker and move the focus.
+ContentRestack RestackAfter(bool underWine, FrameEvent event);
+// Whether the process runs under Wine (ntdll exports wine_get_version); looked up once.
+bool RunsUnderWine();
+
+}  // namespace skin
+
 // What a frame class tells its base: the pair's figures and resources.
 struct LayeredFrameConfig {
     skin::PairFigures pair;
@@ -53,14 +70,16 @@ protected:
     virtual std::unique_ptr<CContentDialog> CreateContentObject() = 0;
     // The rectangle the content is first placed in (default: the frame's window rectangle).
     virtual RECT ContentPlacementFrame(const RECT& windowRect, SIZE frameSize) const { return windowRect; }
-    // The frame picture cannot be loaded: nothing would ever become visible, so by default
-    // the dialog ends with IDCANCEL instead of blocking its owner unseen.
+    // The frame picture cannot be loaded (the base has logged it): nothing would ever become
+    // visible, so by default the dialog ends with IDCANCEL instead of blocking its owner unseen.
     virtual void OnFrameImageMissing() { EndDialog(IDCANCEL); }
 
 private:
     bool ComposeLayeredWindow(SIZE size, POINT topLeft);
     void CreateAndPlaceContent(SIZE frameSize);
     void OnFrameMoved();
+    // Posts the re-show of the content where the window system needs it (Wine).
+    void ScheduleRestack(skin::FrameEvent event);
     // onlyWhileEnabled: skip it when a modal dialog has disabled the frame in the meantime.
     void KeepContentOnTop(bool onlyWhileEnabled);
     // wParam 1: only while the frame is enabled (the re-activation case).

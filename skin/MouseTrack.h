@@ -4,13 +4,16 @@
 
 namespace skin {
 
-// Asks for WM_MOUSEHOVER after the cursor has rested 10 ms and for WM_MOUSELEAVE.
+// How long the cursor rests on a button before it shows its hover picture.
+constexpr DWORD kHoverTimeMs = 10;
+
+// Asks for WM_MOUSEHOVER after the cursor has rested kHoverTimeMs and for WM_MOUSELEAVE.
 inline void RequestHoverAndLeave(HWND hwnd) {
     TRACKMOUSEEVENT tme{};
     tme.cbSize = sizeof(tme);
     tme.dwFlags = TME_HOVER | TME_LEAVE;
     tme.hwndTrack = hwnd;
-    tme.dwHoverTime = 10;
+    tme.dwHoverTime = kHoverTimeMs;
     ::TrackMouseEvent(&tme);
 }
 

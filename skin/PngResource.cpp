@@ -124,11 +124,15 @@ void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, int sx, int sy
     g.DrawImage(image, target, sx, sy, sw, sh, Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
 }
 
+void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, const RECT& src, const RECT& dst) {
+    DrawImageRegion(g, image, src.left, src.top, src.right - src.left, src.bottom - src.top, dst);
+}
+
 void DrawImageRegion(HDC dc, Gdiplus::Image* image, const RECT& src, const RECT& dst, bool highQuality) {
     if (!dc || !image) return;
     Gdiplus::Graphics g(dc);
     if (highQuality) g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    DrawImageRegion(g, image, src.left, src.top, src.right - src.left, src.bottom - src.top, dst);
+    DrawImageRegion(g, image, src, dst);
 }
 
 void DrawImageStretched(HDC dc, Gdiplus::Image* image, const RECT& dst, bool highQuality) {

@@ -2,6 +2,7 @@
 // skinned window and control uses.
 #pragma once
 #include "framework/Gdi.h"
+#include "skin/Colors.h"
 #include <string>
 
 // Loads PNG resource `id` (type "PNG") into *image. FALSE when the resource is missing
@@ -21,15 +22,10 @@ fw::ImagePtr DecodePngResource(UINT id);
 void DrawImageRegion(HDC dc, Gdiplus::Image* image, const RECT& src, const RECT& dst, bool highQuality);
 // Same, on an existing graphics object (source given as x, y, width, height).
 void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, int sx, int sy, int sw, int sh, const RECT& dst);
+// Same, on an existing graphics object (source left, top, right, bottom).
+void DrawImageRegion(Gdiplus::Graphics& g, Gdiplus::Image* image, const RECT& src, const RECT& dst);
 // Whole-image stretch over `dst`.
 void DrawImageStretched(HDC dc, Gdiplus::Image* image, const RECT& dst, bool highQuality);
-
-// Colours of the kit (COLORREF, 0x00BBGGRR).
-constexpr COLORREF kWhite      = 0xFFFFFF;
-constexpr COLORREF kBlack      = 0x000000;
-constexpr COLORREF kGrey       = 0xC0C0C0;
-constexpr COLORREF kLinkHover  = 0xFF0000;
-constexpr COLORREF kLinkNormal = 0xFF5C5C;
 
 }  // namespace skin
 

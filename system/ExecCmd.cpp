@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "framework/Handle.h"
+#include "system/SystemPrograms.h"
 
 namespace {
 
@@ -41,6 +42,30 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
                                   static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
+const wchar_t kCmdPrefix[] = L"cmd /C ";
+
+// Starts program (a full path, so nothing is looked up in our folder or the current one) with
+// a hidden window, the options' environment and folder. The caller switches redirection off.
+bool StartHidden(const std::wstring& program, const std::wstring& commandLine, const ExecOptions& options,
+                 STARTUPINFOW* si, BOOL inheritHandles, DWORD flags, PROCESS_INFORMATION* pi) {
+    // A cut command line could run something else than asked for.
+    if (program.empty() || commandLine.size() > kMaxCommandLineChars) return false;
+    si->wShowWindow = SW_HIDE;
+    si->dwFlags |= STARTF_USESHOWWINDOW;
+
+    std::vector<wchar_t> buffer(kMaxCommandLineChars + 1, L'\0');
+    std::copy(commandLine.begin(), commandLine.end(), buffer.begin());
+
+    std::vector<wchar_t> envBlock;
+    if (!options.env.empty()) {
+        envBlock = execcmd::BuildEnvironmentBlock(options.env);
+        flags |= CREATE_UNICODE_ENVIRONMENT;
+    }
+    return ::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, inheritHandles, flags,
+                            envBlock.empty() ? nullptr : envBlock.data(),
+                            options.currentDir.empty() ? nullptr : options.currentDir.c_str(), si, pi) != FALSE;
+}
+
 }  // namespace
 
 BOOL IsWow64() {
@@ -60,7 +85,21 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output) {
 }
 
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options) {
-    return execcmd::RunCaptured(L"cmd /C " + command, output, options);
+    return execcmd::RunCaptured(CommandInterpreterPath(), kCmdPrefix + command, output, options);
+}
+
+BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options) {
+    RedirectionOff redirection;
+    if (!redirection.Ok()) return FALSE;
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, options, &si, FALSE, CREATE_NO_WINDOW, &pi)) {
+        return FALSE;
+    }
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return TRUE;
 }
 
 namespace execcmd {
@@ -106,9 +145,9 @@ std::vector<wchar_t> BuildEnvironmentBlock(const EnvironmentOverrides& env) {
     return block;
 }
 
-BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const ExecOptions& options) {
-    // A cut command line could run something else than asked for.
-    if (!output || commandLine.size() > kMaxCommandLineChars) return FALSE;
+BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, std::wstring* output,
+                 const ExecOptions& options) {
+    if (!output) return FALSE;
 
     RedirectionOff redirection;
     if (!redirection.Ok()) return FALSE;
@@ -138,25 +177,10 @@ BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const Ex
     si.lpReserved2 = nullptr;
     si.hStdOutput = writeEnd.Get();
     si.hStdError = writeEnd.Get();
-    si.wShowWindow = SW_HIDE;
-    si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-
-    std::vector<wchar_t> buffer(kMaxCommandLineChars + 1, L'\0');
-    std::copy(commandLine.begin(), commandLine.end(), buffer.begin());
-
-    std::vector<wchar_t> envBlock;
-    DWORD flags = 0;
-    if (!options.env.empty()) {
-        envBlock = BuildEnvironmentBlock(options.env);
-        flags |= CREATE_UNICODE_ENVIRONMENT;
-    }
+    si.dwFlags = STARTF_USESTDHANDLES;
 
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, flags,
-                          envBlock.empty() ? nullptr : envBlock.data(),
-                          options.currentDir.empty() ? nullptr : options.currentDir.c_str(), &si, &pi)) {
-        return FALSE;
-    }
+    if (!StartHidden(program, commandLine, options, &si, TRUE, 0, &pi)) return FALSE;
     fw::UniqueHandle process(pi.hProcess);
     fw::UniqueHandle thread(pi.hThread);
     writeEnd.Reset();

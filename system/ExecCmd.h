@@ -1,5 +1,6 @@
 // Runs a command line through the command interpreter with a hidden window and collects
-// what it prints on standard output and standard error.
+// what it prints on standard output and standard error. The interpreter is always the one
+// in the system's native folder, named by its full path.
 #pragma once
 #include <windows.h>
 
@@ -25,13 +26,19 @@ constexpr size_t kMaxCommandLineChars = 2047;
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output);
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options);
 
+// Starts "cmd /C " + command with a hidden window and returns at once, without waiting for
+// it; the child inherits none of our handles. TRUE when it started.
+BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options);
+
 // TRUE for a 32-bit process on 64-bit Windows.
 BOOL IsWow64();
 
 namespace execcmd {
 
-// Runs commandLine as given (no interpreter prefix); the step ExecCmdWithOutput builds on.
-BOOL RunCaptured(const std::wstring& commandLine, std::wstring* output, const ExecOptions& options);
+// Runs the program at the full path `program` with commandLine as given (no interpreter
+// prefix); the step ExecCmdWithOutput builds on.
+BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, std::wstring* output,
+                 const ExecOptions& options);
 
 // Bytes read from the pipe to wide text (thread ANSI code page); zero bytes are left out.
 std::wstring DecodeOutput(const std::string& bytes);

@@ -2,7 +2,12 @@
 
 #include <intrin.h>
 
-const wchar_t kVersionQueryCommand[] = L"WMIC OS List status";
+#include "system/SystemPrograms.h"
+
+std::wstring VersionQueryCommand() {
+    // cmd /C drops the first and the last quotation mark of a command that starts with one.
+    return L"\"\"" + WmicPath() + L"\" OS List status\"";
+}
 
 BOOL IsSupportedVersion(DWORD major, DWORD minor, const CommandRunner& runCommand) {
     struct Known {
@@ -18,7 +23,7 @@ BOOL IsSupportedVersion(DWORD major, DWORD minor, const CommandRunner& runComman
         if (k.major == major && k.minor == minor) return k.supported;
     }
     std::wstring output;
-    if (!runCommand || !runCommand(kVersionQueryCommand, &output)) return FALSE;
+    if (!runCommand || !runCommand(VersionQueryCommand(), &output)) return FALSE;
     return output.find(L"Windows 11") != std::wstring::npos ? TRUE : FALSE;
 }
 

@@ -7,8 +7,9 @@
 
 using CommandRunner = std::function<BOOL(const std::wstring& command, std::wstring* output)>;
 
-// The command asked for versions outside the table.
-extern const wchar_t kVersionQueryCommand[];
+// The command asked for versions outside the table: "WMIC OS List status", with WMIC by its
+// full path in the system folder.
+std::wstring VersionQueryCommand();
 
 // 6.1, 6.2, 6.3 and 10.0 pass; 5.x and 6.0 fail; any other pair passes only when
 // runCommand succeeds with "Windows 11" in its output.

@@ -22,6 +22,8 @@ ONLY="${BENCH_ONLY:-startup decode repaint session log paint}"
 # A prefix of our own: the repaint at 144 DPI changes LogPixels in it.
 export WINEPREFIX="$WENDRICK_BUILD/wineprefix-bench"
 "$ROOT/tools/wine-prefix.sh"
+# The fake PowerShell and timeout at the system paths the tool runs them by.
+bash "$ROOT/tests/fakes/install-fakes.sh" "$WENDRICK_BUILD/tests/fakes/bin"
 source "$ROOT/tools/wine-env.sh"
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 

@@ -26,7 +26,8 @@ cp "$dll" "$DIST/"
 if [ -f "$ROOT/feedback/service/CorvaneFeedbackInformation.ini" ]; then
   cp "$ROOT/feedback/service/CorvaneFeedbackInformation.ini" "$DIST/"
 else
-  printf '[Update]\r\nLatest=1.0.21.1008\r\n' > "$DIST/CorvaneFeedbackInformation.ini"
+  version="$(sed -n 's/^#define WENDRICK_VERSION_TEXT *"\(.*\)"/\1/p' "$ROOT/res/Version.h")"
+  printf '[Update]\r\nLatest=%s\r\n' "$version" > "$DIST/CorvaneFeedbackInformation.ini"
 fi
 
 # A prefix of its own, so the run's settings never touch the tests' prefix.

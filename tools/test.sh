@@ -16,5 +16,12 @@ trap cleanup EXIT
 # Always a display of our own: the tests move the cursor and read the screen.
 display_start
 "$ROOT/tools/wine-prefix.sh"
+# One server for the whole run, not one that comes and goes with the tests.
+(source "$ROOT/tools/wine-env.sh"; wine_server_up "")
 cd "$BUILD"
-ctest --output-on-failure -j"${WENDRICK_TEST_JOBS:-4}" "$@"
+# Most tests wait more than they compute, so even a small machine runs four at a time; an
+# end-to-end program counts as two.
+jobs="$(nproc)"
+[ "$jobs" -lt 4 ] && jobs=4
+[ "$jobs" -gt 8 ] && jobs=8
+ctest --output-on-failure -j"${WENDRICK_TEST_JOBS:-$jobs}" "$@"

@@ -9,8 +9,8 @@ void CExecutePromptChildDlg::DoDataExchange() { DDX_Control(IDC_PROGRESS_MESSAGE
 
 void CExecutePromptChildDlg::LayoutControls(BOOL first) {
     m_stcMessage.SetWindowText(ui::ProgressMessageText(m_strText));
-    m_stcMessage.SetAlign(5);
-    m_stcMessage.SetStateTextColor(0xFFFFFF);
+    m_stcMessage.SetAlign(skin::StateAlign::WrappedCentred);
+    m_stcMessage.SetStateTextColor(skin::kWhite);
     RECT rc = ui::ProgressMessageRect(GetClientRect(), m_fScale);
     if (first) {
         m_stcMessage.SetBkImage(m_pBkImage.get());
@@ -24,4 +24,13 @@ void CExecutePromptChildDlg::LayoutControls(BOOL first) {
 void CExecutePromptChildDlg::OnContentDestroy() {
     // The dots start from nothing if the static is ever shown again.
     m_stcMessage.ResetAnimation();
+}
+
+bool CExecutePromptChildDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    // Alt+F4 on the content would become SC_CLOSE and then WM_CLOSE.
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) {
+        result = 0;
+        return true;
+    }
+    return CContentDialog::OnMessage(msg, wp, lp, result);
 }

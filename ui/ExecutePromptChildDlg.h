@@ -1,5 +1,5 @@
 // CExecutePromptChildDlg: the content of the progress dialog, a blue panel with the waiting
-// message and its animated dots. It cannot be dragged.
+// message and its animated dots. It cannot be dragged, and nothing sent to it closes the pair.
 #pragma once
 #include "skin/ContentDialog.h"
 #include "skin/DrawStateInfoStatic.h"
@@ -18,5 +18,9 @@ protected:
     void DoDataExchange() override;
     void LayoutControls(BOOL first) override;
     void OnContentDestroy() override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override {}
     bool BufferedBackground() const override { return true; }
 };

@@ -23,7 +23,11 @@ std::unique_ptr<CContentDialog> CExecutePromptDlg::CreateContentObject() {
 bool CExecutePromptDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (msg == WM_CLOSE_EXECUTE_PROMPT) {
         if (CExecutePromptChildDlg* content = Content()) content->m_stcMessage.StopAnimation();
-        OnOK();
+        EndDialog(IDOK);
+        result = 0;
+        return true;
+    }
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) {
         result = 0;
         return true;
     }

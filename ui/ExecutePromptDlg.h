@@ -1,5 +1,6 @@
 // CExecutePromptDlg: the waiting window shown modally while the hotspot job runs. It has no
-// button; WM_CLOSE_EXECUTE_PROMPT from its creator stops the dots and ends it with IDOK.
+// button and no way to close it: only WM_CLOSE_EXECUTE_PROMPT from its creator stops the dots
+// and ends it with IDOK, so the main window stays disabled until the job has ended.
 #pragma once
 #include "hotspot/HotspotMessages.h"
 #include "skin/LayeredFrame.h"
@@ -21,6 +22,10 @@ public:
 protected:
     std::unique_ptr<CContentDialog> CreateContentObject() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    // Alt+F4, the close command, WM_CLOSE, IDOK and IDCANCEL change nothing.
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override {}
     // Without its picture the window stays unseen but still ends on WM_CLOSE_EXECUTE_PROMPT,
     // so the create command keeps waiting for its job as it must.
     void OnFrameImageMissing() override {}

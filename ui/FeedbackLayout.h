@@ -18,6 +18,16 @@ struct FeedbackLayout {
     int hitInset;  // the transparent margin of the answer pictures, on every side
 };
 
+// Wider than 400 pixels every figure is scaled from the 400 x 468 design; up to 400 the column
+// is centred in the client at design size:
+//
+//   +---------------------------------------------+  0
+//   |                                       [x]   |  6     12x12 at R-18
+//   |          +-- solved        266x60 --+       |  234-80   (H/2-80)
+//   |          +-- not solved    266x60 --+       |  234      (H/2)
+//   |          +-- more solutions 266x60 -+       |  234+80   (H/2+80)
+//   +---------------------------------------------+  468
+//              left 200-133 (W/2-133); clicks count 9 inside each answer's edges
 inline FeedbackLayout ComputeFeedbackLayout(const RECT& r, float s) {
     using skin::Scaled;
     using skin::Trunc;

@@ -25,6 +25,21 @@ int FeedbackLinkWidth(int feedbackTextWidth, float scale) {
     return Trunc(feedbackTextWidth + 4.0 * scale + 2 + 6);
 }
 
+// Design pixels at scale 1 on the 400 x 600 client (every figure times the scale, truncated):
+//
+//   0     77 100        188            328  340  368 400
+//   +-------------------------------------------------+  0
+//   |                                      [-]  [x]   |  0    26x34 each, at
+//   |                    [version 140x15 ]            |  16
+//   |                                                 |
+//   |         [ssid      223x20        ]              |  207  edits 23 right of the column (77)
+//   |         [password  223x20        ]              |  260
+//   |      [create          246x47        ]           |  299
+//   |                                                 |
+//   |   [more tools 58x18]                            |  B-55 unscaled while the client is <= 400 wide
+//   |[v] agree [agreement link]         [feedback]    |  B-25, 20 high; n = measured width / 14:
+//   +-------------------------------------------------+  600  box 16+2n+2 from 8, link 14n wide 6
+//                                                             further, feedback w = text + 4s + 8, 6 from R
 MainLayout ComputeMainLayout(const RECT& client, float scale, int agreeTextWidth, int feedbackTextWidth) {
     const double s = scale;
     const int L = client.left, T = client.top, R = client.right, B = client.bottom;
@@ -49,7 +64,7 @@ MainLayout ComputeMainLayout(const RECT& client, float scale, int agreeTextWidth
         m.moreToolsNarrow = TRUE;
     } else {
         m.moreTools = Sized(L + Scaled(scale, 50), B - Scaled(scale, 55), Scaled(scale, 58), Scaled(scale, 18));
-        m.moreToolsSrc = MakeRect(50, 545, 108, 563);
+        m.moreToolsSrc = kMoreToolsBkSrc;
     }
 
     const int n = AgreeUnit(agreeTextWidth);

@@ -6,6 +6,13 @@
 
 namespace mainui {
 
+// Parts of the background picture 139 under the controls that show it (picture pixels).
+constexpr RECT kVersionBkSrc{188, 16, 328, 31};
+constexpr RECT kCreateBkSrc{77, 299, 323, 346};
+constexpr RECT kMoreToolsBkSrc{50, 545, 108, 563};
+// The create and more-tools buttons take clicks on their whole area.
+constexpr RECT kNoHitInsets{0, 0, 0, 0};
+
 struct MainLayout {
     RECT close{};
     RECT minimise{};

@@ -91,10 +91,3 @@ void CProblemSolvingFeedbackChildDlg::OnBnClickedMoreSolutions() {
     m_pFeedbackDll->OpenUrl(copy);
     ::SysFreeString(copy);
 }
-
-void CProblemSolvingFeedbackChildDlg::OnContentDestroy() {
-    m_btnClose.ReleaseImages();
-    m_btnSolved.ReleaseImages();
-    m_btnUnsolved.ReleaseImages();
-    m_btnMoreSolutions.ReleaseImages();
-}

@@ -35,7 +35,6 @@ public:
 protected:
     void DoDataExchange() override;
     void LayoutControls(BOOL first) override;
-    void OnContentDestroy() override;
     RECT BackgroundRect() const override { return m_rcClient; }
     bool OnCommand(WORD id, WORD code, HWND control) override;
 

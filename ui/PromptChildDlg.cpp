@@ -20,7 +20,7 @@ void Load(CPngButton& button, const ui::ButtonPictures& p) { button.LoadImages(p
 void CPromptChildDlg::LayoutControls(BOOL first) {
     const float s = m_fScale;
     const ui::PromptLayout l = ui::ComputePromptLayout(GetClientRect(), s);
-    const ui::PromptStyle style = ui::PromptStyleOf(m_nStyle);
+    const ui::PromptButtons style = ui::PromptButtonsOf(m_nStyle);
 
     if (first) {
         m_btnClose.m_fScale = s;
@@ -46,7 +46,7 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
 
     if (first) {
         m_stcMessage.SetFontSize(0, 0);
-        m_stcMessage.SetFormat(7);
+        m_stcMessage.SetFormat(skin::TextFormat::WrappedEditLeft);
     }
     // The message lies on the picture's white below the title strip; painting that part of
     // the picture behind it keeps the strip's lower edge intact once the picture is stretched.
@@ -71,10 +71,4 @@ bool CPromptChildDlg::OnCommand(WORD id, WORD code, HWND control) {
     case IDC_PROMPT_SECOND: ::SendMessageW(frame, WM_PROMPT_ANSWER, kPromptAnswerSecond, 0); return true;
     default: return CContentDialog::OnCommand(id, code, control);
     }
-}
-
-void CPromptChildDlg::OnContentDestroy() {
-    m_btnClose.ReleaseImages();
-    m_btnFirst.ReleaseImages();
-    m_btnSecond.ReleaseImages();
 }

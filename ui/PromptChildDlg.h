@@ -1,5 +1,6 @@
 // CPromptChildDlg: the content of the prompt: title picture, message, answer buttons, close.
 #pragma once
+#include "res/PromptStyle.h"
 #include "skin/ContentDialog.h"
 #include "skin/DrawTextStatic.h"
 #include "skin/PngButton.h"
@@ -17,12 +18,11 @@ public:
     CPngButton m_btnSecond;       // 1008: no or cancel
     CDrawTextStatic m_stcMessage; // 1006
     std::wstring m_strText;
-    int m_nStyle = 1;
+    int m_nStyle = PromptStyle::Yes;
 
 protected:
     void DoDataExchange() override;
     void LayoutControls(BOOL first) override;
-    void OnContentDestroy() override;
     bool OnCommand(WORD id, WORD code, HWND control) override;
 
 private:

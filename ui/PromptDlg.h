@@ -1,6 +1,7 @@
 // CPromptDlg: the tool's message box, a skinned pair shown modally. DoModal gives IDOK for
 // the first button and IDCANCEL for the second button or the close button.
 #pragma once
+#include "res/PromptStyle.h"
 #include "skin/LayeredFrame.h"
 #include "ui/PromptChildDlg.h"
 #include <string>
@@ -10,23 +11,18 @@ constexpr UINT WM_PROMPT_ANSWER = WM_USER + 533;  // 0x615
 constexpr WPARAM kPromptAnswerFirst = 1;
 constexpr WPARAM kPromptAnswerSecond = 2;
 
-// Button styles: 1 yes, 2 yes and no, 3 confirm, 4 confirm and cancel.
-constexpr int kPromptStyleYes = 1;
-constexpr int kPromptStyleYesNo = 2;
-constexpr int kPromptStyleConfirm = 3;
-constexpr int kPromptStyleConfirmCancel = 4;
-
 class CPromptDlg : public CLayeredFrame {
 public:
     explicit CPromptDlg(HWND parent = nullptr);
 
     void SetText(std::wstring text) { m_strText = std::move(text); }
+    // A PromptStyle.
     void SetStyle(int style) { m_nStyle = style; }
 
     CPromptChildDlg* Content() const { return static_cast<CPromptChildDlg*>(m_pContentDlg.get()); }
 
     std::wstring m_strText;
-    int m_nStyle = 1;
+    int m_nStyle = PromptStyle::Yes;
 
 protected:
     std::unique_ptr<CContentDialog> CreateContentObject() override;

@@ -2,6 +2,7 @@
 // Pure functions of the client rectangle and the scale factor.
 #pragma once
 #include <windows.h>
+#include "res/PromptStyle.h"
 #include "res/resource.h"
 #include "skin/PairGeometry.h"
 
@@ -12,7 +13,8 @@ struct ButtonPictures {
     UINT normal, hover, pressed, disabled;
 };
 
-struct PromptStyle {
+// The answer buttons of a prompt style.
+struct PromptButtons {
     ButtonPictures first;
     ButtonPictures second;
     bool secondShown;  // the second button is visible; else the first is centred
@@ -27,14 +29,14 @@ constexpr ButtonPictures kConfirmPictures{IDB_CONFIRM_NORMAL, IDB_CONFIRM_HOVER,
 constexpr ButtonPictures kCancelPictures{IDB_CANCEL_NORMAL, IDB_CANCEL_HOVER, IDB_CANCEL_PRESSED,
                                          IDB_CANCEL_PRESSED};
 
-// Styles 1 (yes), 2 (yes, no), 3 (confirm), 4 (confirm, cancel). Any other style shows the
-// single confirm button, so the prompt can always be answered.
-inline PromptStyle PromptStyleOf(int style) {
+// Any other style than the four shows the single confirm button, so the prompt can always
+// be answered.
+inline PromptButtons PromptButtonsOf(int style) {
     switch (style) {
-    case 1: return {kYesPictures, kNoPictures, false};
-    case 2: return {kYesPictures, kNoPictures, true};
-    case 4: return {kConfirmPictures, kCancelPictures, true};
-    default: return {kConfirmPictures, kCancelPictures, false};
+    case PromptStyle::Yes:           return {kYesPictures, kNoPictures, false};
+    case PromptStyle::YesNo:         return {kYesPictures, kNoPictures, true};
+    case PromptStyle::ConfirmCancel: return {kConfirmPictures, kCancelPictures, true};
+    default:                         return {kConfirmPictures, kCancelPictures, false};
     }
 }
 

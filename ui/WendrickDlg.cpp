@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "hotspot/HotspotMessages.h"
+#include "hotspot/HotspotScript.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "skin/PairGeometry.h"
 #include "skin/PngResource.h"
+#include "system/ExeDir.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/MainLayout.h"
 #include "ui/PromptDlg.h"
@@ -78,6 +80,7 @@ void CWendrickDlg::DoDataExchange() {
 
 BOOL CWendrickDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    RemoveLeftoverScript();
     if (!EnsureBackground()) return TRUE;
     RunStartupChecks();
     LayoutControls(TRUE);
@@ -89,8 +92,13 @@ BOOL CWendrickDlg::OnInitDialog() {
 
 void CWendrickDlg::FailStartup(const wchar_t* logMessage, const wchar_t* promptText) {
     WriteStartupLog(logMessage);
-    RunPrompt(promptText, kPromptStyleMessage);
+    RunPrompt(promptText, PromptStyle::Confirm);
     std::exit(0);
+}
+
+// A run killed while PowerShell worked leaves its script, passphrase and all, beside the exe.
+void CWendrickDlg::RemoveLeftoverScript() {
+    CHotspotScript::RemoveScriptFile(GetExeDir() + L"\\" + texts::kScriptFileName);
 }
 
 void CWendrickDlg::RunStartupChecks() {
@@ -140,20 +148,20 @@ void CWendrickDlg::ConfigureControls() {
 
     m_stcVersion.SetWindowText(texts::kToolVersion);
     m_stcVersion.SetBkImage(bk);
-    m_stcVersion.SetBkSrcRect(skin::MakeRect(188, 16, 328, 31));
+    m_stcVersion.SetBkSrcRect(mainui::kVersionBkSrc);
     m_stcVersion.SetFontSize(0, 0);
-    m_stcVersion.SetFormat(1);
-    m_stcVersion.SetBkFillColor(0xFFFFFF);
-    m_stcVersion.SetTextColors(0xFFFFFF, 0xFFFFFF);
+    m_stcVersion.SetFormat(skin::TextFormat::SingleLeft);
+    m_stcVersion.SetBkFillColor(skin::kWhite);
+    m_stcVersion.SetTextColors(skin::kWhite, skin::kWhite);
 
     m_btnCreate.SetBkImage(bk);
-    m_btnCreate.SetBkSrcRect(skin::MakeRect(77, 299, 323, 346));
-    m_btnCreate.SetHitInsets(skin::MakeRect(0, 0, 0, 0));
+    m_btnCreate.SetBkSrcRect(mainui::kCreateBkSrc);
+    m_btnCreate.SetHitInsets(mainui::kNoHitInsets);
     m_btnCreate.LoadImages(IDB_CREATE_NORMAL, IDB_CREATE_HOVER, IDB_CREATE_PRESSED, IDB_CREATE_DISABLED);
 
     m_btnMoreTools.SetBkImage(bk);
-    m_btnMoreTools.SetBkSrcRect(skin::MakeRect(50, 545, 108, 563));
-    m_btnMoreTools.SetHitInsets(skin::MakeRect(0, 0, 0, 0));
+    m_btnMoreTools.SetBkSrcRect(mainui::kMoreToolsBkSrc);
+    m_btnMoreTools.SetHitInsets(mainui::kNoHitInsets);
     m_btnMoreTools.LoadImages(IDB_MORE_TOOLS_NORMAL, IDB_MORE_TOOLS_HOVER, IDB_MORE_TOOLS_PRESSED,
                               IDB_MORE_TOOLS_DISABLED);
 
@@ -163,9 +171,9 @@ void CWendrickDlg::ConfigureControls() {
 
     for (CDrawTextStatic* link : {&m_stcAgreement, &m_stcFeedback}) {
         link->SetFontSize(0, 0);
-        link->SetFormat(1);
-        link->SetBkFillColor(0xFFFFFF);
-        link->SetTextColors(0xFF5C5C, 0xFF0000);
+        link->SetFormat(skin::TextFormat::SingleLeft);
+        link->SetBkFillColor(skin::kWhite);
+        link->SetTextColors(skin::kLinkNormal, skin::kLinkHover);
     }
 }
 
@@ -236,7 +244,7 @@ void CWendrickDlg::RunUpdateCheck() {
         auto prompt = std::make_unique<CPromptDlg>(m_hWnd);
         prompt->m_fScale = m_fScale;
         prompt->SetText(texts::kNewVersion);
-        prompt->SetStyle(kPromptStyleMessage);
+        prompt->SetStyle(PromptStyle::Confirm);
         prompt->DoModal();
     }
     m_feedbackDll.OpenToolDownUrl();
@@ -285,13 +293,6 @@ void CWendrickDlg::OnBnClickedCreate() { m_createCommand.Run(); }
 LRESULT CWendrickDlg::OnCloseExecutePrompt(WPARAM, LPARAM) { return m_createCommand.OnCloseExecutePrompt(); }
 
 LRESULT CWendrickDlg::OnCreateHotspotResult(WPARAM wp, LPARAM) { return m_createCommand.OnCreateHotspotResult(wp); }
-
-void CWendrickDlg::OnContentDestroy() {
-    m_btnClose.ReleaseImages();
-    m_btnMin.ReleaseImages();
-    m_btnCreate.ReleaseImages();
-    m_btnMoreTools.ReleaseImages();
-}
 
 // After the default processing, the pictures and the background (CContentDialog).
 void CWendrickDlg::OnDestroy() {

@@ -51,7 +51,6 @@ protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool OnCommand(WORD id, WORD code, HWND control) override;
     void LayoutControls(BOOL first) override;
-    void OnContentDestroy() override;
     LRESULT OnNcHitTest(POINT screenPoint) override;
 
     void RunStartupChecks();
@@ -69,6 +68,7 @@ protected:
 private:
     // A start-up check failed: log, tell the user, end the process.
     [[noreturn]] void FailStartup(const wchar_t* logMessage, const wchar_t* promptText);
+    void RemoveLeftoverScript();
     void RunUpdateCheck();
     void SyncCreateButton();
     void ConfigureControls();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "feedback/service/ServiceRules.h"
+#include "res/Version.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const wchar_t kDefaultInfo[FEEDBACK_INFO_COUNT][64] = {
     L"https://www.corvane.example/solutions",
     L"https://www.corvane.example/agreement",
 };
-const wchar_t kDefaultLatest[] = L"1.0.21.1008";
+const wchar_t kDefaultLatest[] = WENDRICK_VERSION_WTEXT;
 const wchar_t kDefaultDownloadUrl[] = L"https://www.corvane.example/download/wendrick";
 const wchar_t kDefaultFeedbackUrl[] = L"https://www.corvane.example/feedback";
 const wchar_t kDefaultAgreementUrl[] = L"https://www.corvane.example/agreement";

@@ -8,7 +8,6 @@
 #include "hotspot/CreateCommand.h"
 #include "hotspot/HotspotMessages.h"
 #include "hotspot/WifiHotspot.h"
-#include "res/Texts.h"
 #include "res/resource.h"
 
 namespace {
@@ -54,7 +53,7 @@ public:
     }
     INT_PTR RunPrompt(const std::wstring& text, int style) override {
         events.log.push_back(L"prompt " + std::to_wstring(style) + L": " + text);
-        return style == kPromptStyleQuestion ? confirmAnswer : IDOK;
+        return style == PromptStyle::ConfirmCancel ? confirmAnswer : IDOK;
     }
     std::unique_ptr<IProgressView> MakeProgress() override {
         ++progressMade;
@@ -72,7 +71,7 @@ std::wstring Prompt(int style, const wchar_t* text) {
     return L"prompt " + std::to_wstring(style) + L": " + text;
 }
 
-const std::wstring kConfirm = Prompt(kPromptStyleQuestion, texts::kConfirmCreate);
+const std::wstring kConfirm = Prompt(PromptStyle::ConfirmCancel, L"您确定创建热点吗？");
 
 class CreateCommandTest : public ::testing::Test {
 protected:
@@ -105,7 +104,7 @@ TEST_P(CreateCommandInputTest, ChecksNameThenPassword) {
     host.password = c.password;
     host.confirmAnswer = IDCANCEL;  // stop at the confirmation
     command.Run();
-    const std::wstring expected = c.prompt ? Prompt(kPromptStyleMessage, c.prompt) : kConfirm;
+    const std::wstring expected = c.prompt ? Prompt(PromptStyle::Confirm, c.prompt) : kConfirm;
     EXPECT_EQ(host.events.log, std::vector<std::wstring>{expected});
     if (c.prompt) EXPECT_TRUE(hotspot.m_strPassword.empty());
     else EXPECT_EQ(hotspot.m_strPassword, c.password);
@@ -117,15 +116,15 @@ const std::wstring kPair = L"\xD83D\xDE00";
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CreateCommandInputTest,
     ::testing::Values(
-        InputCase{"BothEmpty", L"", L"", texts::kEnterSsid},
-        InputCase{"EmptyNameWithPassword", L"", L"12345678", texts::kEnterSsid},
-        InputCase{"EmptyPassword", L"Net", L"", texts::kEnterPassword},
-        InputCase{"SevenChars", L"Net", L"1234567", texts::kPasswordTooShort},
+        InputCase{"BothEmpty", L"", L"", L"请输入热点名称"},
+        InputCase{"EmptyNameWithPassword", L"", L"12345678", L"请输入热点名称"},
+        InputCase{"EmptyPassword", L"Net", L"", L"请输入热点密码"},
+        InputCase{"SevenChars", L"Net", L"1234567", L"密码不能少于8位，请重新输入密码"},
         InputCase{"EightChars", L"Net", L"12345678", nullptr},
         InputCase{"OneCharName", L"N", L"abcdefgh", nullptr},
         InputCase{"Blanks", L" ", L"        ", nullptr},
-        InputCase{"ChineseSeven", L"热点", L"密码密码密码密", texts::kPasswordTooShort},
-        InputCase{"ThreePairsAndOneIsSeven", L"Net", kPair + kPair + kPair + L"a", texts::kPasswordTooShort},
+        InputCase{"ChineseSeven", L"热点", L"密码密码密码密", L"密码不能少于8位，请重新输入密码"},
+        InputCase{"ThreePairsAndOneIsSeven", L"Net", kPair + kPair + kPair + L"a", L"密码不能少于8位，请重新输入密码"},
         InputCase{"FourPairsAreEight", L"Net", kPair + kPair + kPair + kPair, nullptr},
         InputCase{"LongPassword", L"Net", std::wstring(300, L'x'), nullptr}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
@@ -159,7 +158,7 @@ TEST_F(CreateCommandTest, DeclinedConfirmationStartsNothing) {
 TEST_F(CreateCommandTest, ConfirmedCreationStartsTheJobAndWaits) {
     command.Run();
     std::vector<std::wstring> expected{kConfirm, L"start job", L"make progress 1 (live 0)",
-                                       std::wstring(L"progress 1: ") + texts::kCreating};
+                                       std::wstring(L"progress 1: ") + L"正在创建热点，请稍等"};
     EXPECT_EQ(host.events.log, expected);
     EXPECT_EQ(hotspot.m_strSsid, L"MyHotspot");
     EXPECT_EQ(hotspot.m_strPassword, L"12345678");
@@ -169,7 +168,7 @@ TEST_F(CreateCommandTest, ConfirmedCreationStartsTheJobAndWaits) {
 TEST_F(CreateCommandTest, ThreadNotCreatedShowsFailureWithoutProgress) {
     host.jobStarts = FALSE;
     command.Run();
-    std::vector<std::wstring> expected{kConfirm, L"start job", Prompt(kPromptStyleMessage, texts::kCreateFailedBang)};
+    std::vector<std::wstring> expected{kConfirm, L"start job", Prompt(PromptStyle::Confirm, L"创建热点失败！")};
     EXPECT_EQ(host.events.log, expected);
     EXPECT_EQ(host.progressMade, 0);
     EXPECT_FALSE(command.HasProgress());
@@ -180,7 +179,7 @@ TEST_F(CreateCommandTest, SecondCreationDeletesTheFirstProgressFirst) {
     host.events.log.clear();
     command.Run();
     std::vector<std::wstring> expected{kConfirm, L"start job", L"delete progress 1", L"make progress 2 (live 0)",
-                                       std::wstring(L"progress 2: ") + texts::kCreating};
+                                       std::wstring(L"progress 2: ") + L"正在创建热点，请稍等"};
     EXPECT_EQ(host.events.log, expected);
     EXPECT_EQ(host.events.liveProgress, 1);
     command.ReleaseProgress();
@@ -210,13 +209,13 @@ TEST_F(CreateCommandTest, ResultMessageShowsOutcomeOnlyForOneAndTwo) {
     struct {
         WPARAM result;
         const wchar_t* prompt;
-    } cases[] = {{0, nullptr}, {kHotspotCreated, texts::kCreateSucceeded}, {kHotspotFailed, texts::kCreateFailed},
+    } cases[] = {{0, nullptr}, {kHotspotCreated, L"创建热点成功"}, {kHotspotFailed, L"创建热点失败"},
                  {3, nullptr}, {static_cast<WPARAM>(-1), nullptr}};
     for (const auto& c : cases) {
         host.events.log.clear();
         EXPECT_EQ(command.OnCreateHotspotResult(c.result), 1);
         std::vector<std::wstring> expected;
-        if (c.prompt) expected.push_back(Prompt(kPromptStyleMessage, c.prompt));
+        if (c.prompt) expected.push_back(Prompt(PromptStyle::Confirm, c.prompt));
         EXPECT_EQ(host.events.log, expected) << "wParam " << c.result;
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FolderRemoval.h"
+#include "tests/fakes/TestSupport.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ TEST(FolderRemovalTest, OwnFilesOnly) {
 TEST(FolderRemovalTest, RenamedExecutableCountsAsOurs) {
     EXPECT_TRUE(MayRemoveFolder(L"C:\\T", Files({L"wendrick (1).exe"}), L"wendrick (1).exe"));
     EXPECT_FALSE(MayRemoveFolder(L"C:\\T", Files({L"TovrinWendrick.exe"}), L"wendrick (1).exe"));
+    // Its full path reaches the interpreter like the folder's, so the same characters keep it.
+    EXPECT_FALSE(MayRemoveFolder(L"C:\\T", Files({L"w 100%.exe"}), L"w 100%.exe"));
+    EXPECT_FALSE(MayRemoveFolder(L"C:\\T", Files({L"w!x!.exe"}), L"w!x!.exe"));
 }
 
 TEST(FolderRemovalTest, RootsAndOddPathsAreNeverRemoved) {
@@ -82,9 +86,18 @@ TEST(FolderRemovalTest, ParentFolder) {
     EXPECT_EQ(folder_removal::ParentFolder(L"relative"), L"");
 }
 
-TEST(FolderRemovalTest, ParametersNameTheFolderOnlyThroughTheVariable) {
-    EXPECT_EQ(folder_removal::RemovalParameters(),
-              L"/C timeout /t 3 /nobreak & rmdir /s /q \"%WENDRICK_TOOL_DIR%\"");
+TEST(FolderRemovalTest, CommandNamesEveryPathOnlyThroughItsVariable) {
+    EXPECT_EQ(folder_removal::RemovalCommand(L"C:\\Windows\\System32\\timeout.exe", 2),
+              L"\"\"C:\\Windows\\System32\\timeout.exe\" /t 3 /nobreak"
+              L" & (if not exist \"%WENDRICK_TOOL_FILE1%\\*\" del /f /q /a \"%WENDRICK_TOOL_FILE1%\")"
+              L" & (if not exist \"%WENDRICK_TOOL_FILE2%\\*\" del /f /q /a \"%WENDRICK_TOOL_FILE2%\")"
+              L" & rmdir \"%WENDRICK_TOOL_DIR%\"\"");
+    const EnvironmentOverrides variables =
+        folder_removal::RemovalVariables(L"D:\\a & b", Files({L"TovrinWendrick.exe", L"WifiHotspot.ps1"}));
+    const EnvironmentOverrides expected = {{L"WENDRICK_TOOL_DIR", L"D:\\a & b"},
+                                           {L"WENDRICK_TOOL_FILE1", L"D:\\a & b\\TovrinWendrick.exe"},
+                                           {L"WENDRICK_TOOL_FILE2", L"D:\\a & b\\WifiHotspot.ps1"}};
+    EXPECT_EQ(variables, expected);
 }
 
 // A temporary folder under the system's temp folder, removed at the end whatever happened.
@@ -167,6 +180,65 @@ TEST(FolderRemovalTest, RemovesOwnFolderWithBlanksAndOperatorsInItsPath) {
     EXPECT_TRUE(Exists(sibling.Path()));
     EXPECT_TRUE(Exists(t.Parent()));
 }
+
+// A program named like a system one in the interpreter's folder (the parent) or in our current
+// folder would run with administrator rights in place of the interpreter or of timeout.
+TEST(FolderRemovalTest, ProgramsNamedLikeSystemOnesBesideTheFolderNeverRun) {
+    TempFolder t(L"tool");
+    TempFolder current(L"current");
+    t.AddFile(L"TovrinWendrick.exe");
+    testsupport::PlantedMarkers planted({t.Parent(), current.Path()});
+    ASSERT_TRUE(planted.Ok());
+    wchar_t old[MAX_PATH * 4] = {};
+    ::GetCurrentDirectoryW(MAX_PATH * 4, old);
+    ASSERT_TRUE(::SetCurrentDirectoryW(current.Path().c_str()));
+    const bool started = folder_removal::StartFolderRemoval(t.Path(), kExe);
+    ::SetCurrentDirectoryW(old);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(WaitGone(t.Path(), 20000));
+    for (const std::wstring& ran : planted.Ran()) ADD_FAILURE() << "ran: " << testsupport::ToUtf8(ran);
+}
+
+// What comes into the folder during the wait is not ours: it stays, and so does the folder.
+struct LateEntry {
+    const char* name;
+    const wchar_t* file;    // created (with its folders) during the wait
+    const wchar_t* before;  // one of our files removed first, or nullptr
+};
+
+class LateEntryTest : public ::testing::TestWithParam<LateEntry> {};
+
+TEST_P(LateEntryTest, SurvivesWithTheFolderWhileOurFilesGo) {
+    const LateEntry& c = GetParam();
+    TempFolder t(L"late 100 & (x) 工具");
+    const wchar_t* const ours[] = {L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.dll",
+                                   L"CorvaneFeedbackInformation.ini", L"WifiHotspot.ps1"};
+    for (const wchar_t* name : ours) t.AddFile(name);
+    ASSERT_TRUE(folder_removal::StartFolderRemoval(t.Path(), kExe));
+
+    if (c.before) ASSERT_TRUE(::DeleteFileW((t.Path() + L"\\" + c.before).c_str()));
+    const std::wstring late = t.Path() + L"\\" + c.file;
+    for (size_t slash = late.find(L'\\', t.Path().size() + 1); slash != std::wstring::npos;
+         slash = late.find(L'\\', slash + 1)) {
+        ::CreateDirectoryW(late.substr(0, slash).c_str(), nullptr);
+    }
+    ASSERT_TRUE(testsupport::WriteBytes(late, "keep me"));
+
+    EXPECT_TRUE(WaitGone(t.Path() + L"\\TovrinWendrick.exe", 20000)) << "the removal did not run";
+    ::Sleep(1500);
+    for (const wchar_t* name : ours) {
+        if (c.before && std::wstring(name) == c.before) continue;
+        EXPECT_FALSE(Exists(t.Path() + L"\\" + name)) << testsupport::ToUtf8(name);
+    }
+    EXPECT_EQ(testsupport::ReadBytes(late), "keep me");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wait, LateEntryTest,
+    ::testing::Values(LateEntry{"File", L"我的文档.txt", nullptr},
+                      LateEntry{"SubFolder", L"sub folder\\inside.txt", nullptr},
+                      LateEntry{"FolderInPlaceOfOurScript", L"WifiHotspot.ps1\\inside.txt", L"WifiHotspot.ps1"}),
+    [](const ::testing::TestParamInfo<LateEntry>& info) { return info.param.name; });
 
 TEST(FolderRemovalTest, SharedFolderIsLeftAlone) {
     TempFolder t(L"shared");

@@ -53,7 +53,7 @@ TEST(MainLayoutTest, CloseButtonAt144Dpi) {
     EXPECT_EQ(m.feedback, R(600 - 92 - 6, 862, 594, 892));
 }
 
-TEST(MainLayoutTest, FractionalProductsTruncateWhereTheTableSays) {
+TEST(MainLayoutTest, FractionalScaleTruncatesInsteadOfRounding) {
     // s = 1.25 (120 dots per inch), content 500 x 750.
     const MainLayout m = ComputeMainLayout(R(0, 0, 500, 750), 1.25f, 0, 0);
     EXPECT_EQ(m.close.left, 461);           // trunc(500 - 39)

@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, ControlsTakeTheDesignRectanglesAt96Dpi) {
     EXPECT_GT(link.right - link.left, 100);  // about fourteen characters
     EXPECT_EQ(feedback.right, 394);
     EXPECT_LT(link.right, feedback.left);
-    EXPECT_EQ(m_dlg->m_stcVersion.GetWindowText(), texts::kToolVersion);
+    EXPECT_EQ(m_dlg->m_stcVersion.GetWindowText(), L"1.0.21.1008");
     EXPECT_EQ(m_dlg->m_chkAgree.GetCheck(), BST_CHECKED);
 }
 
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, JobMessagesAnswerOneAndShowTheOutcome) {
     struct {
         WPARAM wp;
         const wchar_t* prompt;
-    } cases[] = {{0, nullptr}, {1, texts::kCreateSucceeded}, {2, texts::kCreateFailed}, {3, nullptr}};
+    } cases[] = {{0, nullptr}, {1, L"创建热点成功"}, {2, L"创建热点失败"}, {3, nullptr}};
     for (const auto& c : cases) {
         LRESULT result = 0;
         auto seen = PromptsDuring([&] { result = Send(WM_CREATE_HOTSPOT_RESULT, c.wp, 0); });
@@ -239,12 +239,12 @@ TEST_F(MainWindowTest, CreateCountsOnlyWithTheCursorOnTheButton) {
     POINT now{};
     ::GetCursorPos(&now);
     if (now.x != on.x || now.y != on.y) GTEST_SKIP() << "the display does not move the cursor";
-    EXPECT_EQ(PromptsDuring(clickCreate), std::vector<std::wstring>{texts::kEnterSsid});
+    EXPECT_EQ(PromptsDuring(clickCreate), std::vector<std::wstring>{L"请输入热点名称"});
 
     m_dlg->m_editSsid.SetWindowText(L"Net");
     m_dlg->m_editPassword.SetWindowText(L"12345678");
     // Declined confirmation: nothing starts.
-    EXPECT_EQ(PromptsDuring(clickCreate, IDCANCEL), std::vector<std::wstring>{texts::kConfirmCreate});
+    EXPECT_EQ(PromptsDuring(clickCreate, IDCANCEL), std::vector<std::wstring>{L"您确定创建热点吗？"});
     EXPECT_EQ(m_dlg->m_wifiHotspot.m_strSsid, L"Net");
     EXPECT_EQ(m_dlg->m_wifiHotspot.m_strPassword, L"12345678");
     EXPECT_FALSE(m_dlg->CreateCommand().HasProgress());
@@ -271,6 +271,62 @@ TEST_F(MainWindowTest, EnterAndEscapeAreSwallowed) {
     EXPECT_FALSE(m_dlg->PreTranslateMessage(&other));
 }
 
+// A key aimed at another dialog, say the about box owned by the pair, is that dialog's own.
+TEST_F(MainWindowTest, KeysOfOtherDialogsAreNotSwallowed) {
+    HWND other = ::CreateWindowExW(0, L"BUTTON", L"other", WS_POPUP, 0, 0, 10, 10, m_dlg->m_hWnd, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_TRUE(other != nullptr);
+    for (WPARAM key : {static_cast<WPARAM>(VK_RETURN), static_cast<WPARAM>(VK_ESCAPE)}) {
+        MSG msg{other, WM_KEYDOWN, key, 0, 0, {}};
+        EXPECT_FALSE(m_dlg->PreTranslateMessage(&msg)) << key;
+    }
+    ::DestroyWindow(other);
+}
+
+// Every hit test updates both links; timer 33 updates the agreement link alone, from the
+// cursor, so it loses its hover colour even when the cursor left the window.
+enum class Where { kAgreement, kFeedback, kElsewhere, kOutside };
+struct HoverStep {
+    const char* what;
+    bool timer;   // timer 33 with the cursor at `at`, else a hit test at `at`
+    Where at;
+    BOOL agreementHover;
+    BOOL feedbackHover;
+};
+
+TEST_F(MainWindowTest, HitTestsUpdateBothLinksAndTheHoverTimerTheAgreementLinkAlone) {
+    const auto pointAt = [&](Where w) {
+        switch (w) {
+        case Where::kAgreement: return CentreOnScreen(IDC_LINK_AGREEMENT);
+        case Where::kFeedback: return CentreOnScreen(IDC_LINK_FEEDBACK);
+        case Where::kElsewhere: return CentreOnScreen(IDC_BTN_CREATE);
+        default: return POINT{0, 0};
+        }
+    };
+    const HoverStep steps[] = {
+        {"hit test on the agreement link", false, Where::kAgreement, TRUE, FALSE},
+        {"hit test on the feedback link", false, Where::kFeedback, FALSE, TRUE},
+        {"timer with the cursor on the agreement link", true, Where::kAgreement, TRUE, TRUE},
+        {"timer with the cursor outside", true, Where::kOutside, FALSE, TRUE},
+        {"hit test elsewhere in the window", false, Where::kElsewhere, FALSE, FALSE},
+        {"timer with the cursor on the feedback link", true, Where::kFeedback, FALSE, FALSE},
+        {"hit test on the agreement link again", false, Where::kAgreement, TRUE, FALSE},
+        {"timer with the cursor elsewhere", true, Where::kElsewhere, FALSE, FALSE},
+    };
+    for (const HoverStep& step : steps) {
+        const POINT pt = pointAt(step.at);
+        if (step.timer) {
+            ::SetCursorPos(pt.x, pt.y);
+            Send(WM_TIMER, CWendrickDlg::TIMER_LINK_HOVER);
+        } else {
+            Send(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        }
+        EXPECT_EQ(step.agreementHover, m_dlg->m_stcAgreement.IsHover()) << step.what;
+        EXPECT_EQ(step.feedbackHover, m_dlg->m_stcFeedback.IsHover()) << step.what;
+    }
+    ::SetCursorPos(0, 0);
+}
+
 // The whole pair as the application runs it: centred, title, icon, system menu.
 TEST(MainFrameTest, PairStandsCentredWithTitleIconAndAboutEntry) {
     CTovrinWendrickDlg frame(nullptr);
@@ -292,7 +348,7 @@ TEST(MainFrameTest, PairStandsCentredWithTitleIconAndAboutEntry) {
             EXPECT_TRUE(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
             wchar_t text[128] = {};
             ::GetMenuStringW(menu, n - 1, text, 128, MF_BYPOSITION);
-            EXPECT_STREQ(text, texts::kAboutMenu);
+            EXPECT_STREQ(text, L"关于 TovrinWendrick(&A)...");
 
             ASSERT_NE(frame.Content(), nullptr);
             const RECT expectedFrame = mainui::MainFrameRect(::GetSystemMetrics(SM_CXSCREEN),
@@ -309,7 +365,7 @@ TEST(MainFrameTest, PairStandsCentredWithTitleIconAndAboutEntry) {
             // The about entry opens the about box; its OK ends it.
             Script about;
             about.Then(300, [&] {
-                HWND box = ::FindWindowW(nullptr, texts::kAboutTitle);
+                HWND box = ::FindWindowW(nullptr, L"关于 TovrinWendrick");
                 EXPECT_NE(box, nullptr);
                 if (box) ::SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             });

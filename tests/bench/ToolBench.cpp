@@ -20,6 +20,7 @@
 
 #include "res/Texts.h"
 #include "res/resource.h"
+#include "system/SystemPrograms.h"
 #include "tests/bench/BenchDriver.h"
 #include "tests/fakes/TestSupport.h"
 
@@ -66,7 +67,6 @@ bool Prepare(Setup* s) {
     const std::wstring psDir = s->work + L"\\powershell";
     ::CreateDirectoryW(psDir.c_str(), nullptr);
     s->env = {
-        {L"PATH", bench::WinePath(WENDRICK_BENCH_FAKE_BIN) + L";" + testsupport::EnvValue(L"PATH")},
         {L"WENDRICK_FAKE_PS_DIR", psDir},
         {L"WENDRICK_FAKE_PS_OUTPUT", s->work + L"\\powershell output.txt"},
     };
@@ -353,7 +353,7 @@ double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces) 
     si.hStdOutput = si.hStdError = w;
     si.wShowWindow = SW_HIDE;
     si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-    std::wstring line = L"cmd /C powershell -executionpolicy bypass -file " + Quoted(script);
+    std::wstring line = L"cmd /C \"" + Quoted(PowerShellPath()) + L" -executionpolicy bypass -file " + Quoted(script) + L"\"";
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');
     std::vector<wchar_t> env = execcmd::BuildEnvironmentBlock(s.env);
@@ -363,7 +363,7 @@ double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces) 
     const double start = NowMs();
     if (wow64) ::Wow64DisableWow64FsRedirection(&redirection);
     PROCESS_INFORMATION pi = {};
-    const BOOL started = ::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+    const BOOL started = ::CreateProcessW(CommandInterpreterPath().c_str(), buffer.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                           env.data(), nullptr, &si, &pi);
     const DWORD error = started ? 0 : ::GetLastError();
     if (wow64) ::Wow64RevertWow64FsRedirection(redirection);
@@ -463,7 +463,7 @@ struct Driver {
     bool ClosePrompt(HWND prompt, const std::string& what) {
         std::string state;
         if (Click(prompt, IDC_PROMPT_FIRST, &state) < 0) {
-            Lose(what + ": not ready to close", state);
+            Lose(what + ": not ready to close, or the press not taken", state);
             Click(prompt, IDC_PROMPT_FIRST, &state);  // as above
             return false;
         }
@@ -642,11 +642,13 @@ void RunSession(const Setup& s, int prompts, int creations) {
             continue;
         }
         std::string state;
-        const double clicked = d.Click(confirm, IDC_PROMPT_FIRST, &state);
+        double clicked = d.Click(confirm, IDC_PROMPT_FIRST, &state);
         if (clicked < 0) {
-            d.Lose(what + ": confirmation not ready", state);
+            d.Lose(what + ": the confirmation did not take the press", state);
             ++creationFailures;
-            continue;
+            // Counted; pressed once more so that the creation and the ones after it go on.
+            clicked = d.Click(confirm, IDC_PROMPT_FIRST, &state);
+            if (clicked < 0) continue;
         }
         HWND progress = nullptr;
         if (bench::WaitUntil([&] { return bench::IsShownAndPainted(progress = bench::FindTopWith(tool.Id(), IDC_PROGRESS_MESSAGE)); },

@@ -64,7 +64,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         CPromptDlg dlg;
         dlg.m_fScale = scale;
         dlg.SetText(kind == L"prompt3" ? texts::kPasswordTooShort : texts::kConfirmCreate);
-        dlg.SetStyle(kind == L"prompt3" ? 3 : 4);
+        dlg.SetStyle(kind == L"prompt3" ? PromptStyle::Confirm : PromptStyle::ConfirmCancel);
         Show(dlg, ms);
     } else if (kind == L"progress") {
         CExecutePromptDlg dlg;

@@ -1,11 +1,11 @@
 // The progress dialog as a real pair under Wine: its message, the dots, the close request,
 // placement, and that it can be neither dragged nor closed by keys.
-#include "res/Texts.h"
 #include "res/resource.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "ui/ExecutePromptDlg.h"
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 static bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -42,14 +42,14 @@ TEST_P(ProgressText, MessageStaticHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ProgressText,
-                         ::testing::Values(TextCase{L"", texts::kRepairing}, TextCase{L"x", texts::kRepairing},
-                                           TextCase{L"xy", L"xy"}, TextCase{texts::kCreating, texts::kCreating}));
+                         ::testing::Values(TextCase{L"", L"正在修复，请稍等"}, TextCase{L"x", L"正在修复，请稍等"},
+                                           TextCase{L"xy", L"xy"}, TextCase{L"正在创建热点，请稍等", L"正在创建热点，请稍等"}));
 
 // The dots advance once a second; the close request takes them away before the window goes
 // and ends DoModal with IDOK.
 TEST(ProgressPair, DotsAdvanceAndTheCloseRequestEndsIt) {
     CExecutePromptDlg dlg;
-    dlg.SetText(texts::kCreating);
+    dlg.SetText(L"正在创建热点，请稍等");
     int dotsAtStart = -1, dotsLater = -1, dotsAfterClose = -1;
     bool visibleAfterClose = true, contentAliveAfterClose = false;
     std::wstring painted;
@@ -75,14 +75,14 @@ TEST(ProgressPair, DotsAdvanceAndTheCloseRequestEndsIt) {
     EXPECT_LE(dotsLater, 3);
     EXPECT_TRUE(contentAliveAfterClose);
     EXPECT_EQ(0, dotsAfterClose);
-    EXPECT_EQ(std::wstring(texts::kCreating), painted);
+    EXPECT_EQ(std::wstring(L"正在创建热点，请稍等"), painted);
     EXPECT_FALSE(visibleAfterClose);
     EXPECT_EQ(nullptr, dlg.m_pContentDlg);
 }
 
 TEST(ProgressPair, WindowsAtScaleOneAndNoDragNoKeys) {
     CExecutePromptDlg dlg;
-    dlg.SetText(texts::kCreating);
+    dlg.SetText(L"正在创建热点，请稍等");
     RECT frame{}, content{}, message{}, contentMoved{}, frameAfter{};
     LRESULT hitTop = 0;
     LONG frameEx = 0;
@@ -124,6 +124,71 @@ TEST(ProgressPair, WindowsAtScaleOneAndNoDragNoKeys) {
     EXPECT_TRUE(openAfterKeys);
 }
 
+// Nothing but the creator's close request ends the waiting window: not a close, not the
+// keys that close or confirm a dialog, not the commands they become, at the frame or the content.
+enum class Target { kFrame, kContent };
+
+struct CloseAttempt {
+    const char* name;
+    Target target;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+void PrintTo(const CloseAttempt& c, std::ostream* os) { *os << c.name; }
+
+class ProgressCloseAttempt : public ::testing::TestWithParam<CloseAttempt> {};
+
+TEST_P(ProgressCloseAttempt, LeavesTheDialogOpenUntilTheCloseRequest) {
+    const CloseAttempt& c = GetParam();
+    CExecutePromptDlg dlg;
+    dlg.SetText(L"正在创建热点，请稍等");
+    bool openAfterAttempt = false;
+    Script script;
+    script.Guard(dlg)
+        .Then(50,
+              [&] {
+                  HWND target = c.target == Target::kFrame ? dlg.m_hWnd : dlg.Content()->m_hWnd;
+                  ::SetForegroundWindow(target);
+                  ::SetFocus(target);
+                  ::PostMessageW(target, c.msg, c.wp, c.lp);
+                  ::SendMessageW(target, c.msg, c.wp, c.lp);
+              })
+        .Then(300,
+              [&] {
+                  openAfterAttempt = dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd) && dlg.Content() &&
+                                     ::IsWindowVisible(dlg.Content()->m_hWnd);
+                  if (dlg.m_hWnd) ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+              });
+    script.Start();
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(openAfterAttempt);
+    EXPECT_TRUE(script.Finished());
+}
+
+// The lParam of a key with Alt held down.
+constexpr LPARAM kAltDown = 1 | (1 << 29);
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, ProgressCloseAttempt,
+    ::testing::Values(
+        CloseAttempt{"FrameClose", Target::kFrame, WM_CLOSE, 0, 0},
+        CloseAttempt{"FrameSysClose", Target::kFrame, WM_SYSCOMMAND, SC_CLOSE, 0},
+        CloseAttempt{"FrameAltF4", Target::kFrame, WM_SYSKEYDOWN, VK_F4, kAltDown},
+        CloseAttempt{"FrameCancel", Target::kFrame, WM_COMMAND, IDCANCEL, 0},
+        CloseAttempt{"FrameOk", Target::kFrame, WM_COMMAND, IDOK, 0},
+        CloseAttempt{"FrameEscape", Target::kFrame, WM_KEYDOWN, VK_ESCAPE, 1},
+        CloseAttempt{"FrameEnter", Target::kFrame, WM_KEYDOWN, VK_RETURN, 1},
+        CloseAttempt{"ContentClose", Target::kContent, WM_CLOSE, 0, 0},
+        CloseAttempt{"ContentSysClose", Target::kContent, WM_SYSCOMMAND, SC_CLOSE, 0},
+        CloseAttempt{"ContentAltF4", Target::kContent, WM_SYSKEYDOWN, VK_F4, kAltDown},
+        CloseAttempt{"ContentCancel", Target::kContent, WM_COMMAND, IDCANCEL, 0},
+        CloseAttempt{"ContentOk", Target::kContent, WM_COMMAND, IDOK, 0},
+        CloseAttempt{"ContentEscape", Target::kContent, WM_KEYDOWN, VK_ESCAPE, 1},
+        CloseAttempt{"ContentEnter", Target::kContent, WM_KEYDOWN, VK_RETURN, 1}),
+    [](const ::testing::TestParamInfo<CloseAttempt>& info) { return std::string(info.param.name); });
+
 // Without its frame picture the window stays unseen, but the close request still ends it.
 class ProgressWithoutFramePicture : public CExecutePromptDlg {
 public:
@@ -148,7 +213,7 @@ TEST(ProgressPair, MissingFramePictureStillEndsOnTheCloseRequest) {
 TEST(ProgressPair, SecondObjectAfterTheFirstIsDeleted) {
     for (int i = 0; i < 2; ++i) {
         auto* dlg = new CExecutePromptDlg;
-        dlg->SetText(texts::kCreating);
+        dlg->SetText(L"正在创建热点，请稍等");
         Script script;
         script.Guard(*dlg).Then(50, [&] { ::SendMessageW(dlg->m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0); });
         script.Start();

@@ -26,7 +26,7 @@ TEST(PairScale, FromDpi) {
 }
 
 // Every pair at 96, 120 and 144 dots per inch, with the frame at a screen position: the frame
-// size, the first placement of the content (F10) and where the content goes at the next
+// size, the first placement of the content and where the content goes at the next
 // frame move (insets truncated one by one).
 struct PairCase {
     const char* name;
@@ -161,7 +161,7 @@ TEST(PromptLayout, Styles) {
         {3, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, false}, {4, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, true},
         {0, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, false}, {7, IDB_CONFIRM_NORMAL, IDB_CANCEL_NORMAL, false}};
     for (const Case& c : cases) {
-        ui::PromptStyle st = ui::PromptStyleOf(c.style);
+        ui::PromptButtons st = ui::PromptButtonsOf(c.style);
         EXPECT_EQ(c.first, st.first.normal) << c.style;
         EXPECT_EQ(c.second, st.second.normal) << c.style;
         EXPECT_EQ(c.secondShown, st.secondShown) << c.style;
@@ -178,10 +178,10 @@ TEST(ProgressLayout, MessageRectangle) {
 }
 
 TEST(ProgressLayout, ShortMessagesGiveWayToTheWaitingText) {
-    EXPECT_EQ(std::wstring(texts::kRepairing), ui::ProgressMessageText(L""));
-    EXPECT_EQ(std::wstring(texts::kRepairing), ui::ProgressMessageText(L"a"));
+    EXPECT_EQ(std::wstring(L"正在修复，请稍等"), ui::ProgressMessageText(L""));
+    EXPECT_EQ(std::wstring(L"正在修复，请稍等"), ui::ProgressMessageText(L"a"));
     EXPECT_EQ(std::wstring(L"ab"), ui::ProgressMessageText(L"ab"));
-    EXPECT_EQ(std::wstring(texts::kCreating), ui::ProgressMessageText(texts::kCreating));
+    EXPECT_EQ(std::wstring(L"正在创建热点，请稍等"), ui::ProgressMessageText(L"正在创建热点，请稍等"));
 }
 
 TEST(FeedbackLayout, At96TheClientOf400TakesTheDesignFigures) {

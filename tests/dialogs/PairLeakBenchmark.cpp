@@ -31,7 +31,7 @@ SIZE_T WorkingSet() {
 void OpenAndAnswer(int i) {
     CPromptDlg dlg;
     dlg.SetText(L"您确定创建热点吗？");
-    dlg.SetStyle(i % 2 ? 3 : 4);
+    dlg.SetStyle(i % 2 ? PromptStyle::Confirm : PromptStyle::ConfirmCancel);
     Script script;
     script.Guard(dlg).Then(1, [&] {
         // Paint once, as a shown prompt does, then answer with the first button.

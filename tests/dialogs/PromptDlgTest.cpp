@@ -155,7 +155,7 @@ TEST(PromptPair, WindowsAtScaleOne) {
 
 TEST(PromptPair, ContentIsAnOwnedPopUpOfTheFrame) {
     CPromptDlg dlg;
-    dlg.SetStyle(3);
+    dlg.SetStyle(PromptStyle::Confirm);
     HWND owner = nullptr, frame = nullptr;
     LONG style = 0;
     Script script;
@@ -176,7 +176,7 @@ TEST(PromptPair, ContentIsAnOwnedPopUpOfTheFrame) {
 TEST(PromptPair, EnterAndEscapeKeepItOpen) {
     CPromptDlg dlg;
     dlg.SetText(L"keys");
-    dlg.SetStyle(4);
+    dlg.SetStyle(PromptStyle::ConfirmCancel);
     bool openAfterKeys = false;
     Script script;
     script.Guard(dlg)
@@ -206,7 +206,7 @@ TEST(PromptPair, EnterAndEscapeKeepItOpen) {
 // then on no longer moves the content along.
 TEST(PromptPair, DragStripAndFollowing) {
     CPromptDlg dlg;
-    dlg.SetStyle(3);
+    dlg.SetStyle(PromptStyle::Confirm);
     LRESULT hitY29 = 0, hitY30 = 0, hitClose = 0, hitLeftOfClose = 0;
     RECT frameAfterFrameMove{}, contentAfterFrameMove{};
     RECT contentMoved{}, frameAfterDrag{};
@@ -294,7 +294,7 @@ TEST(PromptPair, LayeredBitmapKeepsAlpha) {
     g_composed = ComposedFrame{};
     CLayeredFrame::SetComposeHook(&RecordComposed);
     CPromptDlg dlg;
-    dlg.SetStyle(3);
+    dlg.SetStyle(PromptStyle::Confirm);
     Script script;
     script.Guard(dlg).Then(50, [&] { ::SendMessageW(dlg.m_hWnd, WM_PROMPT_ANSWER, 1, 0); });
     script.Start();
@@ -333,7 +333,7 @@ public:
 
 TEST(PromptPair, MissingFramePictureEndsTheDialog) {
     PromptWithoutFramePicture dlg;
-    dlg.SetStyle(3);
+    dlg.SetStyle(PromptStyle::Confirm);
     Script script;
     script.Guard(dlg, 3000);  // fails the test if the dialog were still open then
     script.Start();

@@ -1,5 +1,6 @@
 // Closing the tool: the feedback dialog and its answers to our library, the keys and the
-// margins that must not answer, and what happens to the tool's folder after the exit.
+// margins that must not answer, and what happens to the tool's folder after the exit, also
+// to what comes into it during the wait.
 #include "tests/e2e/E2eFixture.h"
 
 #include <ctime>
@@ -146,6 +147,49 @@ INSTANTIATE_TEST_SUITE_P(Close, SharedFolderTest,
                          ::testing::Values(Foreign{"ForeignFile", L"我的文档 notes.txt", false},
                                            Foreign{"SubFolder", L"sub folder", true}),
                          [](const ::testing::TestParamInfo<Foreign>& info) { return info.param.name; });
+
+// The check at the close sees only the tool's files; what comes into the folder during the
+// three-second wait is not the tool's and stays, and so does the folder that holds it.
+struct LateAddition {
+    const char* name;
+    const wchar_t* entry;
+    bool folder;
+    bool replacesOurFile;  // the entry takes the place of one of the tool's files
+};
+
+class LateAdditionTest : public ToolTest, public ::testing::WithParamInterface<LateAddition> {};
+
+TEST_P(LateAdditionTest, WhatComesDuringTheWaitStaysWithTheFolder) {
+    const LateAddition& a = GetParam();
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr);
+    ClickControl(dialog, kFeedbackSolved);
+    EXPECT_EQ(WaitExitCode(), 0);
+
+    const std::wstring path = Folder().File(a.entry);
+    const std::wstring file = a.folder ? path + L"\\inside.txt" : path;
+    if (a.replacesOurFile) ASSERT_TRUE(::DeleteFileW(path.c_str()));
+    if (a.folder) ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "keep me"));
+    ASSERT_TRUE(testsupport::Exists(Folder().Exe())) << "too late: the wait was over before the addition";
+
+    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Exists(Folder().Exe()); }, 12000)) << "the removal did not run";
+    ::Sleep(1500);
+    ASSERT_TRUE(FolderExists(Folder().Path())) << "the folder went with what came into it during the wait";
+    EXPECT_EQ(ListNames(Folder().Path()), std::vector<std::wstring>{a.entry}) << "the tool's own files stayed";
+    EXPECT_EQ(testsupport::ReadBytes(file), "keep me");
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, LateAdditionTest,
+                         ::testing::Values(LateAddition{"File", L"我的文档 notes.txt", false, false},
+                                           LateAddition{"SubFolder", L"sub folder", true, false},
+                                           LateAddition{"FolderInPlaceOfTheIni", L"CorvaneFeedbackInformation.ini",
+                                                        true, true}),
+                         [](const ::testing::TestParamInfo<LateAddition>& info) { return info.param.name; });
 
 // cmd would split at & or ( if the tool's folder path reached it as text, and an interpreter
 // that expands a variable's value twice (Wine's cmd does) would follow a %NAME% or !NAME! in it.

@@ -74,8 +74,7 @@ void ToolTest::SetUp() {
     m_feedback.recordFile = WorkFile(L"feedback calls.txt");
     DeleteLog();
 
-    // Our fakes first: cmd finds powershell and timeout there before anything of Wine's.
-    m_env.emplace_back(L"PATH", FakeBinDir() + L";" + testsupport::EnvValue(L"PATH"));
+    // The fake PowerShell and timeout stand at their system paths in the prefix (e2e-prefix.sh).
     m_env.emplace_back(L"WENDRICK_FAKE_PS_DIR", m_psDir);
     m_env.emplace_back(L"WENDRICK_FAKE_PS_OUTPUT", WorkFile(L"powershell output.txt"));
     SetPowerShellOutput(kOutputSuccess);

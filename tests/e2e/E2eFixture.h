@@ -1,5 +1,5 @@
 // The fixture every end-to-end test starts from: a tool folder, our feedback library recording
-// into a file of the test's own, the fake PowerShell and timeout first on the tool's PATH, an
+// into a file of the test's own, the fake PowerShell recording into the test's folder, an
 // empty log, and the operations a user performs on the tool's windows.
 #pragma once
 #include <gtest/gtest.h>

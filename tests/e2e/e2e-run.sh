@@ -1,11 +1,24 @@
 #!/bin/bash
-# Runs one end-to-end test program: in the e2e Wine prefix ($1) and in an Xvfb display of its
-# own (with a compositor when there is one), because the tests move the one cursor of their
-# display and no other test or developer may share it. Stops its processes afterwards.
+# Runs one end-to-end test program in a Wine prefix and an Xvfb display of its own, so that
+# the programs can run side by side: each moves the one cursor of its display, sets the DPI in
+# its prefix's registry and writes the tool's log in its prefix. The prefix is a copy of the
+# e2e prefix ($1), thrown away afterwards.
+#   e2e-run.sh <e2e prefix> <test program> [arguments...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-export WINEPREFIX="$1"
+BASE="$1"
 shift
+export WINEPREFIX="$BASE-runs/$(basename "$1" .exe)"
+rm -rf "$WINEPREFIX"  # left behind by a run that was killed
+mkdir -p "$WINEPREFIX"
+# Wine's modules (1.2 GB, only read) as hard links, the rest as real copies: Wine writes into
+# a file that has more than one link in place (the registry, for one), which would carry one
+# program's changes into the e2e prefix and so into the others.
+modules=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs)
+tar -C "$BASE" "${modules[@]/#/--exclude=./}" -cf - . | tar -C "$WINEPREFIX" -xf - || exit 1
+for dir in "${modules[@]}"; do
+  cp -al "$BASE/$dir" "$WINEPREFIX/$dir" || exit 1
+done
 
 source "$ROOT/tools/display.sh"
 display_start || exit 1
@@ -14,9 +27,10 @@ cleanup() {
   source "$ROOT/tools/wine-env.sh"
   wineserver -k >/dev/null 2>&1
   display_stop
+  rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
-# A timeout's TERM must still reach the cleanup (wait returns at once on a trapped signal).
+# A TERM or an interrupt must still reach the cleanup (wait returns at once on a trapped signal).
 trap 'exit 143' TERM INT
 
 "$ROOT/tools/wine-run.sh" "$@" &

@@ -69,7 +69,6 @@ std::wstring FakePowerShell::Folder() { return FullPath(GetExeDir() + L"\\..\\fa
 
 FakePowerShell::FakePowerShell(const std::wstring& recordDir)
     : m_dir(recordDir),
-      m_path(L"PATH", Folder() + L";" + EnvValue(L"PATH")),
       m_recordDir(L"WENDRICK_FAKE_PS_DIR", recordDir),
       m_output(L"WENDRICK_FAKE_PS_OUTPUT", recordDir + L"\\output.bin"),
       m_pieces(L"WENDRICK_FAKE_PS_PIECES", L""),
@@ -96,6 +95,44 @@ std::vector<std::wstring> FakePowerShell::Calls() const {
 
 std::string FakePowerShell::ScriptCopy(int n) const {
     return ReadBytes(m_dir + L"\\script-" + std::to_wstring(n) + L".ps1");
+}
+
+ScopedCurrentFolder::ScopedCurrentFolder(const std::wstring& folder) {
+    wchar_t old[MAX_PATH * 4] = {};
+    ::GetCurrentDirectoryW(MAX_PATH * 4, old);
+    m_old = old;
+    ::SetCurrentDirectoryW(folder.c_str());
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() { ::SetCurrentDirectoryW(m_old.c_str()); }
+
+PlantedMarkers::PlantedMarkers(const std::vector<std::wstring>& folders) {
+    const std::wstring marker = FakePowerShell::Folder() + L"\\marker.exe";
+    for (const std::wstring& folder : folders) {
+        for (const wchar_t* name : {L"cmd.exe", L"powershell.exe", L"timeout.exe", L"WMIC.exe"}) {
+            const std::wstring file = folder + L"\\" + name;
+            if (::CopyFileW(marker.c_str(), file.c_str(), FALSE)) {
+                m_files.push_back(file);
+            } else {
+                m_ok = false;
+            }
+        }
+    }
+}
+
+PlantedMarkers::~PlantedMarkers() {
+    for (const std::wstring& file : m_files) {
+        ::DeleteFileW(file.c_str());
+        ::DeleteFileW((file + L".ran").c_str());
+    }
+}
+
+std::vector<std::wstring> PlantedMarkers::Ran() const {
+    std::vector<std::wstring> ran;
+    for (const std::wstring& file : m_files) {
+        if (Exists(file + L".ran")) ran.push_back(file + L": " + FromUtf8(ReadBytes(file + L".ran")));
+    }
+    return ran;
 }
 
 std::string ReadBytes(const std::wstring& path) {

@@ -36,7 +36,8 @@ private:
     bool m_had = false;
 };
 
-// Points "powershell" of child processes at the fake and tells the fake where to record.
+// Tells the fake PowerShell, which stands at the system's PowerShell path in the test prefix,
+// where to record and what to print.
 class FakePowerShell {
 public:
     explicit FakePowerShell(const std::wstring& recordDir);
@@ -44,15 +45,43 @@ public:
     void SetPieces(const std::wstring& sizes, int pauseMs);
     std::vector<std::wstring> Calls() const;           // lines of calls.txt
     std::string ScriptCopy(int n) const;               // bytes of script-n.ps1 ("" if none)
-    static std::wstring Folder();                      // folder holding the fake powershell.exe
+    static std::wstring Folder();                      // folder holding the built fakes
 
 private:
     std::wstring m_dir;
-    ScopedEnv m_path;
     ScopedEnv m_recordDir;
     ScopedEnv m_output;
     ScopedEnv m_pieces;
     ScopedEnv m_pause;
+};
+
+// Copies of the marker program named cmd.exe, powershell.exe and timeout.exe, planted in
+// folders where a lookup by bare name would find them; removed again on destruction.
+// Sets the process's current folder and puts the earlier one back.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::wstring& folder);
+    ~ScopedCurrentFolder();
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::wstring m_old;
+};
+
+class PlantedMarkers {
+public:
+    explicit PlantedMarkers(const std::vector<std::wstring>& folders);
+    ~PlantedMarkers();
+    PlantedMarkers(const PlantedMarkers&) = delete;
+    PlantedMarkers& operator=(const PlantedMarkers&) = delete;
+    bool Ok() const { return m_ok; }
+    // The planted programs that ran, each with the command lines it got.
+    std::vector<std::wstring> Ran() const;
+
+private:
+    std::vector<std::wstring> m_files;
+    bool m_ok = true;
 };
 
 std::wstring EnvValue(const std::wstring& name);

@@ -1,6 +1,6 @@
-// Stand-in for powershell.exe in tests: put its folder first on the PATH of the process that
-// runs "powershell ... -file <script>". It never runs the script. Driven by environment
-// variables (all optional):
+// Stand-in for powershell.exe in tests: the test prefixes hold it at the system's PowerShell
+// path (System32\WindowsPowerShell\v1.0), where the tool runs it by its full path with
+// "... -file <script>". It never runs the script. Driven by environment variables (all optional):
 //
 //   WENDRICK_FAKE_PS_DIR       folder that receives a copy of the -file script as script-1.ps1,
 //                              script-2.ps1, ... (first unused number) and one line per run in

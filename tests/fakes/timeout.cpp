@@ -1,6 +1,6 @@
 // Stand-in for timeout.exe, which Wine lacks: "timeout /t N [/nobreak]" waits N seconds and
-// ignores the keyboard. Put its folder on the PATH of the process whose command interpreter
-// runs "timeout /t 3 /nobreak & ...". A missing or unreadable count waits nothing.
+// ignores the keyboard. The test prefixes hold it at System32\timeout.exe, where the tool's
+// folder removal runs it by its full path. A missing or unreadable count waits nothing.
 #include <windows.h>
 #include <shellapi.h>
 

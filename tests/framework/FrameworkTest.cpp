@@ -142,6 +142,32 @@ TEST(ModalLoop, DisablesTheOwnerAndItsPopupsAndRestoresThem) {
     ::DestroyWindow(owner);
 }
 
+// A pair's content is an owned pop-up: a dialog over it blocks the frame above it as well.
+TEST(ModalLoop, DisablesTheOwnerChainUpToTheTopLevelWindowAndRestoresIt) {
+    HWND frame = MakeOwnerWindow();
+    HWND content = ::CreateWindowExW(0, L"STATIC", L"content", WS_POPUP | WS_VISIBLE, 110, 110, 300, 200,
+                                     frame, nullptr, nullptr, nullptr);
+    HWND contentPopup = ::CreateWindowExW(0, L"STATIC", L"of content", WS_POPUP | WS_VISIBLE, 120, 120, 50, 50,
+                                          content, nullptr, nullptr, nullptr);
+    HWND framePopup = ::CreateWindowExW(0, L"STATIC", L"of frame", WS_POPUP | WS_VISIBLE, 130, 130, 50, 50,
+                                        frame, nullptr, nullptr, nullptr);
+    HWND unrelated = MakeOwnerWindow();
+    ScriptedDialog dlg(content);
+    std::vector<bool> offDuring;
+    bool unrelatedOn = false;
+    dlg.action = [&](ScriptedDialog& d) {
+        for (HWND w : {frame, content, contentPopup, framePopup}) offDuring.push_back(!::IsWindowEnabled(w));
+        unrelatedOn = ::IsWindowEnabled(unrelated) != FALSE;
+        d.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(std::vector<bool>({true, true, true, true}), offDuring) << "frame, content and their pop-ups";
+    EXPECT_TRUE(unrelatedOn);
+    for (HWND w : {frame, content, contentPopup, framePopup}) EXPECT_TRUE(::IsWindowEnabled(w));
+    ::DestroyWindow(unrelated);
+    ::DestroyWindow(frame);
+}
+
 TEST(ModalLoop, NoParentMeansTheApplicationsMainWindowOwnsIt) {
     struct TestApp : CWinApp {} app;
     HWND mainHwnd = MakeOwnerWindow();

@@ -90,6 +90,62 @@ TEST_F(HotspotScriptTest, FileIsClosedAfterWriting) {
     EXPECT_TRUE(after);
 }
 
+// A script left by a killed run, with attributes someone gave it, never blocks the next one.
+class LeftoverScriptTest : public HotspotScriptTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(LeftoverScriptTest, IsReplacedByTheNewScript) {
+    ASSERT_TRUE(WriteBytes(Path(), "$configuration.Passphrase = 'old secret'\r\n"));
+    ASSERT_TRUE(::SetFileAttributesW(Path().c_str(), GetParam()));
+    ASSERT_TRUE(m_script.WriteScriptFile(Path(), L"MyNet", L"12345678"));
+    EXPECT_EQ(ReadBytes(Path()), scripttest::File("MyNet", "12345678"));
+}
+
+TEST_P(LeftoverScriptTest, IsRemoved) {
+    ASSERT_TRUE(WriteBytes(Path(), "$configuration.Passphrase = 'old secret'\r\n"));
+    ASSERT_TRUE(::SetFileAttributesW(Path().c_str(), GetParam()));
+    EXPECT_TRUE(CHotspotScript::RemoveScriptFile(Path()));
+    EXPECT_FALSE(Exists(Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, LeftoverScriptTest,
+                         ::testing::Values(FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+                                           FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                         [](const ::testing::TestParamInfo<DWORD>& info) {
+                             return "Attributes" + std::to_string(info.param);
+                         });
+
+TEST_F(HotspotScriptTest, RemovingLeavesAFolderOfThatNameAndAcceptsNoFile) {
+    EXPECT_TRUE(CHotspotScript::RemoveScriptFile(Path()));
+    ASSERT_TRUE(::CreateDirectoryW(Path().c_str(), nullptr));
+    EXPECT_FALSE(CHotspotScript::RemoveScriptFile(Path()));
+    EXPECT_TRUE(Exists(Path()));
+    ::RemoveDirectoryW(Path().c_str());
+}
+
+// A text that is not valid UTF-16 would reach the hotspot with U+FFFD in its place.
+struct BrokenTextCase {
+    const char* name;
+    std::wstring ssid;
+    std::wstring password;
+};
+
+void PrintTo(const BrokenTextCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenTextTest : public HotspotScriptTest, public ::testing::WithParamInterface<BrokenTextCase> {};
+
+TEST_P(BrokenTextTest, IsRefusedAndNoFileIsLeft) {
+    EXPECT_FALSE(m_script.WriteScriptFile(Path(), GetParam().ssid, GetParam().password));
+    EXPECT_FALSE(Exists(Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BrokenTextTest,
+    ::testing::Values(BrokenTextCase{"LoneHighInPassword", L"MyNet", std::wstring(L"1234\xD83D" L"5678")},
+                      BrokenTextCase{"LoneLowInPassword", L"MyNet", std::wstring(L"1234\xDE00" L"5678")},
+                      BrokenTextCase{"ReversedPairInPassword", L"MyNet", std::wstring(L"1234\xDE00\xD83D" L"5678")},
+                      BrokenTextCase{"HighAtTheEndOfTheName", std::wstring(L"MyNet\xD83D"), L"12345678"}),
+    [](const ::testing::TestParamInfo<BrokenTextCase>& info) { return std::string(info.param.name); });
+
 const wchar_t kEmoji[] = L"\xD83D\xDE00";  // U+1F600
 
 std::wstring Hostile() {

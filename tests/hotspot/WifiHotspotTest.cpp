@@ -6,7 +6,7 @@
 #include "hotspot/HotspotMessages.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
-#include "res/Texts.h"
+#include "system/SystemPrograms.h"
 #include "tests/fakes/TestSupport.h"
 #include "tests/hotspot/ScriptExpectations.h"
 #include "tests/log/LogTestUtil.h"
@@ -103,7 +103,7 @@ protected:
             BOOL result;
             static DWORD WINAPI Run(LPVOID p) {
                 auto* c = static_cast<Ctx*>(p);
-                c->result = c->hotspot->CreateHotspot();
+                c->result = c->hotspot->CreateHotspot(c->hotspot->m_strSsid, c->hotspot->m_strPassword);
                 return 0;
             }
         } ctx{&m_hotspot, -1};
@@ -179,7 +179,7 @@ TEST_P(WifiHotspotJudgeTest, JudgesTheOutput) {
         return;
     }
     EXPECT_EQ(FirstRecord(), ToGbk(c.record));
-    EXPECT_NE(LogBytes().find("   " + ToGbk(std::wstring(texts::kLogScriptOutput) + wlog::FromGbk(c.output)) + "\r\n"),
+    EXPECT_NE(LogBytes().find("   " + ToGbk(std::wstring(L"创建WIFI热点脚本输出：") + wlog::FromGbk(c.output)) + "\r\n"),
               std::string::npos);
 }
 
@@ -190,13 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"SuccessLater", "Status\r\n...\r\nmore\r\nSuccess\r\n", kHotspotCreated, nullptr},
         JudgeCase{"SuccessAsStartOfAWord", "Status : Successful", kHotspotCreated, nullptr},
         JudgeCase{"FromFirstStatusOn", "Status : Failed\r\nStatus : Success", kHotspotCreated, nullptr},
-        JudgeCase{"NoStatus", "Success\r\n", kHotspotFailed, texts::kLogNoStatus},
-        JudgeCase{"Empty", "", kHotspotFailed, texts::kLogNoStatus},
-        JudgeCase{"LowerCase", "status : success\r\n", kHotspotFailed, texts::kLogNoStatus},
-        JudgeCase{"LowerCaseSuccess", "Status : success\r\n", kHotspotFailed, texts::kLogNoSuccess},
-        JudgeCase{"SuccessOnlyBeforeStatus", "Success\r\nStatus : Failed\r\n", kHotspotFailed, texts::kLogNoSuccess},
+        JudgeCase{"NoStatus", "Success\r\n", kHotspotFailed, L"创建WIFI热点文件失败"},
+        JudgeCase{"Empty", "", kHotspotFailed, L"创建WIFI热点文件失败"},
+        JudgeCase{"LowerCase", "status : success\r\n", kHotspotFailed, L"创建WIFI热点文件失败"},
+        JudgeCase{"LowerCaseSuccess", "Status : success\r\n", kHotspotFailed, L"创建WIFI热点文件失败1"},
+        JudgeCase{"SuccessOnlyBeforeStatus", "Success\r\nStatus : Failed\r\n", kHotspotFailed, L"创建WIFI热点文件失败1"},
         JudgeCase{"GbkError", std::string("\xB4\xED\xCE\xF3 Status : ") + "Failed", kHotspotFailed,
-                  texts::kLogNoSuccess}),
+                  L"创建WIFI热点文件失败1"}),
     [](const ::testing::TestParamInfo<JudgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WifiHotspotJobTest, OutputRecordMasksThePassphraseAndItsQuotedForm) {
@@ -220,8 +220,8 @@ TEST_F(WifiHotspotJobTest, OutputRecordKeepsOnlyTheLast4000Characters) {
     EXPECT_FALSE(RunJob());
     const auto texts = logtest::Texts(LogBytes());
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], ToGbk(texts::kLogNoSuccess));
-    const std::string lead = ToGbk(texts::kLogScriptOutput);
+    EXPECT_EQ(texts[0], ToGbk(L"创建WIFI热点文件失败1"));
+    const std::string lead = ToGbk(L"创建WIFI热点脚本输出：");
     ASSERT_EQ(texts[1].compare(0, lead.size(), lead), 0);
     const std::string tail = texts[1].substr(lead.size());
     EXPECT_EQ(tail.size(), CWifiHotspot::kOutputTailChars);
@@ -234,7 +234,7 @@ TEST_F(WifiHotspotJobTest, MissingFolderMeansScriptNotWrittenAndNoPowerShell) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
     EXPECT_TRUE(m_fake.Calls().empty());
 }
 
@@ -246,7 +246,7 @@ TEST_F(WifiHotspotJobTest, LockedScriptMeansNotWrittenAndNoPowerShell) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogWriteScriptFailed)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
     EXPECT_TRUE(m_fake.Calls().empty());
     holder.Reset();
     EXPECT_EQ(ReadBytes(script), "someone else's");
@@ -279,7 +279,7 @@ TEST_F(WifiHotspotJobTest, CommandLineTooLongIsNotRunAndTheScriptIsRemoved) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(texts::kLogRunScriptFailed)});
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"热行创建WIFI热点文件失败")});
     EXPECT_TRUE(m_fake.Calls().empty());
     EXPECT_FALSE(Exists(dir + L"\\WifiHotspot.ps1"));
     RemoveTree(first);
@@ -291,6 +291,61 @@ TEST_F(WifiHotspotJobTest, StartCreateThreadRunsTheJobDetached) {
     fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     for (int i = 0; i < 600 && !m_window.ResultReceived(); ++i) PumpUntil(never.Get(), 100);
     ExpectMessages(kHotspotCreated);
+    EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
+}
+
+// Pumps messages until the window has received the job's result, for at most a minute.
+void WaitForResult(const MessageWindow& window) {
+    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    for (int i = 0; i < 600 && !window.ResultReceived(); ++i) PumpUntil(never.Get(), 100);
+}
+
+TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
+    m_fake.SetOutput("Status : Success");
+    m_fake.SetPieces(L"1,1,1", 400);  // PowerShell takes more than a second
+    ASSERT_TRUE(m_hotspot.StartCreateThread());
+    EXPECT_FALSE(m_hotspot.StartCreateThread());
+    WaitForResult(m_window);
+    ExpectMessages(kHotspotCreated);
+    // The finished job lets the next one start.
+    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    PumpUntil(never.Get(), 300);
+    EXPECT_EQ(m_fake.Calls().size(), 1u);
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"创建WIFI热点任务正在运行")});
+    m_fake.SetPieces(L"", 0);
+    EXPECT_TRUE(m_hotspot.StartCreateThread());
+    for (int i = 0; i < 600 && m_window.Messages().size() < 4; ++i) PumpUntil(never.Get(), 100);
+    EXPECT_EQ(m_fake.Calls().size(), 2u);
+}
+
+TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
+    const std::wstring password = L"first-secret-1";
+    m_hotspot.m_strSsid = L"FirstNet";
+    m_hotspot.m_strPassword = password;
+    m_fake.SetOutput("Passphrase : first-secret-1\r\nStatus : Failed\r\n");
+    m_fake.SetPieces(L"1", 600);
+    ASSERT_TRUE(m_hotspot.StartCreateThread());
+    // The window changes the members while the job runs.
+    m_hotspot.m_strSsid = L"OtherNet";
+    m_hotspot.m_strPassword = L"other-secret-2";
+    WaitForResult(m_window);
+    ExpectMessages(kHotspotFailed);
+    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    PumpUntil(never.Get(), 300);
+    EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("FirstNet", "first-secret-1"));
+    const std::string log = LogBytes();
+    EXPECT_NE(log.find(ToGbk(L"创建WIFI热点文件失败1")), std::string::npos) << log;
+    EXPECT_EQ(log.find("first-secret-1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Passphrase : ********"), std::string::npos) << log;
+}
+
+TEST_F(WifiHotspotJobTest, LoneSurrogateIsRefusedAsAScriptNotWritten) {
+    m_hotspot.m_strPassword = std::wstring(L"1234\xD83D" L"5678");
+    m_fake.SetOutput("Status : Success");
+    EXPECT_FALSE(RunJob());
+    ExpectMessages(kHotspotFailed);
+    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
+    EXPECT_TRUE(m_fake.Calls().empty());
     EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
 }
 
@@ -308,7 +363,7 @@ TEST(WifiHotspot, RunsOnThisWindowsVersion) {
 
 struct CommandCase {
     const wchar_t* dir;
-    const wchar_t* command;
+    const wchar_t* arguments;  // after the full path of PowerShell
     const wchar_t* currentDir;
     const wchar_t* envValue;  // WENDRICK_SCRIPT, or null
 };
@@ -318,7 +373,11 @@ class BuildCommandTest : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(BuildCommandTest, KeepsThePathAwayFromCmdWhenCmdWouldMisreadIt) {
     const CommandCase& c = GetParam();
     ExecOptions options;
-    EXPECT_EQ(CWifiHotspot::BuildCommand(c.dir, L"WifiHotspot.ps1", &options), c.command);
+    // PowerShell by its full path in the system folder, never by a bare name that cmd would
+    // look up in its current folder first; the whole command quoted once more for cmd /C.
+    ASSERT_NE(PowerShellPath().find(L"\\System32\\WindowsPowerShell\\v1.0\\powershell.exe"), std::wstring::npos);
+    EXPECT_EQ(CWifiHotspot::BuildCommand(c.dir, L"WifiHotspot.ps1", &options),
+              L"\"\"" + PowerShellPath() + L"\" " + c.arguments + L"\"");
     EXPECT_EQ(options.currentDir, c.currentDir);
     if (c.envValue) {
         ASSERT_EQ(options.env.size(), 1u);
@@ -332,20 +391,16 @@ TEST_P(BuildCommandTest, KeepsThePathAwayFromCmdWhenCmdWouldMisreadIt) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, BuildCommandTest,
     ::testing::Values(
-        CommandCase{L"C:\\Tools", L"powershell -executionpolicy bypass -file \"C:\\Tools\\WifiHotspot.ps1\"", L"", nullptr},
+        CommandCase{L"C:\\Tools", L"-executionpolicy bypass -file \"C:\\Tools\\WifiHotspot.ps1\"", L"", nullptr},
         CommandCase{L"C:\\Program Files\\\u4E2D\u6587 tool",
-                    L"powershell -executionpolicy bypass -file \"C:\\Program Files\\\u4E2D\u6587 tool\\WifiHotspot.ps1\"",
+                    L"-executionpolicy bypass -file \"C:\\Program Files\\\u4E2D\u6587 tool\\WifiHotspot.ps1\"",
                     L"", nullptr},
-        CommandCase{L"C:\\a%PATH%b", L"powershell -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+        CommandCase{L"C:\\a%PATH%b", L"-executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
                     L"C:\\a%PATH%b", nullptr},
-        CommandCase{L"C:\\x y\\a&b^c!d(e)", L"powershell -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+        CommandCase{L"C:\\x y\\a&b^c!d(e)", L"-executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
                     L"C:\\x y\\a&b^c!d(e)", nullptr},
-        CommandCase{L"\\\\server\\share\\a&b", L"powershell -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
+        CommandCase{L"\\\\server\\share\\a&b", L"-executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
                     L"\\\\server\\share\\a&b\\WifiHotspot.ps1"}));
 
-TEST(MaskedOutputTail, MasksEveryOccurrence) {
-    EXPECT_EQ(CWifiHotspot::MaskedOutputTail(L"x a'b y 'a''b' z a'ba'b", L"a'b"), L"x ******** y '********' z ****************");
-    EXPECT_EQ(CWifiHotspot::MaskedOutputTail(L"nothing", L""), L"nothing");
-}
 
 }  // namespace

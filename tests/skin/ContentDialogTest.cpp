@@ -147,3 +147,34 @@ TEST(ScaledBackgroundCopy, MissingPictureErasesNothing) {
     EXPECT_EQ(canvas.Count([](COLORREF c) { return c != kGreen; }), 0);
     EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);  // no stretched copy without a picture
 }
+
+// The content's WM_DESTROY gives back the state pictures of every picture button it holds,
+// with no list kept by the dialog; the other controls and the button objects stay.
+TEST(ContentDestroy, ReleasesThePicturesOfEveryPictureButton) {
+    class WithButtons : public CContentDialog {
+    public:
+        WithButtons() : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK) { Create(IDD_SKIN_TEST, nullptr); }
+        ~WithButtons() override { if (m_hWnd) DestroyWindow(); }
+        CPngButton png;
+        CImageButton image;
+        CCheckBoxBtn check;
+
+    protected:
+        void DoDataExchange() override {
+            DDX_Control(IDC_T_PNG, png);
+            DDX_Control(IDC_T_IMAGE, image);
+            DDX_Control(IDC_T_CHECK, check);
+        }
+        void LayoutControls(BOOL) override {
+            png.LoadImages(IDT_BTN_NORMAL, IDT_BTN_HOVER, IDT_BTN_PRESSED, IDT_BTN_DISABLED);
+            image.LoadStripImage(IDT_STRIP);
+        }
+    };
+    const long imagesBefore = fw::LiveImages();
+    WithButtons dlg;
+    ASSERT_TRUE(dlg.m_bLayoutDone);
+    PrintClient(dlg.check.m_hWnd);  // the check box loads its strip at its first paint
+    EXPECT_EQ(fw::LiveImages(), imagesBefore + 7);  // background, 4 + 1 state pictures, check strip
+    dlg.DestroyWindow();
+    EXPECT_EQ(fw::LiveImages(), imagesBefore + 1);  // only the check box keeps its strip
+}

@@ -37,7 +37,7 @@ TEST(ControlLayout, StripFramesAreQuarters) {
     EXPECT_EQ(StripFrameSource(1000, 10, 4, true).width, 0);
 }
 
-TEST(ControlLayout, CheckBoxBoxMatchesWorkedExamples) {
+TEST(ControlLayout, CheckBoxPlacesBoxAndTextAndPicksTheCellByState) {
     EXPECT_TRUE(Eq(CheckBoxBoxRect({0, 0, 50, 20}, 1.0f), {0, 2, 16, 18}));
     EXPECT_TRUE(Eq(CheckBoxTextRect({0, 0, 50, 20}, 1.0f), {18, 0, 50, 20}));
     EXPECT_TRUE(Eq(CheckBoxBoxRect({0, 0, 75, 30}, 1.5f), {0, 3, 24, 27}));
@@ -52,33 +52,6 @@ TEST(ControlLayout, CheckBoxBoxMatchesWorkedExamples) {
 TEST(ControlLayout, HitRectShrinksByInsets) {
     EXPECT_TRUE(Eq(HitRect({0, 0, 266, 60}, {9, 9, 9, 9}), {9, 9, 257, 51}));
     EXPECT_TRUE(Eq(HitRect({0, 0, 100, 40}, {1, 2, 3, 4}), {1, 2, 97, 36}));
-}
-
-TEST(ControlLayout, TextFormatsAndAligns) {
-    struct Case { int number; bool draw, measure; UINT measureFlags, drawFlags; };
-    const Case formats[] = {
-        {0, true, true, 0x610, 0x214}, {1, true, false, 0, 0x224}, {2, true, false, 0, 0x225},
-        {3, true, true, 0x610, 0x216}, {4, true, false, 0, 0x224}, {5, true, true, 0x610, 0x215},
-        {6, true, false, 0, 0x210}, {7, true, true, 0x2610, 0x2210}, {8, false, false, 0, 0}, {-1, false, false, 0, 0},
-    };
-    for (const auto& c : formats) {
-        TextLayout l = DrawTextFormatLayout(c.number);
-        EXPECT_EQ(l.draw, c.draw) << c.number;
-        EXPECT_EQ(l.measure, c.measure) << c.number;
-        if (l.measure) { EXPECT_EQ(l.measureFlags, c.measureFlags) << c.number; }
-        if (l.draw) { EXPECT_EQ(l.drawFlags, c.drawFlags) << c.number; }
-    }
-    const Case aligns[] = {
-        {0, true, false, 0, 0x24}, {1, true, false, 0, 0x24}, {2, true, false, 0, 0x25}, {3, true, false, 0, 0x26},
-        {4, true, true, 0x410, 0x14}, {5, true, true, 0x410, 0x15}, {6, true, true, 0x410, 0x16}, {7, true, false, 0, 0x24},
-    };
-    for (const auto& c : aligns) {
-        TextLayout l = StateInfoAlignLayout(c.number);
-        EXPECT_TRUE(l.draw) << c.number;
-        EXPECT_EQ(l.measure, c.measure) << c.number;
-        if (l.measure) { EXPECT_EQ(l.measureFlags, c.measureFlags) << c.number; }
-        EXPECT_EQ(l.drawFlags, c.drawFlags) << c.number;
-    }
 }
 
 TEST(ControlLayout, WrappedOffsetTruncatesTowardZero) {

@@ -72,17 +72,17 @@ TEST_F(DrawnStaticsTest, TallWrappedTextIsCutEquallyAtTopAndBottom) {
     TestDialog::Resize(dlg.text, 120, 16);
     dlg.text.SetWindowText(L"one two three four five six seven eight nine ten eleven twelve");
     RECT ink{};
-    dlg.text.SetFormat(5);
+    dlg.text.SetFormat(skin::TextFormat::WrappedCentred);
     ASSERT_TRUE(Ink(dlg.text.m_hWnd, &ink));
     EXPECT_LE(ink.top, 1);
     EXPECT_GE(ink.bottom, 15);
-    dlg.text.SetFormat(6);  // from the top: the first line is whole
+    dlg.text.SetFormat(skin::TextFormat::WrappedFromTop);  // from the top: the first line is whole
     ASSERT_TRUE(Ink(dlg.text.m_hWnd, &ink));
     EXPECT_GE(ink.top, 1);
 }
 
 TEST_F(DrawnStaticsTest, HoverColourAndEdges) {
-    dlg.text.SetFormat(1);
+    dlg.text.SetFormat(skin::TextFormat::SingleLeft);
     dlg.text.SetWindowText(L"Hover me");
     dlg.text.SetTextColors(RGB(92, 92, 255), RGB(0, 0, 255));
     auto hasExactly = [&](COLORREF colour) {
@@ -149,7 +149,7 @@ TEST_F(DrawnStaticsTest, BackgroundRegionFillsTheClient) {
 }
 
 TEST_F(DrawnStaticsTest, SetTextRepaintsOverTheSystemText) {
-    dlg.text.SetFormat(2);
+    dlg.text.SetFormat(skin::TextFormat::SingleCentred);
     dlg.text.SetTextColors(RGB(0, 0, 255), RGB(0, 0, 255));
     dlg.text.SetWindowText(L"First");
     ScreenClient(dlg.text.m_hWnd);
@@ -215,7 +215,7 @@ TEST_F(DrawnStaticsTest, RealTimerAdvancesTheDotsAndStopEndsIt) {
 }
 
 TEST_F(DrawnStaticsTest, CentredDotsShiftTheLineSideways) {
-    dlg.info.SetAlign(5);
+    dlg.info.SetAlign(skin::StateAlign::WrappedCentred);
     dlg.info.SetWindowText(L"Working");
     RECT bare{}, dotted{};
     ASSERT_TRUE(Ink(dlg.info.m_hWnd, &bare));

@@ -1,5 +1,6 @@
 // CImageButton in a real dialog: state changes only inside the client, enable operation,
 // strip frames, click area with insets under the real cursor, the erase handler.
+#include "res/resource.h"
 #include "tests/skin/SkinTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -140,4 +141,73 @@ TEST_F(ImageButtonTest, CaptionInItsOwnColourInEveryState) {
         Send(msg);
         EXPECT_GT(PrintClient(dlg.image.m_hWnd)->Count([](COLORREF c) { return Near(c, RGB(0, 0, 255), 10); }), 0) << msg;
     }
+}
+
+namespace {
+
+// A picture's pixels as straight (not premultiplied) ARGB.
+struct Argb {
+    int a, r, g, b;
+};
+
+class PicturePixels {
+public:
+    explicit PicturePixels(Gdiplus::Image* image)
+        : m_copy(static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()), PixelFormat32bppARGB) {
+        Gdiplus::Graphics g(&m_copy);
+        g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        g.DrawImage(image, 0, 0, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+    }
+    Argb At(int x, int y) {
+        Gdiplus::Color c;
+        m_copy.GetPixel(x, y, &c);
+        return Argb{c.GetA(), c.GetR(), c.GetG(), c.GetB()};
+    }
+
+private:
+    Gdiplus::Bitmap m_copy;
+};
+
+int Over(int top, int alpha, int under) { return (top * alpha + under * (255 - alpha) + 127) / 255; }
+
+}  // namespace
+
+// A button picture with a translucent edge (blue at alpha 96, corners at 200, opaque red
+// inside) over its piece of the dialog's background (purple with an orange square): the edge
+// shows the background through it, not the button's white fill and not the bare picture.
+TEST(ImageButtonOverBackground, TranslucentEdgeBlendsWithTheBackgroundPicture) {
+    TestDialog dlg;
+    fw::ImagePtr bk = skin::DecodePngResource(IDT_BK);
+    fw::ImagePtr picture = skin::DecodePngResource(IDT_IMG_EDGE);
+    ASSERT_TRUE(bk && picture);
+    const RECT src{0, 10, 40, 30};  // the orange square lies under the button's top left
+    dlg.image.SetBkImage(bk.get());
+    dlg.image.SetBkSrcRect(src);
+    dlg.image.LoadImages(IDT_IMG_EDGE, IDT_IMG_HOVER, IDT_IMG_PRESSED, IDT_IMG_DISABLED);
+    TestDialog::Resize(dlg.image, 40, 20);
+    auto canvas = PrintClient(dlg.image.m_hWnd);
+    dlg.image.ReleaseImages();
+
+    struct Case { int x, y; COLORREF colour; const char* what; } cases[] = {
+        {0, 10, RGB(80, 0, 176), "edge over purple"},
+        {12, 1, RGB(159, 80, 96), "edge over orange"},
+        {0, 0, RGB(28, 0, 228), "corner over purple"},
+        {39, 19, RGB(28, 0, 228), "far corner over purple"},
+        {20, 10, RGB(200, 0, 0), "opaque inside"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(canvas->At(c.x, c.y), c.colour, 2)) << c.what << ": " << std::hex
+                                                                                     << canvas->At(c.x, c.y);
+
+    // Every pixel: the picture over the background over the white fill.
+    PicturePixels button(picture.get()), background(bk.get());
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const Argb p = button.At(x, y), b = background.At(src.left + x, src.top + y);
+            const int under[3] = {Over(b.r, b.a, 255), Over(b.g, b.a, 255), Over(b.b, b.a, 255)};
+            const COLORREF expected = RGB(Over(p.r, p.a, under[0]), Over(p.g, p.a, under[1]), Over(p.b, p.a, under[2]));
+            wrong += !Near(canvas->At(x, y), expected, 2);
+        }
+    }
+    EXPECT_EQ(0, wrong);
 }

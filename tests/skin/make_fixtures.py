@@ -38,3 +38,12 @@ CELLS = [(255, 0, 0), (0, 160, 0), (0, 0, 255)]
 png("check.png", 48, 16, lambda x, y: (*CELLS[x // 16], 255))
 # Background: orange square (10,10)-(20,20) on purple.
 png("bk.png", 40, 40, lambda x, y: (255, 128, 0, 255) if 10 <= x < 20 and 10 <= y < 20 else (128, 0, 128, 255))
+# Image button with a translucent edge: a 4-pixel blue ring at alpha 96 around opaque red,
+# and its four corners at alpha 200.
+def edge_pixel(x, y):
+    if (x < 4 or x >= 36) and (y < 4 or y >= 16):
+        return (0, 0, 255, 200)
+    if x < 4 or x >= 36 or y < 4 or y >= 16:
+        return (0, 0, 255, 96)
+    return (200, 0, 0, 255)
+png("img_edge.png", 40, 20, edge_pixel)

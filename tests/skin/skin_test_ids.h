@@ -8,6 +8,7 @@
 #define IDT_IMG_HOVER     2012
 #define IDT_IMG_PRESSED   2013
 #define IDT_IMG_DISABLED  2014
+#define IDT_IMG_EDGE      2015
 #define IDT_STRIP         2020
 #define IDT_BK            2030
 #define IDT_JUNK          2040

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Handle.h"
+#include "system/ExeDir.h"
+#include "system/SystemPrograms.h"
 #include "tests/fakes/TestSupport.h"
 
 using namespace testsupport;
@@ -46,7 +49,7 @@ TEST_F(ExecCmdTest, RunsInA64BitProcessOn64BitWindowsAndRestoresRedirection) {
 
     // A start that fails restores it too.
     std::wstring untouched = L"before";
-    EXPECT_FALSE(execcmd::RunCaptured(L"wendrick-no-such-program.exe", &untouched, {}));
+    EXPECT_FALSE(execcmd::RunCaptured(m_dir / L"wendrick-no-such-program.exe", L"x", &untouched, {}));
     EXPECT_EQ(untouched, L"before");
     EXPECT_EQ(PeMachine(System32Cmd()), IMAGE_FILE_MACHINE_I386);
 }
@@ -96,7 +99,7 @@ TEST_P(ExecCmdPiecesTest, DecodesTheWholeOutput) {
     fake.SetOutput(c.bytes);
     fake.SetPieces(c.pieces, 200);
     std::wstring out;
-    ASSERT_TRUE(ExecCmdWithOutput(L"powershell -file x.ps1", &out));
+    ASSERT_TRUE(ExecCmdWithOutput(L"\"\"" + PowerShellPath() + L"\" -file x.ps1\"", &out));
     EXPECT_EQ(out, c.expected);
     EXPECT_EQ(fake.Calls().size(), 1u);
 }
@@ -140,6 +143,66 @@ TEST_F(ExecCmdTest, EnvironmentOverridesAndFolderApplyToTheChildOnly) {
     ASSERT_TRUE(ExecCmdWithOutput(L"echo [%WENDRICK_TEST_VALUE%]& cd", &out, options));
     EXPECT_EQ(out, L"[plain value 1]\r\n" + special.Path() + L"\r\n");
     EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
+}
+
+// The folder removal's start: it returns while the command still runs, and the command,
+// which outlives the tool, holds none of the tool's handles.
+TEST_F(ExecCmdTest, DetachedCommandRunsInItsFolderWithItsVariablesAndHoldsNoHandleOfOurs) {
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+    HANDLE r = nullptr;
+    HANDLE w = nullptr;
+    ASSERT_TRUE(::CreatePipe(&r, &w, &sa, 0));
+    fw::UniqueHandle readEnd(r);
+    fw::UniqueHandle writeEnd(w);
+    ExecOptions options;
+    options.currentDir = m_dir.Path();
+    options.env = {{L"WENDRICK_TEST_VALUE", L"a & b"}};
+    ASSERT_TRUE(StartCmdDetached(L"\"\"" + TimeoutPath() + L"\" /t 2 /nobreak & echo [%WENDRICK_TEST_VALUE%]>out.txt\"",
+                                 options));
+    EXPECT_FALSE(Exists(m_dir / L"out.txt")) << "the start waited for the command";
+    writeEnd.Reset();
+    DWORD available = 0;
+    EXPECT_FALSE(::PeekNamedPipe(readEnd.Get(), nullptr, 0, nullptr, &available, nullptr))
+        << "the command holds our end of the pipe";
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    for (int i = 0; i < 100 && ReadBytes(m_dir / L"out.txt").empty(); ++i) ::Sleep(100);
+    EXPECT_EQ(ReadBytes(m_dir / L"out.txt"), "[a & b]\r\n");
+    EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
+}
+
+TEST_F(ExecCmdTest, SystemProgramsAreTheNativeOnesInTheWindowsFolder) {
+    wchar_t windows[MAX_PATH] = {};
+    ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    EXPECT_EQ(NativeSystemFolder(), std::wstring(windows) + L"\\System32");
+    PVOID old = nullptr;
+    ASSERT_TRUE(::Wow64DisableWow64FsRedirection(&old));
+    const WORD cmd = PeMachine(CommandInterpreterPath());
+    const bool fakePowerShell = Exists(PowerShellPath()) && Exists(TimeoutPath());
+    ::Wow64RevertWow64FsRedirection(old);
+    EXPECT_EQ(cmd, IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_TRUE(fakePowerShell) << "the test prefix lacks the fakes at their system paths";
+}
+
+// A program of the same name in our own folder or the current folder must not stand in for
+// the command interpreter or for PowerShell: the tool runs with administrator rights.
+TEST_F(ExecCmdTest, ProgramsNamedLikeSystemOnesInOurOrTheCurrentFolderNeverRun) {
+    TempDir current(L"current");
+    PlantedMarkers planted({GetExeDir(), current.Path(), m_dir.Path()});
+    ASSERT_TRUE(planted.Ok());
+    ScopedCurrentFolder cd(current.Path());
+    TempDir record(L"ps");
+    FakePowerShell fake(record.Path());
+    fake.SetOutput("Status : Success");
+    ExecOptions inToolFolder;
+    inToolFolder.currentDir = m_dir.Path();
+    std::wstring out;
+    ASSERT_TRUE(ExecCmdWithOutput(L"\"\"" + PowerShellPath() + L"\" -file \".\\x.ps1\"\"", &out, inToolFolder));
+    EXPECT_EQ(out, L"Status : Success");
+    EXPECT_EQ(fake.Calls().size(), 1u);
+    std::wstring echoed;
+    ASSERT_TRUE(ExecCmdWithOutput(L"echo plain", &echoed));
+    EXPECT_EQ(echoed, L"plain\r\n");
+    for (const std::wstring& ran : planted.Ran()) ADD_FAILURE() << "ran: " << ToUtf8(ran);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "system/ExecCmd.h"
+#include "system/ExeDir.h"
+#include "system/SystemPrograms.h"
+#include "tests/fakes/TestSupport.h"
+
 namespace {
 
 struct GateCase {
@@ -26,7 +31,7 @@ TEST_P(VersionGateTest, Decides) {
     EXPECT_EQ(IsSupportedVersion(c.major, c.minor, runner), c.expected);
     if (c.queries) {
         ASSERT_EQ(commands.size(), 1u);
-        EXPECT_EQ(commands[0], L"WMIC OS List status");
+        EXPECT_EQ(commands[0], L"\"\"" + WmicPath() + L"\" OS List status\"");
     } else {
         EXPECT_TRUE(commands.empty());
     }
@@ -61,6 +66,19 @@ TEST(VersionGate, ReadsTheVersionWindowsKeepsForTheProcess) {
     ReadOsVersion(&major, &minor);
     EXPECT_EQ(major, info.dwMajorVersion);
     EXPECT_EQ(minor, info.dwMinorVersion);
+}
+
+// The query runs the system's WMIC, never one lying in the program's or the current folder.
+TEST(VersionGate, QueryRunsTheSystemsWmic) {
+    testsupport::TempDir current(L"gate");
+    testsupport::PlantedMarkers planted({GetExeDir(), current.Path()});
+    ASSERT_TRUE(planted.Ok());
+    testsupport::ScopedCurrentFolder cd(current.Path());
+    std::wstring output;
+    EXPECT_TRUE(ExecCmdWithOutput(VersionQueryCommand(), &output));
+    // cmd says so when it cannot find the program.
+    EXPECT_EQ(output.find(L"识别为内部或外部命令"), std::wstring::npos) << testsupport::ToUtf8(output);
+    for (const std::wstring& ran : planted.Ran()) ADD_FAILURE() << "ran: " << testsupport::ToUtf8(ran);
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// CBufferedControl: the one paint path of the drawn controls. It answers WM_ERASEBKGND,
+// WM_PAINT and WM_PRINTCLIENT, and the owner-draw request of an owner-drawn button, by
+// drawing DoPaint into an off-screen bitmap made for that paint and copying it to the target.
+// It also holds the piece of the dialog's background picture that the control lies on.
+#pragma once
+#include "framework/Control.h"
+#include "framework/Gdi.h"
+#include "skin/BufferedPaint.h"
+#include "skin/PngResource.h"
+
+namespace skin {
+
+// Who paints the client on WM_PAINT and WM_PRINTCLIENT.
+enum class PaintAnswer {
+    Self,       // the control, through DoPaint
+    OwnerDraw,  // the system's button procedure, which asks the dialog to draw the item (DrawItem)
+};
+
+// What the control does with WM_ERASEBKGND.
+enum class EraseAnswer {
+    System,   // the system's procedure answers it
+    Nothing,  // reports the background erased and draws nothing: the paint covers the client
+    Paint,    // paints the control into the erase DC and reports the background erased
+};
+
+}  // namespace skin
+
+template <class TBase>
+class CBufferedControl : public TBase {
+public:
+    // Owner-draw request reflected by the dialog: the item rectangle, through the buffer.
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
+        if (!dis || !ReadyToPaint()) return;
+        PaintInto(dis->hDC, dis->rcItem);
+    }
+
+    // Background picture lent by the dialog, and the part of it under the control (picture pixels).
+    void SetBkImage(Gdiplus::Image* image) { m_pBkImage = image; }
+    void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
+
+protected:
+    CBufferedControl(skin::PaintAnswer paint, skin::EraseAnswer erase) : m_paint(paint), m_erase(erase) {}
+
+    // Draws the whole control into `dc` (the off-screen bitmap); `rc` is the control's rectangle.
+    virtual void DoPaint(HDC dc, const RECT& rc) = 0;
+    // False: nothing is drawn at all and the target keeps what it holds.
+    virtual bool ReadyToPaint() const { return true; }
+    // Every message but the paint trio; the default gives it to the system's procedure.
+    virtual LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) { return this->Default(msg, wp, lp); }
+
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) final {
+        switch (msg) {
+        case WM_ERASEBKGND:
+            if (m_erase == skin::EraseAnswer::System) break;
+            if (m_erase == skin::EraseAnswer::Paint) PaintClient(reinterpret_cast<HDC>(wp));
+            return TRUE;
+        case WM_PAINT:
+            if (m_paint == skin::PaintAnswer::OwnerDraw) return this->Default(msg, wp, lp);
+            {
+                fw::PaintDC dc(this->m_hWnd);
+                PaintClient(dc.Get());
+            }
+            return 0;
+        case WM_PRINTCLIENT:
+            if (m_paint == skin::PaintAnswer::OwnerDraw) return this->Default(msg, wp, lp);
+            PaintClient(reinterpret_cast<HDC>(wp));
+            return 0;
+        default:
+            break;
+        }
+        return ControlProc(msg, wp, lp);
+    }
+
+    // The background region stretched over `rc`; nothing without background picture.
+    void DrawBackground(Gdiplus::Graphics& g, const RECT& rc) const {
+        if (m_pBkImage) skin::DrawImageRegion(g, m_pBkImage, m_rcBkSrc, rc);
+    }
+
+    // Repaints at once (after the system's procedure may have drawn over the control).
+    void RepaintNow() {
+        if (::IsWindowVisible(this->m_hWnd))
+            ::RedrawWindow(this->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+
+    Gdiplus::Image* m_pBkImage = nullptr;
+    RECT m_rcBkSrc{};
+
+private:
+    void PaintClient(HDC target) {
+        if (ReadyToPaint()) PaintInto(target, this->GetClientRect());
+    }
+    void PaintInto(HDC target, const RECT& rc) {
+        skin::PaintBuffered(target, rc, [this, &rc](HDC dc) { DoPaint(dc, rc); });
+    }
+
+    skin::PaintAnswer m_paint;
+    skin::EraseAnswer m_erase;
+};

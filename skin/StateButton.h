@@ -1,0 +1,51 @@
+// CStateButton: what the two picture buttons share. An owner-drawn push button with four
+// state pictures (normal, hover, pressed, disabled) over a piece of its dialog's background,
+// whose look follows hover, press and leave; clicks reach the dialog as from any push button.
+#pragma once
+#include "framework/Control.h"
+#include "framework/Gdi.h"
+#include "skin/BufferedControl.h"
+#include "skin/ControlLayout.h"
+#include <string>
+
+class CStateButton : public CBufferedControl<CButton> {
+public:
+    ~CStateButton() override;
+
+    // Loads the four state pictures (results ignored; a missing one makes the button draw nothing).
+    void LoadImages(UINT normal, UINT hover, UINT pressed, UINT disabled);
+    // Deletes the state pictures; the owning dialog's WM_DESTROY calls it.
+    void ReleaseImages();
+
+    int GetState() const { return m_nState; }
+    BOOL IsTracking() const { return m_bTracking; }
+
+protected:
+    explicit CStateButton(skin::EraseAnswer erase);
+
+    // Whether hover, press and release at the message's client point change the look.
+    virtual bool LookFollowsPoint(LPARAM lp) const { return true; }
+    // The hover and press tracking; the system's procedure handles every message too.
+    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+    void SetState(int state);
+    bool AllImagesLoaded() const;
+    // The picture of the current state (the disabled one for a disabled window); null for none.
+    Gdiplus::Image* StatePicture() const;
+    // The caption text and its font, a copy of the parent's.
+    void SetCaptionText(const std::wstring& text, int sizeDelta, int weight);
+    // The caption, centred on one line in `rc`; nothing without caption text.
+    void DrawCaption(HDC dc, const RECT& rc, COLORREF color) const;
+
+    fw::Brush m_brBk;
+    fw::ImagePtr m_pImgNormal;
+    fw::ImagePtr m_pImgHover;
+    fw::ImagePtr m_pImgPressed;
+    fw::ImagePtr m_pImgDisabled;
+    int m_nState = skin::kStateNormal;
+    BOOL m_bTracking = FALSE;
+
+private:
+    std::wstring m_strText;
+    fw::Font m_font;
+};

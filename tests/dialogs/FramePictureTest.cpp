@@ -1,0 +1,99 @@
+// The frames of the prompt, progress and feedback pairs without their frame picture: each
+// logs which picture it missed and ends as before. And when a frame re-shows its content.
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "skin/LayeredFrame.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/fakes/TestSupport.h"
+#include "ui/ExecutePromptDlg.h"
+#include "ui/ProblemSolvingFeedbackDlg.h"
+#include "ui/PromptDlg.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using dialogtest::Script;
+
+constexpr UINT kNoSuchPicture = 9999;
+
+template <class Frame>
+class WithoutFramePicture : public Frame {
+public:
+    WithoutFramePicture() { this->m_config.frameImageId = kNoSuchPicture; }
+};
+
+// The records of the tool's log written since the fixture began.
+class LogTail {
+public:
+    LogTail() : m_path(CLogSave::GetInstance().LogDir() + L"Wendrick.txt"), m_start(Read().size()) {}
+    std::wstring Added() const {
+        const std::string all = Read();
+        return wlog::FromGbk(all.size() > m_start ? all.substr(m_start) : std::string());
+    }
+
+private:
+    std::string Read() const { return testsupport::ReadBytes(m_path); }
+    std::wstring m_path;
+    size_t m_start;
+};
+
+std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
+
+const wchar_t kRecord[] = L"加载框架图片失败，图片ID：9999";
+
+TEST(MissingFramePicture, PromptLogsThePictureAndEndsAtOnce) {
+    LogTail log;
+    WithoutFramePicture<CPromptDlg> dlg;
+    dlg.SetStyle(3);
+    Script script;
+    script.Guard(dlg, 3000);
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(script.GuardFired());
+    EXPECT_NE(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
+}
+
+TEST(MissingFramePicture, FeedbackLogsThePictureAndEndsAtOnce) {
+    LogTail log;
+    WithoutFramePicture<CProblemSolvingFeedbackDlg> dlg;
+    Script script;
+    script.Guard(dlg, 3000);
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(script.GuardFired());
+    EXPECT_NE(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
+}
+
+TEST(MissingFramePicture, ProgressLogsThePictureAndStillEndsOnTheCloseRequest) {
+    LogTail log;
+    WithoutFramePicture<CExecutePromptDlg> dlg;
+    Script script;
+    script.Guard(dlg).Then(100, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0); });
+    script.Start();
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_NE(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
+}
+
+// Only Wine stacks a frame over its own content; on Windows the re-show would only flicker.
+struct RestackCase {
+    bool underWine;
+    skin::FrameEvent event;
+    skin::ContentRestack expected;
+};
+
+class ContentRestack : public ::testing::TestWithParam<RestackCase> {};
+
+TEST_P(ContentRestack, OnlyUnderWine) {
+    const RestackCase c = GetParam();
+    EXPECT_EQ(c.expected, skin::RestackAfter(c.underWine, c.event));
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, ContentRestack, ::testing::Values(
+    RestackCase{false, skin::FrameEvent::kShown, skin::ContentRestack::kNone},
+    RestackCase{false, skin::FrameEvent::kActivated, skin::ContentRestack::kNone},
+    RestackCase{true, skin::FrameEvent::kShown, skin::ContentRestack::kAlways},
+    RestackCase{true, skin::FrameEvent::kActivated, skin::ContentRestack::kWhileFrameEnabled}));
+
+TEST(ContentRestackDetection, TheseTestsRunUnderWine) { EXPECT_TRUE(skin::RunsUnderWine()); }
+
+}  // namespace
