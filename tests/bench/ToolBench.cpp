@@ -20,7 +20,7 @@
 #include "res/resource.h"
 #include "system/SystemPrograms.h"
 #include "tests/bench/BenchDriver.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

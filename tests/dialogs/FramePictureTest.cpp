@@ -4,7 +4,7 @@
 #include "log/LogSave.h"
 #include "skin/LayeredFrame.h"
 #include "tests/dialogs/DialogTestSupport.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include "ui/PromptDlg.h"

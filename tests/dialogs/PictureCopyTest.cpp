@@ -11,18 +11,6 @@
 
 namespace {
 
-// The GDI+ session for the test program.
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<fw::GdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<fw::GdiplusSession> m_session;
-};
-
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
-
 // The picture stretched to 1.5 times its size over a grey 32-bit DIB, as its pixels.
 std::vector<uint32_t> Drawn(Gdiplus::Image* image) {
     const int w = static_cast<int>(image->GetWidth()) * 3 / 2, h = static_cast<int>(image->GetHeight()) * 3 / 2;

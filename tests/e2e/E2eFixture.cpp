@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "hotspot/HotspotScript.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "framework/Gdi.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {

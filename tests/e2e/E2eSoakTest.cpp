@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {

@@ -4,7 +4,7 @@
 // neither during a creation nor at the folder removal.
 #include "tests/e2e/E2eFixture.h"
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {

@@ -2,7 +2,7 @@
 // the main window, and a start without the main frame's picture.
 #include "tests/e2e/E2eFixture.h"
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <cstdlib>
 #include <functional>

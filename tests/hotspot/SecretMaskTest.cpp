@@ -11,7 +11,7 @@
 
 #include "hotspot/WifiHotspot.h"
 #include "res/Texts.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

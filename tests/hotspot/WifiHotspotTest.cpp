@@ -7,7 +7,7 @@
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "system/SystemPrograms.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/hotspot/ScriptExpectations.h"
 #include "tests/log/LogTestUtil.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "log/Gbk.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/log/LogTestUtil.h"
 
 using namespace testsupport;

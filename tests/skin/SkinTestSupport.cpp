@@ -145,16 +145,4 @@ void TestDialog::Resize(CWindow& control, int width, int height, int x, int y) {
     control.MoveWindow(pos.x, pos.y, width, height, TRUE);
 }
 
-// GDI+ for the whole test program.
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<fw::GdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<fw::GdiplusSession> m_session;
-};
-
-const auto* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
-
 }  // namespace skintest

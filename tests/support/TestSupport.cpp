@@ -1,4 +1,4 @@
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <atomic>
 
