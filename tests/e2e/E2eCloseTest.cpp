@@ -11,8 +11,6 @@
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
 enum class CloseBy { kCloseButton, kTaskBar };
 
 struct Answer {

@@ -7,8 +7,6 @@
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
 std::string Text(const RECT& rc) {
     return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + ", " +
            std::to_string(rc.bottom) + ")";

@@ -13,15 +13,6 @@
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
-std::string Gbk(const std::wstring& text) {
-    const int n = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
-    return bytes;
-}
-
 // Every process of that image name (our fakes only run inside this prefix).
 std::vector<DWORD> ProcessesNamed(const wchar_t* name) {
     std::vector<DWORD> ids;

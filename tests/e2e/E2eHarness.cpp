@@ -110,6 +110,17 @@ std::wstring DecodeGbk(const std::string& bytes, bool strict, bool* ok) {
 
 }  // namespace
 
+// ---- Texts ----------------------------------------------------------------------------------
+
+std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
+
+std::string Gbk(const std::wstring& text) {
+    const int n = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
+    return bytes;
+}
+
 // ---- Paths ----------------------------------------------------------------------------------
 
 std::wstring WinePath(const char* unixPath) {

@@ -33,6 +33,11 @@ std::vector<std::wstring> ListNames(const std::wstring& folder);  // files and f
 bool FolderExists(const std::wstring& path);
 std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path);  // CR LF or LF lines
 
+// ---- Texts ----------------------------------------------------------------------------------
+
+std::string U8(const std::wstring& text);   // UTF-8: expectations on it print readably
+std::string Gbk(const std::wstring& text);  // code page 936, as PowerShell prints for the tool
+
 // ---- The tool folder ------------------------------------------------------------------------
 
 struct FeedbackSettings {

@@ -11,8 +11,6 @@
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
 // True when no prompt shows up within ms.
 bool NoPromptWithin(ToolTest* test, DWORD pid, DWORD ms) {
     (void)test;

@@ -10,8 +10,6 @@
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
 const wchar_t kSsid[] = L"Soak 热点";
 const wchar_t kPassword[] = L"soak-pass-密码";
 

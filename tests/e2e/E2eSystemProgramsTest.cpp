@@ -9,8 +9,6 @@
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
 struct Planting {
     const char* name;
     const wchar_t* folderName;  // of the tool's folder, inside a parent of the test's own

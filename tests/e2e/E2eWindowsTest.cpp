@@ -12,8 +12,6 @@
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
-
 HWND FindTopWindow(DWORD pid, const std::function<bool(HWND)>& match) {
     for (HWND w : VisibleTopWindows(pid)) {
         if (match(w)) return w;

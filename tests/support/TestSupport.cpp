@@ -175,4 +175,27 @@ std::wstring FromUtf8(const std::string& s) {
     return out;
 }
 
+std::wstring Wrap(const std::wstring& text, size_t width) {
+    std::wstring out;
+    size_t column = 0;
+    for (wchar_t c : text) {
+        if (c == L'\n') column = 0;
+        else if (c != L'\r' && column == width) {
+            out += L"\r\n";
+            column = 0;
+        }
+        if (c != L'\r' && c != L'\n') ++column;
+        out += c;
+    }
+    return out;
+}
+
+std::wstring WithoutLineEnds(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c != L'\r' && c != L'\n') out += c;
+    }
+    return out;
+}
+
 }  // namespace testsupport

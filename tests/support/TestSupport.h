@@ -93,4 +93,9 @@ std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::wstring FullPath(const std::wstring& path);
 
+// Console output as a record shows it: broken after every `width` characters of a line, as a
+// console of that width does; and joined again, without its line ends.
+std::wstring Wrap(const std::wstring& text, size_t width);
+std::wstring WithoutLineEnds(const std::wstring& text);
+
 }  // namespace testsupport
