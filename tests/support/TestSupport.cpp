@@ -22,12 +22,17 @@ std::wstring FullPath(const std::wstring& path) {
     return n > 0 && n < buf.size() ? std::wstring(buf.data(), n) : path;
 }
 
-TempDir::TempDir(const std::wstring& name) {
+std::wstring SystemTempFolder() {
     wchar_t tmp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH + 1, tmp);
-    std::wstring base = FullPath(tmp);
-    if (!base.empty() && base.back() == L'\\') base.pop_back();
-    base += L"\\wendrick-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++g_counter);
+    std::wstring folder = FullPath(tmp);
+    if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    return folder;
+}
+
+TempDir::TempDir(const std::wstring& name) {
+    const std::wstring base = SystemTempFolder() + L"\\wendrick-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++g_counter);
     ::CreateDirectoryW(base.c_str(), nullptr);
     m_path = base + L"\\" + name;
     ::CreateDirectoryW(m_path.c_str(), nullptr);

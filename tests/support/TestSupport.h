@@ -92,6 +92,8 @@ void RemoveTree(const std::wstring& path);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::wstring FullPath(const std::wstring& path);
+// The system's folder for temporary files, in full and without a closing backslash.
+std::wstring SystemTempFolder();
 
 // Console output as a record shows it: broken after every `width` characters of a line, as a
 // console of that width does; and joined again, without its line ends.
