@@ -4,6 +4,7 @@
 
 #include "res/Texts.h"
 #include "system/SystemPrograms.h"
+#include "system/Text.h"
 
 namespace folder_removal {
 
@@ -14,11 +15,6 @@ const wchar_t* const kOwnFiles[] = {
     L"CorvaneFeedbackInformation.ini",
     texts::kScriptFileName,
 };
-
-bool SameName(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
-}
 
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 

@@ -2,20 +2,35 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <objidl.h>
-#include <gdiplus.h>
 
 #include "app/TovrinWendrickDlg.h"
+#include "framework/Fault.h"
+#include "framework/Gdi.h"
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "res/Texts.h"
+
+#include <cwchar>
+#include <string>
 
 CTovrinWendrickApp theApp;
 
 namespace {
-ULONG_PTR g_gdiplusToken = 0;
-Gdiplus::GdiplusStartupInput g_gdiplusInput;  // version 1, no debug callback
+
+// A handler threw inside a window procedure: the record says which message.
+void LogWindowFault(HWND, UINT msg) {
+    wchar_t number[16];
+    std::swprintf(number, 16, L"0x%04X", msg);
+    CLogSave::GetInstance().WriteLog(ToGbk(std::wstring(texts::kLogWindowFault) + number), texts::kLogFileName,
+                                     true);
+}
+
 }  // namespace
 
 BOOL CTovrinWendrickApp::InitInstance() {
-    Gdiplus::GdiplusStartup(&g_gdiplusToken, &g_gdiplusInput, nullptr);
+    fw::SetFaultReporter(&LogWindowFault);
+    // GDI+ lives as long as the run: every picture is gone before the session ends.
+    fw::GdiplusSession gdiplus;
 
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof(icc);
@@ -29,8 +44,6 @@ BOOL CTovrinWendrickApp::InitInstance() {
         dlg.DoModal();
         m_pMainWnd = nullptr;
     }
-
-    Gdiplus::GdiplusShutdown(g_gdiplusToken);
     // No message loop of our own: the run ends here.
     return FALSE;
 }

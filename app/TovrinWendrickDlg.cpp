@@ -2,47 +2,16 @@
 
 #include "app/AboutDlg.h"
 #include "app/FolderRemoval.h"
-#include "hotspot/CreateCommand.h"
-#include "res/PromptStyle.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "system/ExeDir.h"
 #include "ui/MainLayout.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
-#include "ui/PromptDlg.h"
-
-#include <cstdlib>
-
-namespace {
-
-LayeredFrameConfig MainFrameConfig() {
-    LayeredFrameConfig c;
-    c.pair = skin::kMainPair;
-    c.frameImageId = IDB_MAIN_FRAME;
-    c.contentTemplateId = IDD_WENDRICK_DIALOG;
-    return c;
-}
-
-std::wstring ExeFileName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n == 0) return std::wstring();
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
+#include "ui/StartupChecks.h"
 
 // The main frame never moves its content; it only follows it.
 CTovrinWendrickDlg::CTovrinWendrickDlg(HWND parent)
-    : CLayeredFrame(IDD_TOVRINWENDRICK_DIALOG, parent, MainFrameConfig(), FALSE) {
+    : CPairFrame(IDD_TOVRINWENDRICK_DIALOG, parent, {skin::kMainPair, IDB_MAIN_FRAME, IDD_WENDRICK_DIALOG}, FALSE) {
     m_hIcon = ::LoadIconW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
@@ -65,10 +34,6 @@ void CTovrinWendrickDlg::OnFrameInitStart() {
     m_fScale = MeasureScreenScale();
 }
 
-std::unique_ptr<CContentDialog> CTovrinWendrickDlg::CreateContentObject() {
-    return std::make_unique<CWendrickDlg>(nullptr);
-}
-
 // The content goes into the screen-centred rectangle; its first move brings the frame along.
 RECT CTovrinWendrickDlg::ContentPlacementFrame(const RECT&, SIZE) const {
     return mainui::MainFrameRect(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), m_fScale);
@@ -88,11 +53,11 @@ bool CTovrinWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
         result = reinterpret_cast<LRESULT>(m_hIcon);
         return true;
     case WM_DESTROY:
-        CLayeredFrame::OnMessage(msg, wp, lp, result);
+        CPairFrame::OnMessage(msg, wp, lp, result);
         OnDestroy();
         return true;
     default:
-        return CLayeredFrame::OnMessage(msg, wp, lp, result);
+        return CPairFrame::OnMessage(msg, wp, lp, result);
     }
 }
 
@@ -126,24 +91,17 @@ void CTovrinWendrickDlg::OnClose() {
         feedback.DoModal();
         m_bClosing = FALSE;
     }
-    CLayeredFrame::OnClose();
+    CPairFrame::OnClose();
 }
 
 // Without its frame the tool cannot show itself: a failed start like a failed start-up check
 // (the record is written already), so no feedback question and no folder removal.
-void CTovrinWendrickDlg::OnFrameImageMissing() {
-    CPromptDlg prompt(nullptr);
-    prompt.m_fScale = m_fScale;
-    prompt.SetText(texts::kInitFailed);
-    prompt.SetStyle(PromptStyle::Confirm);
-    prompt.DoModal();
-    std::exit(0);
-}
+void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(texts::kInitFailed, m_fScale); }
 
 // After the default processing the frame picture and the content object are gone.
 void CTovrinWendrickDlg::OnDestroy() { RemoveOwnFolder(); }
 
 BOOL CTovrinWendrickDlg::RemoveOwnFolder() {
-    folder_removal::StartFolderRemoval(GetExeDir(), ExeFileName());
+    folder_removal::StartFolderRemoval(GetExeDir(), GetExeFileName());
     return TRUE;
 }

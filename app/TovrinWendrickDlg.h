@@ -2,15 +2,13 @@
 // and the system menu with the about entry, asks for feedback when the tool is closed and
 // starts the removal of the tool's folder when it is destroyed.
 #pragma once
-#include "skin/LayeredFrame.h"
+#include "skin/PairFrame.h"
 #include "ui/WendrickDlg.h"
 
-class CTovrinWendrickDlg : public CLayeredFrame {
+class CTovrinWendrickDlg : public CPairFrame<CWendrickDlg> {
 public:
     explicit CTovrinWendrickDlg(HWND parent = nullptr);
     ~CTovrinWendrickDlg() override;
-
-    CWendrickDlg* Content() const { return static_cast<CWendrickDlg*>(m_pContentDlg.get()); }
 
     // Starts the hidden removal of the tool's folder (only when it holds nothing but the
     // tool's own files). Always TRUE.
@@ -20,7 +18,6 @@ public:
 
 protected:
     void OnFrameInitStart() override;
-    std::unique_ptr<CContentDialog> CreateContentObject() override;
     RECT ContentPlacementFrame(const RECT& windowRect, SIZE frameSize) const override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     void OnClose() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "feedback/FeedbackApi.h"
+#include "framework/Handle.h"
 
 class CFeedbackInfoDll {
 public:
@@ -20,7 +21,7 @@ public:
     // FALSE at the first one missing (the module stays loaded until Free).
     BOOL Load(const std::wstring& dir);
     void Free();
-    bool IsLoaded() const { return m_hModule != nullptr; }
+    bool IsLoaded() const { return static_cast<bool>(m_module); }
 
     // Fills the six service strings; 0 on failure (the strings are left as they were).
     int InitFreedbackDll(std::wstring (*info)[FEEDBACK_INFO_COUNT]);
@@ -33,18 +34,21 @@ public:
     int OpenUseAgreementUrl();
 
 private:
-    void ClearEntryPoints();
+    // The library's eleven exports, in the order of its interface; all null until found.
+    struct EntryPoints {
+        PFN_InitFreedbackDll initFreedbackDll;
+        PFN_FeedbackQuestion feedbackQuestion;
+        PFN_OpenUrl openUrl;
+        PFN_GetInterNetState getInterNetState;
+        PFN_CustomerFeedback customerFeedback;
+        PFN_CustomerFeedbackEx customerFeedbackEx;
+        PFN_WriteCustomerFeedbackInfoFile writeCustomerFeedbackInfoFile;
+        PFN_GetToolIsNewVersion getToolIsNewVersion;
+        PFN_GetToolIsNewVersionDown getToolIsNewVersionDown;
+        PFN_OpenToolDownUrl openToolDownUrl;
+        PFN_OpenUseAgreementUrl openUseAgreementUrl;
+    };
 
-    HMODULE m_hModule = nullptr;
-    PFN_InitFreedbackDll m_pfnInitFreedbackDll = nullptr;
-    PFN_FeedbackQuestion m_pfnFeedbackQuestion = nullptr;
-    PFN_OpenUrl m_pfnOpenUrl = nullptr;
-    PFN_GetInterNetState m_pfnGetInterNetState = nullptr;
-    PFN_CustomerFeedback m_pfnCustomerFeedback = nullptr;
-    PFN_CustomerFeedbackEx m_pfnCustomerFeedbackEx = nullptr;
-    PFN_WriteCustomerFeedbackInfoFile m_pfnWriteCustomerFeedbackInfoFile = nullptr;
-    PFN_GetToolIsNewVersion m_pfnGetToolIsNewVersion = nullptr;
-    PFN_GetToolIsNewVersionDown m_pfnGetToolIsNewVersionDown = nullptr;
-    PFN_OpenToolDownUrl m_pfnOpenToolDownUrl = nullptr;
-    PFN_OpenUseAgreementUrl m_pfnOpenUseAgreementUrl = nullptr;
+    fw::UniqueModule m_module;
+    EntryPoints m_fn = {};
 };

@@ -1,4 +1,5 @@
 #include "framework/Control.h"
+#include "framework/Fault.h"
 
 CControl::~CControl() { UnsubclassWindow(); }
 
@@ -29,12 +30,19 @@ LRESULT CControl::Default(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK CControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = dynamic_cast<CControl*>(CWindow::FromHandle(hwnd));
-    if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        WNDPROC old = self->m_oldProc;
-        self->UnsubclassWindow();
-        return ::CallWindowProcW(old, hwnd, msg, wp, lp);
+    try {
+        auto* self = dynamic_cast<CControl*>(CWindow::FromHandle(hwnd));
+        if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
+        if (msg == WM_NCDESTROY) {
+            WNDPROC old = self->m_oldProc;
+            self->UnsubclassWindow();
+            return ::CallWindowProcW(old, hwnd, msg, wp, lp);
+        }
+        return self->WindowProc(msg, wp, lp);
+    } catch (...) {
+        fw::ReportFault(hwnd, msg);
+        // The control's own procedure answers instead, so it goes on working (and painting).
+        auto* self = dynamic_cast<CControl*>(CWindow::FromHandle(hwnd));
+        return self ? self->Default(msg, wp, lp) : ::DefWindowProcW(hwnd, msg, wp, lp);
     }
-    return self->WindowProc(msg, wp, lp);
 }

@@ -1,5 +1,6 @@
 #include "framework/Dialog.h"
 #include "framework/App.h"
+#include "framework/Fault.h"
 
 namespace {
 
@@ -88,22 +89,34 @@ void CDialog::DDX_Control(int id, CControl& control) {
 }
 
 bool CDialog::OnCommand(WORD id, WORD code, HWND control) {
-    if (code != BN_CLICKED) return false;
+    return code == BN_CLICKED && OnButtonClicked(id);
+}
+
+bool CDialog::OnButtonClicked(WORD id) {
     if (id == IDOK) { OnOK(); return true; }
     if (id == IDCANCEL) { OnCancel(); return true; }
     return false;
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    CDialog* self = nullptr;
-    if (msg == WM_INITDIALOG) {
-        self = reinterpret_cast<CDialog*>(lp);
-        self->Attach(hwnd);
-    } else {
-        self = dynamic_cast<CDialog*>(CWindow::FromHandle(hwnd));
+    try {
+        CDialog* self = nullptr;
+        if (msg == WM_INITDIALOG) {
+            self = reinterpret_cast<CDialog*>(lp);
+            self->Attach(hwnd);
+        } else {
+            self = dynamic_cast<CDialog*>(CWindow::FromHandle(hwnd));
+        }
+        if (!self) return FALSE;
+        return self->HandleMessage(msg, wp, lp);
+    } catch (...) {
+        fw::ReportFault(hwnd, msg);
+        // The last message still unbinds the object, or it would hold a dead handle.
+        if (msg == WM_NCDESTROY) {
+            if (auto* self = dynamic_cast<CDialog*>(CWindow::FromHandle(hwnd))) self->Detach();
+        }
+        return FALSE;  // the dialog manager's default processing
     }
-    if (!self) return FALSE;
-    return self->HandleMessage(msg, wp, lp);
 }
 
 INT_PTR CDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

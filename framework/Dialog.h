@@ -33,8 +33,10 @@ protected:
     // Message dispatch that each dialog fills in. Return true when handled; `result` is the
     // message's result. Unhandled messages get the dialog manager's default processing.
     virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) { return false; }
-    // WM_COMMAND; the default maps IDOK and IDCANCEL to OnOK and OnCancel.
+    // WM_COMMAND; the default hands BN_CLICKED to OnButtonClicked.
     virtual bool OnCommand(WORD id, WORD code, HWND control);
+    // BN_CLICKED of button `id`; the default maps IDOK and IDCANCEL to OnOK and OnCancel.
+    virtual bool OnButtonClicked(WORD id);
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     // WM_CLOSE; the default ends the dialog as the cancel command does.

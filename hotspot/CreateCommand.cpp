@@ -3,7 +3,6 @@
 #include "hotspot/HotspotMessages.h"
 #include "hotspot/WifiHotspot.h"
 #include "res/Texts.h"
-#include "res/resource.h"
 
 CCreateCommand::CCreateCommand(ICreateCommandHost& host, CWifiHotspot& hotspot)
     : m_host(host), m_hotspot(hotspot) {}
@@ -13,14 +12,14 @@ void CCreateCommand::ShowMessage(const wchar_t* text) {
 }
 
 bool CCreateCommand::ReadAndStoreTexts() {
-    const std::wstring ssid = m_host.ReadEditText(IDC_EDIT_SSID);
+    const std::wstring ssid = m_host.ReadSsid();
     if (ssid.empty()) {
         ShowMessage(texts::kEnterSsid);
         return false;
     }
     m_hotspot.m_strSsid = ssid;
 
-    const std::wstring password = m_host.ReadEditText(IDC_EDIT_PASSWORD);
+    const std::wstring password = m_host.ReadPassword();
     if (password.empty()) {
         ShowMessage(texts::kEnterPassword);
         return false;

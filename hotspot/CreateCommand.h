@@ -30,7 +30,9 @@ public:
     virtual ~ICreateCommandHost() = default;
     // The mouse cursor lies in the create button's click area.
     virtual BOOL IsCursorInCreateButton() = 0;
-    virtual std::wstring ReadEditText(int controlId) = 0;
+    // The hotspot name and the password as typed.
+    virtual std::wstring ReadSsid() = 0;
+    virtual std::wstring ReadPassword() = 0;
     // A modal prompt; the result is IDOK only when the user confirmed.
     virtual INT_PTR RunPrompt(const std::wstring& text, int style) = 0;
     // A new, not yet shown progress window.

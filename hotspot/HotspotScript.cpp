@@ -1,6 +1,7 @@
 #include "hotspot/HotspotScript.h"
 
 #include "framework/Handle.h"
+#include "system/Text.h"
 
 namespace {
 
@@ -86,14 +87,10 @@ BOOL CHotspotScript::RemoveScriptFile(const std::wstring& path) {
 
 BOOL CHotspotScript::WriteScriptFile(std::wstring path, std::wstring ssid, std::wstring password) {
     const std::wstring text = BuildScriptText(ssid, password);
-    std::string bytes = "\xEF\xBB\xBF";
-    const int len = static_cast<int>(text.size());
     // A lone surrogate would become U+FFFD: a hotspot with another passphrase than the typed one.
-    const int utf8 = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), len, nullptr, 0, nullptr, nullptr);
-    if (utf8 <= 0) return FALSE;
-    bytes.resize(3 + static_cast<size_t>(utf8));
-    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), len, &bytes[3], utf8, nullptr, nullptr);
-    bytes += "\r\n";
+    std::string utf8;
+    if (text.empty() || !ToUtf8Exact(text, &utf8)) return FALSE;
+    const std::string bytes = "\xEF\xBB\xBF" + utf8 + "\r\n";
 
     // CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL fails on a hidden or system file, so a leftover
     // goes first; one held open by someone else stays, and the open below fails.

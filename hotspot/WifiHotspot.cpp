@@ -66,14 +66,14 @@ BOOL CWifiHotspot::StartCreateThread() {
     }
     std::unique_ptr<CreateJob> job(new CreateJob{this, m_strSsid, m_strPassword});
     ::ResetEvent(m_jobIdle.Get());
-    HANDLE thread = ::CreateThread(nullptr, 0, CreateHotspotThreadProc, job.get(), 0, nullptr);
+    // The job runs detached: its handle is closed as soon as it runs.
+    fw::UniqueHandle thread(::CreateThread(nullptr, 0, CreateHotspotThreadProc, job.get(), 0, nullptr));
     if (!thread) {
         ::SetEvent(m_jobIdle.Get());
         Log(texts::kLogThreadFailed);
         return FALSE;
     }
     job.release();
-    ::CloseHandle(thread);
     return TRUE;
 }
 

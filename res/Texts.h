@@ -40,6 +40,8 @@ constexpr const wchar_t* kLogLoadDllFailed     = L"加载反馈DLL失败";
 constexpr const wchar_t* kLogInitDllFailed     = L"初始化反馈DLL失败";
 // Followed by the picture's resource id.
 constexpr const wchar_t* kLogFramePictureMissing = L"加载框架图片失败，图片ID：";
+// Followed by the message number; the window went on with the message's default processing.
+constexpr const wchar_t* kLogWindowFault       = L"处理窗口消息时出现异常，消息：";
 constexpr const wchar_t* kLogThreadFailed      = L"创建-创建WIFI热点线程失败";
 constexpr const wchar_t* kLogWriteScriptFailed = L"写创建WIFI热点文件失败";
 constexpr const wchar_t* kLogRunScriptFailed   = L"热行创建WIFI热点文件失败";

@@ -5,6 +5,7 @@
 
 #include "framework/Handle.h"
 #include "system/SystemPrograms.h"
+#include "system/Text.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ std::wstring VariableName(const std::wstring& entry) {
     // Entries such as "=C:=C:\dir" keep their leading '=' in the name.
     const size_t eq = entry.find(L'=', 1);
     return entry.substr(0, eq);
-}
-
-bool SameName(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 const wchar_t kCmdPrefix[] = L"cmd /C ";

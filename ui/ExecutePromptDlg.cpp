@@ -1,24 +1,9 @@
 #include "ui/ExecutePromptDlg.h"
 #include "res/resource.h"
 
-namespace {
-LayeredFrameConfig ProgressConfig() {
-    LayeredFrameConfig c;
-    c.pair = skin::kProgressPair;
-    c.frameImageId = IDB_PROGRESS_FRAME;
-    c.contentTemplateId = IDD_EXECUTE_PROMPT_CHILD;
-    c.smoothFrame = true;
-    return c;
-}
-}  // namespace
-
-CExecutePromptDlg::CExecutePromptDlg(HWND parent) : CLayeredFrame(IDD_EXECUTE_PROMPT, parent, ProgressConfig(), TRUE) {}
-
-std::unique_ptr<CContentDialog> CExecutePromptDlg::CreateContentObject() {
-    auto content = std::make_unique<CExecutePromptChildDlg>();
-    content->SetText(m_strText);
-    return content;
-}
+CExecutePromptDlg::CExecutePromptDlg(HWND parent)
+    : CPairFrame(IDD_EXECUTE_PROMPT, parent,
+                 {skin::kProgressPair, IDB_PROGRESS_FRAME, IDD_EXECUTE_PROMPT_CHILD, /*smoothFrame*/ true}, TRUE) {}
 
 bool CExecutePromptDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (msg == WM_CLOSE_EXECUTE_PROMPT) {
@@ -31,5 +16,5 @@ bool CExecutePromptDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
         result = 0;
         return true;
     }
-    return CLayeredFrame::OnMessage(msg, wp, lp, result);
+    return CPairFrame::OnMessage(msg, wp, lp, result);
 }

@@ -3,24 +3,20 @@
 // and ends it with IDOK, so the main window stays disabled until the job has ended.
 #pragma once
 #include "hotspot/HotspotMessages.h"
-#include "skin/LayeredFrame.h"
+#include "skin/PairFrame.h"
 #include "ui/ExecutePromptChildDlg.h"
 #include <string>
 
-class CExecutePromptDlg : public CLayeredFrame {
+class CExecutePromptDlg : public CPairFrame<CExecutePromptChildDlg> {
 public:
     explicit CExecutePromptDlg(HWND parent = nullptr);
 
     void SetText(std::wstring text) { m_strText = std::move(text); }
 
-    CExecutePromptChildDlg* Content() const {
-        return static_cast<CExecutePromptChildDlg*>(m_pContentDlg.get());
-    }
-
     std::wstring m_strText;
 
 protected:
-    std::unique_ptr<CContentDialog> CreateContentObject() override;
+    void PrepareContent(CExecutePromptChildDlg& content) override { content.SetText(m_strText); }
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     // Alt+F4, the close command, WM_CLOSE, IDOK and IDCANCEL change nothing.
     void OnOK() override {}

@@ -1,9 +1,9 @@
 #include "ui/ProblemSolvingFeedbackChildDlg.h"
 #include "feedback/FeedbackInfoDll.h"
+#include "framework/SysString.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "ui/FeedbackLayout.h"
-#include <oleauto.h>
 #include <cwchar>
 #include <ctime>
 
@@ -49,14 +49,13 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls(BOOL first) {
                       IDB_MORE_SOLUTIONS_HOVER, IDB_MORE_SOLUTIONS_PRESSED, IDB_MORE_SOLUTIONS_DISABLED);
 }
 
-bool CProblemSolvingFeedbackChildDlg::OnCommand(WORD id, WORD code, HWND control) {
-    if (code != BN_CLICKED) return CContentDialog::OnCommand(id, code, control);
+bool CProblemSolvingFeedbackChildDlg::OnButtonClicked(WORD id) {
     switch (id) {
     case IDC_FEEDBACK_CLOSE: OnBnClickedClose(); return true;
     case IDC_FEEDBACK_SOLVED: OnBnClickedSolved(); return true;
     case IDC_FEEDBACK_UNSOLVED: OnBnClickedUnsolved(); return true;
     case IDC_FEEDBACK_MORE: OnBnClickedMoreSolutions(); return true;
-    default: return CContentDialog::OnCommand(id, code, control);
+    default: return CContentDialog::OnButtonClicked(id);
     }
 }
 
@@ -86,8 +85,7 @@ void CProblemSolvingFeedbackChildDlg::SendAnswerAndClose(int answer) {
 void CProblemSolvingFeedbackChildDlg::OnBnClickedMoreSolutions() {
     if (!m_pFeedbackDll || !m_pServiceInfo) return;
     const std::wstring& url = (*m_pServiceInfo)[kMoreSolutionsServiceIndex];
-    BSTR copy = ::SysAllocStringLen(url.c_str(), static_cast<UINT>(url.size()));
-    if (!copy) return;
-    m_pFeedbackDll->OpenUrl(copy);
-    ::SysFreeString(copy);
+    fw::SysString copy(url);
+    if (!copy.Get()) return;
+    m_pFeedbackDll->OpenUrl(copy.Get());
 }

@@ -36,7 +36,7 @@ protected:
     void DoDataExchange() override;
     void LayoutControls(BOOL first) override;
     RECT BackgroundRect() const override { return m_rcClient; }
-    bool OnCommand(WORD id, WORD code, HWND control) override;
+    bool OnButtonClicked(WORD id) override;
 
     void OnBnClickedClose();
     void OnBnClickedSolved();

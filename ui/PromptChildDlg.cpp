@@ -1,6 +1,5 @@
 #include "ui/PromptChildDlg.h"
 #include "res/resource.h"
-#include "ui/PromptDlg.h"
 #include "ui/PromptLayout.h"
 
 CPromptChildDlg::CPromptChildDlg(HWND parent)
@@ -62,13 +61,12 @@ void CPromptChildDlg::CenterFirstButton() {
     m_btnFirst.MoveWindow(ui::ComputePromptLayout(GetClientRect(), m_fScale).firstCentred, TRUE);
 }
 
-bool CPromptChildDlg::OnCommand(WORD id, WORD code, HWND control) {
-    if (code != BN_CLICKED) return CContentDialog::OnCommand(id, code, control);
+bool CPromptChildDlg::OnButtonClicked(WORD id) {
     HWND frame = GetParent();
     switch (id) {
     case IDC_PROMPT_CLOSE: ::SendMessageW(frame, WM_CLOSE, 0, 0); return true;
     case IDC_PROMPT_FIRST: ::SendMessageW(frame, WM_PROMPT_ANSWER, kPromptAnswerFirst, 0); return true;
     case IDC_PROMPT_SECOND: ::SendMessageW(frame, WM_PROMPT_ANSWER, kPromptAnswerSecond, 0); return true;
-    default: return CContentDialog::OnCommand(id, code, control);
+    default: return CContentDialog::OnButtonClicked(id);
     }
 }

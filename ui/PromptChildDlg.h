@@ -6,6 +6,11 @@
 #include "skin/PngButton.h"
 #include <string>
 
+// From the prompt's content to its frame; wParam the answer, lParam 0.
+constexpr UINT WM_PROMPT_ANSWER = WM_USER + 533;  // 0x615
+constexpr WPARAM kPromptAnswerFirst = 1;
+constexpr WPARAM kPromptAnswerSecond = 2;
+
 class CPromptChildDlg : public CContentDialog {
 public:
     explicit CPromptChildDlg(HWND parent = nullptr);
@@ -23,7 +28,7 @@ public:
 protected:
     void DoDataExchange() override;
     void LayoutControls(BOOL first) override;
-    bool OnCommand(WORD id, WORD code, HWND control) override;
+    bool OnButtonClicked(WORD id) override;
 
 private:
     void CenterFirstButton();

@@ -1,23 +1,12 @@
 #include "ui/PromptDlg.h"
 #include "res/resource.h"
 
-namespace {
-LayeredFrameConfig PromptConfig() {
-    LayeredFrameConfig c;
-    c.pair = skin::kPromptPair;
-    c.frameImageId = IDB_PROMPT_FRAME;
-    c.contentTemplateId = IDD_PROMPT_CHILD;
-    return c;
-}
-}  // namespace
+CPromptDlg::CPromptDlg(HWND parent)
+    : CPairFrame(IDD_PROMPT, parent, {skin::kPromptPair, IDB_PROMPT_FRAME, IDD_PROMPT_CHILD}, TRUE) {}
 
-CPromptDlg::CPromptDlg(HWND parent) : CLayeredFrame(IDD_PROMPT, parent, PromptConfig(), TRUE) {}
-
-std::unique_ptr<CContentDialog> CPromptDlg::CreateContentObject() {
-    auto content = std::make_unique<CPromptChildDlg>();
-    content->SetText(m_strText);
-    content->SetStyle(m_nStyle);
-    return content;
+void CPromptDlg::PrepareContent(CPromptChildDlg& content) {
+    content.SetText(m_strText);
+    content.SetStyle(m_nStyle);
 }
 
 bool CPromptDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -27,5 +16,13 @@ bool CPromptDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         result = 0;
         return true;
     }
-    return CLayeredFrame::OnMessage(msg, wp, lp, result);
+    return CPairFrame::OnMessage(msg, wp, lp, result);
+}
+
+INT_PTR ShowPrompt(HWND parent, float scale, const std::wstring& text, int style) {
+    CPromptDlg prompt(parent);
+    prompt.m_fScale = scale;
+    prompt.SetText(text);
+    prompt.SetStyle(style);
+    return prompt.DoModal();
 }

@@ -2,16 +2,11 @@
 // the first button and IDCANCEL for the second button or the close button.
 #pragma once
 #include "res/PromptStyle.h"
-#include "skin/LayeredFrame.h"
+#include "skin/PairFrame.h"
 #include "ui/PromptChildDlg.h"
 #include <string>
 
-// From the prompt's content to its frame; wParam the answer, lParam 0.
-constexpr UINT WM_PROMPT_ANSWER = WM_USER + 533;  // 0x615
-constexpr WPARAM kPromptAnswerFirst = 1;
-constexpr WPARAM kPromptAnswerSecond = 2;
-
-class CPromptDlg : public CLayeredFrame {
+class CPromptDlg : public CPairFrame<CPromptChildDlg> {
 public:
     explicit CPromptDlg(HWND parent = nullptr);
 
@@ -19,12 +14,13 @@ public:
     // A PromptStyle.
     void SetStyle(int style) { m_nStyle = style; }
 
-    CPromptChildDlg* Content() const { return static_cast<CPromptChildDlg*>(m_pContentDlg.get()); }
-
     std::wstring m_strText;
     int m_nStyle = PromptStyle::Yes;
 
 protected:
-    std::unique_ptr<CContentDialog> CreateContentObject() override;
+    void PrepareContent(CPromptChildDlg& content) override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 };
+
+// Runs a prompt modally over `parent` (null: alone on the screen); DoModal's result.
+INT_PTR ShowPrompt(HWND parent, float scale, const std::wstring& text, int style);

@@ -1,62 +1,21 @@
 #include "ui/WendrickDlg.h"
 
-#include <oleauto.h>
-
-#include <cstdlib>
-
+#include "framework/Handle.h"
+#include "framework/SysString.h"
 #include "hotspot/HotspotMessages.h"
-#include "hotspot/HotspotScript.h"
-#include "log/Gbk.h"
-#include "log/LogSave.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "skin/PairGeometry.h"
 #include "skin/PngResource.h"
-#include "system/ExeDir.h"
-#include "ui/ExecutePromptDlg.h"
+#include "ui/ExecutePromptView.h"
 #include "ui/MainLayout.h"
 #include "ui/PromptDlg.h"
+#include "ui/StartupChecks.h"
 
 namespace {
 
 // The more-tools page among the service strings.
 constexpr int kMoreToolsServiceIndex = 3;
-constexpr int kNewVersionAvailable = 3;
-
-// The progress dialog of one creation, shown modally without parent window.
-class CExecutePromptView : public IProgressView {
-public:
-    explicit CExecutePromptView(float scale) { m_dlg.m_fScale = scale; }
-    void RunModal(const std::wstring& text) override {
-        m_dlg.SetText(text);
-        m_dlg.DoModal();
-    }
-    // SendMessage, so the dialog has ended its loop when this returns.
-    void Close() override {
-        if (m_dlg.m_hWnd) ::SendMessageW(m_dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
-    }
-
-private:
-    CExecutePromptDlg m_dlg{nullptr};
-};
-
-// A system string copy of a wide string, freed at scope end.
-class SysString {
-public:
-    explicit SysString(const std::wstring& text)
-        : m_b(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-    ~SysString() { ::SysFreeString(m_b); }
-    SysString(const SysString&) = delete;
-    SysString& operator=(const SysString&) = delete;
-    BSTR Get() const { return m_b; }
-
-private:
-    BSTR m_b;
-};
-
-void WriteStartupLog(const wchar_t* message) {
-    CLogSave::GetInstance().WriteLog(ToGbk(message), texts::kLogFileName, true);
-}
 
 }  // namespace
 
@@ -80,7 +39,7 @@ void CWendrickDlg::DoDataExchange() {
 
 BOOL CWendrickDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    RemoveLeftoverScript();
+    startup::RemoveLeftoverScript();
     if (!EnsureBackground()) return TRUE;
     RunStartupChecks();
     LayoutControls(TRUE);
@@ -90,23 +49,8 @@ BOOL CWendrickDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CWendrickDlg::FailStartup(const wchar_t* logMessage, const wchar_t* promptText) {
-    WriteStartupLog(logMessage);
-    RunPrompt(promptText, PromptStyle::Confirm);
-    std::exit(0);
-}
-
-// A run killed while PowerShell worked leaves its script, passphrase and all, beside the exe.
-void CWendrickDlg::RemoveLeftoverScript() {
-    CHotspotScript::RemoveScriptFile(GetExeDir() + L"\\" + texts::kScriptFileName);
-}
-
 void CWendrickDlg::RunStartupChecks() {
-    if (!m_wifiHotspot.SetMsgWnd(m_hWnd)) FailStartup(texts::kLogSetMsgWndFailed, texts::kInitFailed);
-    if (!m_wifiHotspot.IsSupportedSystem()) FailStartup(texts::kLogUnsupportedOs, texts::kUnsupportedOs);
-    if (!m_feedbackDll.Load()) FailStartup(texts::kLogLoadDllFailed, texts::kInitFailed);
-    if (m_feedbackDll.InitFreedbackDll(&m_strServiceInfo) == 0)
-        FailStartup(texts::kLogInitDllFailed, texts::kInitFailed);
+    startup::RunStartupChecks(m_hWnd, m_fScale, m_wifiHotspot, m_feedbackDll, &m_strServiceInfo);
 }
 
 void CWendrickDlg::LayoutControls(BOOL first) {
@@ -213,18 +157,15 @@ bool CWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     }
 }
 
-bool CWendrickDlg::OnCommand(WORD id, WORD code, HWND control) {
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_CHECK_AGREE: OnBnClickedAgree(); return true;
-        case IDC_MAIN_CLOSE: OnBnClickedClose(); return true;
-        case IDC_MAIN_MIN: OnBnClickedMin(); return true;
-        case IDC_BTN_CREATE: OnBnClickedCreate(); return true;
-        case IDC_BTN_MORE_TOOLS: OnBnClickedMoreTools(); return true;
-        default: break;
-        }
+bool CWendrickDlg::OnButtonClicked(WORD id) {
+    switch (id) {
+    case IDC_CHECK_AGREE: OnBnClickedAgree(); return true;
+    case IDC_MAIN_CLOSE: OnBnClickedClose(); return true;
+    case IDC_MAIN_MIN: OnBnClickedMin(); return true;
+    case IDC_BTN_CREATE: OnBnClickedCreate(); return true;
+    case IDC_BTN_MORE_TOOLS: OnBnClickedMoreTools(); return true;
+    default: return CContentDialog::OnButtonClicked(id);
     }
-    return CContentDialog::OnCommand(id, code, control);
 }
 
 void CWendrickDlg::OnTimer(UINT_PTR id) {
@@ -234,21 +175,8 @@ void CWendrickDlg::OnTimer(UINT_PTR id) {
         if (::GetCursorPos(&pt)) m_stcAgreement.UpdateHover(pt);
     } else if (id == TIMER_UPDATE_CHECK) {
         KillTimer(TIMER_UPDATE_CHECK);
-        RunUpdateCheck();
+        startup::RunUpdateCheck(m_hWnd, m_fScale, m_feedbackDll);
     }
-}
-
-void CWendrickDlg::RunUpdateCheck() {
-    if (m_feedbackDll.GetToolIsNewVersion(texts::kToolId, texts::kToolVersion) != kNewVersionAvailable) return;
-    {
-        auto prompt = std::make_unique<CPromptDlg>(m_hWnd);
-        prompt->m_fScale = m_fScale;
-        prompt->SetText(texts::kNewVersion);
-        prompt->SetStyle(PromptStyle::Confirm);
-        prompt->DoModal();
-    }
-    m_feedbackDll.OpenToolDownUrl();
-    std::exit(0);
 }
 
 void CWendrickDlg::OnLButtonDown(POINT clientPoint) {
@@ -267,8 +195,8 @@ DWORD WINAPI CWendrickDlg::AgreeThreadProc(LPVOID param) {
 }
 
 void CWendrickDlg::OnBnClickedAgree() {
-    HANDLE thread = ::CreateThread(nullptr, 0, AgreeThreadProc, m_hWnd, 0, nullptr);
-    if (thread) ::CloseHandle(thread);
+    // Detached: the handle is closed at once.
+    fw::UniqueHandle thread(::CreateThread(nullptr, 0, AgreeThreadProc, m_hWnd, 0, nullptr));
 }
 
 void CWendrickDlg::SyncCreateButton() {
@@ -276,7 +204,7 @@ void CWendrickDlg::SyncCreateButton() {
 }
 
 void CWendrickDlg::OnBnClickedMoreTools() {
-    SysString url(m_strServiceInfo[kMoreToolsServiceIndex]);
+    fw::SysString url(m_strServiceInfo[kMoreToolsServiceIndex]);
     m_feedbackDll.OpenUrl(url.Get());
 }
 
@@ -303,18 +231,12 @@ void CWendrickDlg::OnDestroy() {
 
 BOOL CWendrickDlg::IsCursorInCreateButton() { return m_btnCreate.IsCursorInHitRect(); }
 
-std::wstring CWendrickDlg::ReadEditText(int controlId) {
-    if (controlId == IDC_EDIT_SSID) return m_editSsid.GetWindowText();
-    if (controlId == IDC_EDIT_PASSWORD) return m_editPassword.GetWindowText();
-    return std::wstring();
-}
+std::wstring CWendrickDlg::ReadSsid() { return m_editSsid.GetWindowText(); }
+
+std::wstring CWendrickDlg::ReadPassword() { return m_editPassword.GetWindowText(); }
 
 INT_PTR CWendrickDlg::RunPrompt(const std::wstring& text, int style) {
-    CPromptDlg prompt(nullptr);
-    prompt.m_fScale = m_fScale;
-    prompt.SetText(text);
-    prompt.SetStyle(style);
-    return prompt.DoModal();
+    return ShowPrompt(nullptr, m_fScale, text, style);
 }
 
 std::unique_ptr<IProgressView> CWendrickDlg::MakeProgress() {

@@ -1,6 +1,6 @@
 // CWendrickDlg: the main window, the content of the main pair. It holds every control the
-// user works with, runs the start-up checks and the one-time update check, and routes the
-// clicks: the create command, the feedback library's pages, minimise and close.
+// user works with, runs the start-up checks and the one-time update check (StartupChecks.h),
+// and routes the clicks: the create command, the feedback library's pages, minimise and close.
 #pragma once
 #include <memory>
 #include <string>
@@ -49,7 +49,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
-    bool OnCommand(WORD id, WORD code, HWND control) override;
+    bool OnButtonClicked(WORD id) override;
     void LayoutControls(BOOL first) override;
     LRESULT OnNcHitTest(POINT screenPoint) override;
 
@@ -66,17 +66,14 @@ protected:
     void OnDestroy();
 
 private:
-    // A start-up check failed: log, tell the user, end the process.
-    [[noreturn]] void FailStartup(const wchar_t* logMessage, const wchar_t* promptText);
-    void RemoveLeftoverScript();
-    void RunUpdateCheck();
     void SyncCreateButton();
     void ConfigureControls();
     static DWORD WINAPI AgreeThreadProc(LPVOID param);
 
     // ICreateCommandHost
     BOOL IsCursorInCreateButton() override;
-    std::wstring ReadEditText(int controlId) override;
+    std::wstring ReadSsid() override;
+    std::wstring ReadPassword() override;
     INT_PTR RunPrompt(const std::wstring& text, int style) override;
     std::unique_ptr<IProgressView> MakeProgress() override;
     BOOL StartCreateJob() override;

@@ -12,6 +12,8 @@
 
 #include "feedback/service/ServiceRules.h"
 #include "res/Version.h"
+#include "system/ExeDir.h"
+#include "system/Text.h"
 
 namespace {
 
@@ -34,11 +36,7 @@ std::wstring ModuleDir() {
     HMODULE self = nullptr;
     ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCWSTR>(&ModuleDir), &self);
-    wchar_t path[MAX_PATH * 4] = {};
-    const DWORD n = ::GetModuleFileNameW(self, path, MAX_PATH * 4);
-    std::wstring full(path, n < MAX_PATH * 4 ? n : 0);
-    const size_t slash = full.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
+    return DirectoryOf(ModuleFilePath(self));
 }
 
 std::wstring IniPath() { return ModuleDir() + L"\\CorvaneFeedbackInformation.ini"; }
@@ -64,12 +62,8 @@ std::wstring RecordFilePath() {
 }
 
 void Record(const std::wstring& exportName, const std::wstring& args) {
-    const std::wstring line = feedback::RecordLine(exportName, args) + L"\r\n";
-    const int len = static_cast<int>(line.size());
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, line.data(), len, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return;
-    std::string bytes(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, line.data(), len, &bytes[0], n, nullptr, nullptr);
+    const std::string bytes = ToUtf8(feedback::RecordLine(exportName, args) + L"\r\n");
+    if (bytes.empty()) return;
 
     const std::wstring path = RecordFilePath();
     if (path.empty()) return;

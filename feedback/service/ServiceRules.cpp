@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "system/Text.h"
+
 #include <cwctype>
 #include <vector>
 
@@ -29,9 +31,7 @@ std::vector<unsigned long long> Parts(const std::wstring& version) {
 
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
     const size_t n = wcslen(prefix);
-    if (text.size() < n) return false;
-    return ::CompareStringOrdinal(text.c_str(), static_cast<int>(n), prefix, static_cast<int>(n), TRUE) ==
-           CSTR_EQUAL;
+    return text.size() >= n && SameName(text.substr(0, n), prefix);
 }
 
 }  // namespace
@@ -61,13 +61,7 @@ bool IsWebAddress(const std::wstring& url) {
 }
 
 std::wstring EncodeQueryValue(const std::wstring& value) {
-    std::string utf8;
-    if (!value.empty()) {
-        const int len = static_cast<int>(value.size());
-        const int n = ::WideCharToMultiByte(CP_UTF8, 0, value.data(), len, nullptr, 0, nullptr, nullptr);
-        utf8.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, value.data(), len, &utf8[0], n, nullptr, nullptr);
-    }
+    const std::string utf8 = ToUtf8(value);
     static const wchar_t kHex[] = L"0123456789ABCDEF";
     std::wstring out;
     for (unsigned char c : utf8) {

@@ -8,7 +8,6 @@
 #include "hotspot/CreateCommand.h"
 #include "hotspot/HotspotMessages.h"
 #include "hotspot/WifiHotspot.h"
-#include "res/resource.h"
 
 namespace {
 
@@ -45,12 +44,8 @@ public:
     int progressMade = 0;
 
     BOOL IsCursorInCreateButton() override { return cursorInButton; }
-    std::wstring ReadEditText(int id) override {
-        if (id == IDC_EDIT_SSID) return ssid;
-        if (id == IDC_EDIT_PASSWORD) return password;
-        ADD_FAILURE() << "unexpected control " << id;
-        return L"";
-    }
+    std::wstring ReadSsid() override { return ssid; }
+    std::wstring ReadPassword() override { return password; }
     INT_PTR RunPrompt(const std::wstring& text, int style) override {
         events.log.push_back(L"prompt " + std::to_wstring(style) + L": " + text);
         return style == PromptStyle::ConfirmCancel ? confirmAnswer : IDOK;

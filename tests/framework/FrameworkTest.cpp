@@ -1,15 +1,18 @@
 // The dialog framework under real Win32: modal loop, key filtering, owners, subclassing.
 #include "framework/Dialog.h"
 #include "framework/App.h"
+#include "framework/Fault.h"
 #include "framework/Gdi.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
 constexpr UINT IDD_TEST = 200;
 constexpr int IDC_OWNERDRAW = 201;
+constexpr int IDC_PLAIN = 202;
 constexpr UINT_PTR kActionTimer = 77;
 
 // Records what reaches it, and draws nothing.
@@ -17,11 +20,13 @@ class RecordingButton : public CButton {
 public:
     std::vector<UINT> messages;
     int drawRequests = 0;
+    UINT throwOn = 0;  // a message whose handling throws
     void DrawItem(LPDRAWITEMSTRUCT) override { ++drawRequests; }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
         messages.push_back(msg);
+        if (throwOn && msg == throwOn) throw std::runtime_error("control handler");
         return Default(msg, wp, lp);
     }
 };
@@ -33,8 +38,10 @@ public:
     std::function<void(ScriptedDialog&)> action;
     std::function<void(ScriptedDialog&)> later;  // runs 300 ms after `action`
     bool swallowKeys = false;
+    UINT throwOn = 0;  // a message whose handling throws
     RECT rectAfterInit{};
     RecordingButton button;
+    std::vector<WORD> clicked;
 
 protected:
     BOOL OnInitDialog() override {
@@ -49,7 +56,12 @@ protected:
             return TRUE;
         return CDialog::PreTranslateMessage(msg);
     }
+    bool OnButtonClicked(WORD id) override {
+        clicked.push_back(id);
+        return CDialog::OnButtonClicked(id);
+    }
     bool OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) override {
+        if (throwOn && msg == throwOn) throw std::runtime_error("dialog handler");
         if (msg == WM_TIMER && wp == kActionTimer) {
             KillTimer(kActionTimer);
             rectAfterInit = GetWindowRect();
@@ -94,6 +106,77 @@ TEST(ModalLoop, EndDialogHidesAtOnceAndLoopWakesWithoutInput) {
     };
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_TRUE(hiddenAtOnce);
+}
+
+TEST(Commands, OnlyClicksReachOnButtonClickedAndOkStillEndsTheDialog) {
+    ScriptedDialog dlg;
+    dlg.action = [](ScriptedDialog& d) {
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAIN, BN_DOUBLECLICKED), 0);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAIN, BN_CLICKED), 0);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ((std::vector<WORD>{IDC_PLAIN, IDOK}), dlg.clicked);
+}
+
+// A handler that throws, in a dialog or in a subclassed control: the exception stops in the
+// window procedure, is reported, and the window lives on with the message's default processing.
+struct ReportedFault {
+    HWND window;
+    UINT msg;
+};
+std::vector<ReportedFault> g_faults;
+void RecordFault(HWND window, UINT msg) { g_faults.push_back({window, msg}); }
+
+struct FaultCase {
+    const char* where;
+    bool inControl;
+};
+class ExceptionBarrier : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ExceptionBarrier, ThrowingHandlerIsReportedAndItsWindowLivesOn) {
+    constexpr UINT kThrowing = WM_USER + 9;
+    const bool inControl = GetParam().inControl;
+    g_faults.clear();
+    const fw::FaultReporter previous = fw::SetFaultReporter(&RecordFault);
+    ScriptedDialog dlg;
+    (inControl ? dlg.button.throwOn : dlg.throwOn) = kThrowing;
+    HWND target = nullptr;
+    bool bound = false;
+    std::wstring textAfter;
+    dlg.action = [&](ScriptedDialog& d) {
+        target = inControl ? d.button.m_hWnd : d.m_hWnd;
+        ::SendMessageW(target, kThrowing, 0, 0);
+        ::SendMessageW(target, kThrowing, 0, 0);
+        bound = CWindow::FromHandle(target) != nullptr;
+        ::SetWindowTextW(target, L"still here");
+        textAfter = d.IsWindow() ? (inControl ? d.button.GetWindowText() : d.GetWindowText()) : L"";
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    fw::SetFaultReporter(previous);
+    EXPECT_TRUE(bound);
+    EXPECT_EQ(L"still here", textAfter) << "the window still answers its messages";
+    ASSERT_EQ(2u, g_faults.size()) << "each throw is reported";
+    EXPECT_EQ(target, g_faults[0].window);
+    EXPECT_EQ(kThrowing, g_faults[0].msg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ExceptionBarrier,
+                         ::testing::Values(FaultCase{"dialog", false}, FaultCase{"control", true}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.where); });
+
+TEST(ExceptionBarrier, ThrowOnTheLastMessageStillUnbindsTheDialog) {
+    g_faults.clear();
+    const fw::FaultReporter previous = fw::SetFaultReporter(&RecordFault);
+    ScriptedDialog dlg;
+    dlg.throwOn = WM_NCDESTROY;
+    dlg.action = [](ScriptedDialog& d) { d.EndDialog(IDOK); };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    fw::SetFaultReporter(previous);
+    EXPECT_EQ(nullptr, dlg.m_hWnd);
+    ASSERT_EQ(1u, g_faults.size());
+    EXPECT_EQ(static_cast<UINT>(WM_NCDESTROY), g_faults[0].msg);
 }
 
 // Escape and Enter reach the dialog manager (which ends the dialog) unless PreTranslateMessage eats them.

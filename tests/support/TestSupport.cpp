@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "system/ExeDir.h"
+#include "system/Text.h"
 
 namespace testsupport {
 
@@ -164,13 +165,7 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string ToUtf8(const std::wstring& s) {
-    if (s.empty()) return std::string();
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
+std::string ToUtf8(const std::wstring& s) { return ::ToUtf8(s); }
 
 std::wstring FromUtf8(const std::string& s) {
     if (s.empty()) return std::wstring();

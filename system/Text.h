@@ -1,0 +1,14 @@
+// Text helpers of the system services: names compared the way the system compares them, and
+// UTF-8 for the files and queries the tool writes.
+#pragma once
+#include <string>
+
+// Equal in the system's ordinal, case-insensitive comparison (file and variable names).
+bool SameName(const std::wstring& a, const std::wstring& b);
+
+// UTF-8 bytes of text; a lone surrogate becomes U+FFFD.
+std::string ToUtf8(const std::wstring& text);
+
+// UTF-8 bytes of text into *bytes; false, and nothing written, when text holds a lone
+// surrogate, which would otherwise be replaced.
+bool ToUtf8Exact(const std::wstring& text, std::string* bytes);
