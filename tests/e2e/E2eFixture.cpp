@@ -7,19 +7,6 @@
 
 namespace e2e {
 
-const char kOutputSuccess[] =
-    "\r\n"
-    "Status AdditionalNetworkErrors\r\n"
-    "------ -----------------------\r\n"
-    "Success {}\r\n"
-    "\r\n";
-const char kOutputNoStatus[] =
-    "Exception calling \"StartTetheringAsync\" with \"0\" argument(s): \"The device is not ready.\"\r\n"
-    "At line:1 char:1\r\n";
-const char kOutputSuccessBeforeStatus[] =
-    "Success of the previous run is unknown\r\n"
-    "Status : WiFiDeviceOff\r\n";
-
 namespace {
 
 std::wstring TestTag() {

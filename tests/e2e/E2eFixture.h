@@ -10,6 +10,7 @@
 
 #include "framework/Gdi.h"
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 
@@ -36,10 +37,9 @@ enum ControlId {
     kFeedbackLink = 1019,
 };
 
-// Canned outputs of the fake PowerShell.
-extern const char kOutputSuccess[];
-extern const char kOutputNoStatus[];
-extern const char kOutputSuccessBeforeStatus[];
+using testsupport::kOutputNoStatus;
+using testsupport::kOutputSuccess;
+using testsupport::kOutputSuccessBeforeStatus;
 
 class ToolTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "framework/Gdi.h"
+#include "tests/support/Dib.h"
 #include "tests/support/TestSupport.h"
 
 namespace e2e {
@@ -320,15 +321,8 @@ bool CaptureScreen(const RECT& area, Pixels* out) {
     fw::WindowDC screen(nullptr);
     if (!screen) return false;
     fw::MemoryDC mem(screen.Get());
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    fw::Bitmap bitmap(::CreateDIBSection(screen.Get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    fw::Bitmap bitmap(testsupport::CreateTopDownDib(screen.Get(), width, height, &bits));
     if (!mem || !bitmap || !bits) return false;
     fw::SelectScope select(mem.Get(), bitmap.Get());
     if (!::BitBlt(mem.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY | CAPTUREBLT)) {

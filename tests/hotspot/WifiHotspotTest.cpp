@@ -236,7 +236,7 @@ class WifiHotspotRefusedTest;
 struct RefusedCase {
     const char* name;
     void (*arrange)(WifiHotspotRefusedTest&);
-    const wchar_t* record;
+    std::vector<std::wstring> records;
     void (*check)(WifiHotspotRefusedTest&);  // what else must hold afterwards
 };
 
@@ -291,7 +291,9 @@ TEST_P(WifiHotspotRefusedTest, FailsWithItsRecordAndStartsNoPowerShell) {
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(c.record)});
+    std::vector<std::string> records;
+    for (const std::wstring& record : c.records) records.push_back(ToGbk(record));
+    EXPECT_EQ(logtest::Texts(LogBytes()), records);
     EXPECT_TRUE(m_fake.Calls().empty());
     c.check(*this);
 }
@@ -299,14 +301,14 @@ TEST_P(WifiHotspotRefusedTest, FailsWithItsRecordAndStartsNoPowerShell) {
 INSTANTIATE_TEST_SUITE_P(
     Jobs, WifiHotspotRefusedTest,
     ::testing::Values(
-        RefusedCase{"MissingFolder", &WifiHotspotRefusedTest::MissingFolder, L"写创建WIFI热点文件失败",
+        RefusedCase{"MissingFolder", &WifiHotspotRefusedTest::MissingFolder, {L"写创建WIFI热点文件失败"},
                     &WifiHotspotRefusedTest::NothingMore},
-        RefusedCase{"LockedScript", &WifiHotspotRefusedTest::LockedScript, L"写创建WIFI热点文件失败",
+        RefusedCase{"LockedScript", &WifiHotspotRefusedTest::LockedScript, {L"写创建WIFI热点文件失败"},
                     &WifiHotspotRefusedTest::LockedScriptUntouched},
-        RefusedCase{"CommandLineTooLong", &WifiHotspotRefusedTest::DeepFolder, L"热行创建WIFI热点文件失败",
+        RefusedCase{"CommandLineTooLong", &WifiHotspotRefusedTest::DeepFolder, {L"热行创建WIFI热点文件失败"},
                     &WifiHotspotRefusedTest::DeepScriptRemoved},
         RefusedCase{"LoneSurrogateInThePassphrase", &WifiHotspotRefusedTest::LoneSurrogate,
-                    L"写创建WIFI热点文件失败", &WifiHotspotRefusedTest::ScriptNotInAppDir}),
+                    {L"写创建WIFI热点文件失败"}, &WifiHotspotRefusedTest::ScriptNotInAppDir}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {

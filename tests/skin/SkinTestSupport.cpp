@@ -1,21 +1,15 @@
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/Dib.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 
 namespace skintest {
 
 Canvas::Canvas(int width, int height, COLORREF fill) : m_w(width), m_h(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     fw::WindowDC screen(nullptr);
     m_dc.Create(screen.Get());
-    m_bmp.Reset(::CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    m_bmp.Reset(testsupport::CreateTopDownDib(screen.Get(), width, height, &bits));
     m_bits = static_cast<const uint32_t*>(bits);
     m_old = ::SelectObject(m_dc.Get(), m_bmp.Get());
     fw::Brush brush(::CreateSolidBrush(fill));

@@ -71,6 +71,19 @@ ScopedEnv::ScopedEnv(const std::wstring& name, const std::wstring& value) : m_na
 
 ScopedEnv::~ScopedEnv() { ::SetEnvironmentVariableW(m_name.c_str(), m_had ? m_old.c_str() : nullptr); }
 
+const char kOutputSuccess[] =
+    "\r\n"
+    "Status AdditionalNetworkErrors\r\n"
+    "------ -----------------------\r\n"
+    "Success {}\r\n"
+    "\r\n";
+const char kOutputNoStatus[] =
+    "Exception calling \"StartTetheringAsync\" with \"0\" argument(s): \"The device is not ready.\"\r\n"
+    "At line:1 char:1\r\n";
+const char kOutputSuccessBeforeStatus[] =
+    "Success of the previous run is unknown\r\n"
+    "Status : WiFiDeviceOff\r\n";
+
 std::wstring FakePowerShell::Folder() { return FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
 
 FakePowerShell::FakePowerShell(const std::wstring& recordDir)

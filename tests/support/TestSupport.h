@@ -55,6 +55,12 @@ private:
     ScopedEnv m_pause;
 };
 
+// Canned outputs for the fake PowerShell: the hotspot started; an error and no status; a
+// success line before the status line.
+extern const char kOutputSuccess[];
+extern const char kOutputNoStatus[];
+extern const char kOutputSuccessBeforeStatus[];
+
 // Copies of the marker program named cmd.exe, powershell.exe and timeout.exe, planted in
 // folders where a lookup by bare name would find them; removed again on destruction.
 // Sets the process's current folder and puts the earlier one back.
