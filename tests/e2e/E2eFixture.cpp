@@ -127,6 +127,14 @@ long ToolTest::WaitExitCode(DWORD timeoutMs) {
     return static_cast<long>(code);
 }
 
+void ToolTest::CloseAsSolved(HWND main) {
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
+    ClickControl(dialog, kFeedbackSolved);
+    EXPECT_EQ(WaitExitCode(), 0);
+}
+
 HWND ToolTest::WaitPrompt(DWORD timeoutMs) {
     const DWORD pid = m_tool.Id();
     HWND prompt = WaitForWindow([&] { return FindContentWith(pid, kPromptMessage); }, timeoutMs);

@@ -86,11 +86,7 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
     EXPECT_LT(workingSetAtEnd, workingSetAtWarmUp + 8 * 1024 * 1024);
 
     // Still usable afterwards.
-    ClickControl(main, kMainClose);
-    HWND dialog = WaitFeedbackDialog();
-    ASSERT_TRUE(dialog != nullptr);
-    ClickControl(dialog, kFeedbackSolved);
-    EXPECT_EQ(WaitExitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
 }
 
 }  // namespace
