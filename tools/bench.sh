@@ -4,11 +4,17 @@
 # benchmark programs under Wine and prints one table. Every figure is a median over repeated
 # runs, set against a baseline measured in the same run, the two alternating.
 #   WENDRICK_BUILD   build tree (default build-bench/)
-#   BENCH_ONLY       a subset of: startup decode repaint session log (default: all)
+#   BENCH_ONLY       a subset of: startup decode repaint session log paint (default: all;
+#                    paint is the create button's draw in-process at each scale and the first
+#                    picture loads), and, not in the default, for the causes: race (quick clicks
+#                    right after a window shows), trace (one start with Wine's message trace),
+#                    session-short (the session with 60 prompts and 6 creations), creations and
+#                    creations-move (300 creations, pressing without or with a move onto the
+#                    button first) and spawn (the tool's command line started 300 times here)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
-ONLY="${BENCH_ONLY:-startup decode repaint session log}"
+ONLY="${BENCH_ONLY:-startup decode repaint session log paint}"
 
 "$ROOT/tools/install-deps.sh" >/dev/null
 "$ROOT/tools/build.sh" >/dev/null
@@ -21,14 +27,14 @@ bash "$ROOT/tests/fakes/install-fakes.sh" "$WENDRICK_BUILD/tests/fakes/bin"
 source "$ROOT/tools/wine-env.sh"
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
-# A display of our own, stopped at the end.
+# A display of our own, stopped at the end; tall enough for the main pair at 192 DPI.
 source "$ROOT/tools/display.sh"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   display_stop
 }
 trap cleanup EXIT
-display_start 1600x1200x24 --no-compositor || { echo "bench.sh: could not start an Xvfb display" >&2; exit 1; }
+display_start 1920x1440x24 --no-compositor || { echo "bench.sh: could not start an Xvfb display" >&2; exit 1; }
 
 BIN="$WENDRICK_BUILD/tests/bench"
 rows=()
@@ -44,7 +50,8 @@ for what in $ONLY; do
   case "$what" in
     log) run ./bench_log_writer.exe ;;
     decode) run ./bench_png_decode.exe ;;
-    startup|repaint|session) run ./bench_tool.exe "$what" ;;
+    paint) run ./bench_paint.exe warm; run ./bench_paint.exe ;;
+    startup|repaint|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;
   esac
 done

@@ -1,4 +1,5 @@
-// Baseline program of the benchmarks: shows one dialog and nothing else.
+// Baseline program of the benchmarks: shows one dialog and nothing else. It carries the tool's
+// manifest (BaselineDialog.rc), so start-up figures compare like with like.
 //   (no arguments)  the dialog as the system paints it: the start-up baseline.
 //   blit <w> <h>    the dialog's client resized to w x h, painted by one BitBlt of a bitmap
 //                   of that size made once: the repaint baseline.

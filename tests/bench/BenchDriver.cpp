@@ -3,6 +3,9 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 
 #include "tests/support/TestSupport.h"
@@ -27,6 +30,14 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
+    if (rank < 1) rank = 1;
+    return values[std::min(rank, values.size()) - 1];
 }
 
 // ---- Paths ------------------------------------------------------------------------------
@@ -97,6 +108,52 @@ size_t Child::PrivateBytes() const {
     return c.PrivateUsage;
 }
 
+namespace {
+
+std::string ReadHostFile(const std::wstring& path) {
+    std::string bytes;
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    if (f == INVALID_HANDLE_VALUE) return bytes;
+    char buf[8192];
+    DWORD got = 0;
+    while (::ReadFile(f, buf, sizeof(buf), &got, nullptr) && got > 0) bytes.append(buf, got);
+    ::CloseHandle(f);
+    return bytes;
+}
+
+// "Name:   1234 kB" from /proc/<pid>/status, in bytes.
+size_t StatusKb(const std::string& status, const char* name) {
+    const size_t at = status.find(name);
+    return at == std::string::npos ? 0 : static_cast<size_t>(std::strtoull(status.c_str() + at + std::strlen(name), nullptr, 10)) * 1024;
+}
+
+}  // namespace
+
+size_t HostPrivateResident(const std::wstring& exePath) {
+    wchar_t prefix[1024] = {};
+    if (!::GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024)) return 0;
+    const std::string ourPrefix = "WINEPREFIX=" + testsupport::ToUtf8(prefix);
+    const std::string exe = testsupport::ToUtf8(exePath);
+    WIN32_FIND_DATAW fd;
+    HANDLE find = ::FindFirstFileW(L"Z:\\proc\\*", &fd);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    size_t found = 0;
+    int matches = 0;
+    do {
+        if (fd.cFileName[0] < L'0' || fd.cFileName[0] > L'9') continue;
+        const std::wstring dir = std::wstring(L"Z:\\proc\\") + fd.cFileName;
+        const std::string cmdline = ReadHostFile(dir + L"\\cmdline");
+        if (cmdline.compare(0, exe.size(), exe) != 0) continue;
+        const std::string env = ReadHostFile(dir + L"\\environ");
+        if (env.find(ourPrefix + '\0') == std::string::npos) continue;
+        found = StatusKb(ReadHostFile(dir + L"\\status"), "RssAnon:");
+        ++matches;
+    } while (::FindNextFileW(find, &fd));
+    ::FindClose(find);
+    return matches == 1 ? found : 0;
+}
+
 // ---- Windows ----------------------------------------------------------------------------
 
 namespace {
@@ -162,6 +219,28 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD st
     }
 }
 
+namespace {
+
+bool EnabledAndPainted(HWND wnd) { return ::IsWindowEnabled(wnd) && IsShownAndPainted(wnd); }
+
+POINT CentreOf(HWND wnd) {
+    RECT rc = {};
+    ::GetWindowRect(wnd, &rc);
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+}  // namespace
+
+bool ReadyForClick(HWND dlg, int id) {
+    HWND control = ::GetDlgItem(dlg, id);
+    if (!control || !::IsWindowVisible(control) || !::IsWindowEnabled(control) || !EnabledAndPainted(dlg)) return false;
+    HWND owner = ::GetWindow(dlg, GW_OWNER);
+    if (owner && !EnabledAndPainted(owner)) return false;
+    HWND front = ::GetForegroundWindow();
+    if (front != dlg && front != owner) return false;
+    return ::WindowFromPoint(CentreOf(control)) == control;
+}
+
 // ---- Input ------------------------------------------------------------------------------
 
 namespace {
@@ -203,6 +282,112 @@ double ClickControl(HWND dlg, int id) {
     RECT rc = {};
     ::GetWindowRect(::GetDlgItem(dlg, id), &rc);
     return ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+}
+
+namespace {
+
+
+// The control holds the mouse capture and shows itself pushed: it has taken the button-down.
+bool TookPress(HWND control) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &info) || info.hwndCapture != control) return false;
+    DWORD_PTR state = 0;
+    return ::SendMessageTimeoutW(control, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 2000, &state) && (state & BST_PUSHED);
+}
+
+}  // namespace
+
+// The cursor rests on `control`, where the system sees it.
+bool CursorOn(HWND control) {
+    POINT now = {};
+    return ::GetCursorPos(&now) && ::WindowFromPoint(now) == control;
+}
+
+// Watches a window on a thread of its own while a click is made: how often it was seen hidden.
+class HiddenWatch {
+public:
+    explicit HiddenWatch(HWND wnd) : m_wnd(wnd) { m_thread = ::CreateThread(nullptr, 0, Run, this, 0, nullptr); }
+    ~HiddenWatch() { Stop(); }
+    HiddenWatch(const HiddenWatch&) = delete;
+    HiddenWatch& operator=(const HiddenWatch&) = delete;
+    long Stop() {
+        if (m_thread) {
+            ::InterlockedExchange(&m_stop, 1);
+            ::WaitForSingleObject(m_thread, INFINITE);
+            ::CloseHandle(m_thread);
+            m_thread = nullptr;
+        }
+        return m_hidden;
+    }
+
+private:
+    static DWORD WINAPI Run(LPVOID p) {
+        auto* self = static_cast<HiddenWatch*>(p);
+        while (!::InterlockedCompareExchange(&self->m_stop, 0, 0)) {
+            if (::IsWindow(self->m_wnd) && !::IsWindowVisible(self->m_wnd)) ++self->m_hidden;
+            ::Sleep(0);
+        }
+        return 0;
+    }
+    HWND m_wnd;
+    HANDLE m_thread = nullptr;
+    volatile LONG m_stop = 0;
+    long m_hidden = 0;
+};
+
+static bool g_moveBeforePress = false;
+
+void MoveBeforeEveryPress(bool move) { g_moveBeforePress = move; }
+
+// A move within the control: a quarter of its width to the right of p, then back to p.
+static void MoveWithin(HWND control, POINT p) {
+    RECT rc = {};
+    ::GetWindowRect(control, &rc);
+    MoveCursorTo(POINT{p.x + (rc.right - rc.left) / 4, p.y});
+    WaitUntil([&] { return CursorOn(control); }, 200);
+    MoveCursorTo(p);
+}
+
+double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
+    const double start = NowMs();
+    if (!WaitUntil([&] { return ReadyForClick(dlg, id); }, timeoutMs)) return -1.0;
+    const double ready = NowMs();
+    HiddenWatch watch(dlg);
+    // Each input once the one before has shown its effect: the cursor on the control (moved
+    // there again while it is not), then the control pushed and holding the capture, so the
+    // release cannot land elsewhere.
+    HWND control = ::GetDlgItem(dlg, id);
+    const POINT p = CentreOf(control);
+    const bool there = WaitUntil(
+        [&] {
+            if (CursorOn(control)) return true;
+            MoveCursorTo(p);
+            return WaitUntil([&] { return CursorOn(control); }, 200);
+        },
+        timeoutMs);
+    if (!there) {
+        Note("the cursor did not reach the control in " + Ms(NowMs() - ready));
+        return -1.0;
+    }
+    if (g_moveBeforePress) {
+        MoveWithin(control, p);
+        WaitUntil([&] { return CursorOn(control); }, timeoutMs);
+    }
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    const double pressed = NowMs();
+    const bool took = WaitUntil([&] { return TookPress(control); }, timeoutMs);
+    const double taken = NowMs();
+    const long hidden = watch.Stop();
+    if (!CursorOn(control)) MoveCursorTo(p);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    const double end = NowMs();
+    if (!took || end - start > 1000) {
+        Note("a click took " + Ms(end - start) + ": ready after " + Ms(ready - start) + ", press " +
+             (took ? "taken after " : "not taken in ") + Ms(taken - pressed) + "; the window was seen hidden " +
+             std::to_string(hidden) + " times between ready and press");
+    }
+    return took ? end : -1.0;
 }
 
 void TypeText(const std::wstring& text) {

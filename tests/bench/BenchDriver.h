@@ -16,6 +16,8 @@ namespace bench {
 
 double NowMs();  // a monotonic clock in milliseconds
 double Median(std::vector<double> values);
+// The value below which a share p (0..1) of the values lie (nearest rank); 0 when empty.
+double Percentile(std::vector<double> values, double p);
 
 // ---- Paths ------------------------------------------------------------------------------
 
@@ -44,6 +46,11 @@ private:
     DWORD m_pid = 0;
 };
 
+// Resident anonymous memory (the heap and other private pages, RssAnon) of the one process of
+// our Wine prefix whose command line starts with `exePath`, read from the host's /proc; 0 when
+// there is not exactly one. Wine reports no private bytes for another process.
+size_t HostPrivateResident(const std::wstring& exePath);
+
 // ---- Windows ----------------------------------------------------------------------------
 
 // A visible top-level window of pid that holds a child control with this id.
@@ -53,6 +60,10 @@ std::wstring TextOf(HWND wnd);  // WM_GETTEXT, also across processes
 // the window nor any of its children has anything left to paint.
 bool IsShownAndPainted(HWND wnd);
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 1);
+// Ready to take a click on control `id` of dlg: dlg and the window owning it (a skinned pair's
+// frame) shown, painted and enabled, one of them in the foreground, and the control itself
+// the window under its centre.
+bool ReadyForClick(HWND dlg, int id);
 
 // ---- Input ------------------------------------------------------------------------------
 
@@ -61,6 +72,14 @@ void ParkCursor();
 // Moves there, presses and releases the left button; returns the clock at the release.
 double ClickAt(POINT screen);
 double ClickControl(HWND dlg, int id);
+// Waits until the push button `id` of dlg is ready for a click, then clicks it, each input
+// once the one before has taken effect (cursor there; button pushed and holding the capture);
+// returns the clock at the release, or a negative value if it never became ready or never
+// took the press.
+double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs);
+// With TRUE, ClickWhenReady moves the cursor within the control before every press even when
+// it already rests there (for the cause of presses the outcome prompt did not take).
+void MoveBeforeEveryPress(bool move);
 void TypeText(const std::wstring& text);
 
 // ---- Registry ---------------------------------------------------------------------------

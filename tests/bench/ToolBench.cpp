@@ -1,12 +1,14 @@
 // Benchmarks of the real TovrinWendrick.exe under Wine, each against a baseline measured in
 // the same run, the two alternating:
 //   startup   process start until the main window is shown and painted, against the baseline
-//             program showing its one dialog;
-//   repaint   a full repaint of the main window at 96 and at 144 DPI, against a window of the
-//             same size in another process whose repaint is one BitBlt;
-//   session   working set after start and its growth after 200 prompts and 50 creations, and
-//             the creation latency of those creations against the fake PowerShell run
-//             directly through cmd /C.
+//             program that starts the tool's libraries and shows its one dialog (both with the
+//             tool's manifest);
+//   repaint   a full repaint of the main window at 96, 120, 144 and 192 DPI, against a window
+//             of the same size in another process whose repaint is one BitBlt;
+//   session   working set after start, its warm-up and its growth over 1,000 prompts and 100
+//             creations, and the creation latency of those creations against the fake
+//             PowerShell run directly through cmd /C. Every click waits until its window is
+//             ready for it (BenchDriver's ClickWhenReady); a step that fails is counted.
 // Prints rows of the benchmark table on standard output, progress on standard error.
 #include <windows.h>
 
@@ -76,6 +78,11 @@ bool Prepare(Setup* s) {
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
+// "12.3 ms (90th percentile 14.1 ms)"
+std::string MedianAndP90(const std::vector<double>& values) {
+    return bench::Ms(bench::Median(values)) + " (p90 " + bench::Ms(bench::Percentile(values, 0.9)) + ")";
+}
+
 // The main window: the content with the create button, its frame shown too.
 HWND FindMainWindow(DWORD pid) {
     HWND content = bench::FindTopWith(pid, IDC_BTN_CREATE);
@@ -87,11 +94,19 @@ HWND FindMainWindow(DWORD pid) {
 // Starts the tool and waits until its main window is shown and painted; returns it.
 HWND StartTool(const Setup& s, Child* tool, double* elapsedMs) {
     const double start = NowMs();
-    if (!tool->Start(Quoted(s.toolExe), s.env, s.work)) return nullptr;
+    if (!tool->Start(Quoted(s.toolExe), s.env, s.work)) {
+        bench::Note("the tool could not be started");
+        return nullptr;
+    }
     HWND main = nullptr;
-    bench::WaitUntil([&] { return bench::IsShownAndPainted(main = FindMainWindow(tool->Id())); }, 30000);
+    // The first moment it is shown and painted counts (a timer may invalidate it again later).
+    const bool shown = bench::WaitUntil(
+        [&] { return !tool->Running() || bench::IsShownAndPainted(main = FindMainWindow(tool->Id())); }, 30000) &&
+                       tool->Running();
     if (elapsedMs) *elapsedMs = NowMs() - start;
-    return bench::IsShownAndPainted(main) ? main : nullptr;
+    if (!shown) bench::Note(std::string("the tool's main window was not shown and painted: ") +
+                            (tool->Running() ? "still starting after 30 s" : "the process ended"));
+    return shown ? main : nullptr;
 }
 
 HWND StartBaseline(const Setup& s, const std::wstring& exe, const std::wstring& args, Child* child,
@@ -99,13 +114,38 @@ HWND StartBaseline(const Setup& s, const std::wstring& exe, const std::wstring& 
     const double start = NowMs();
     if (!child->Start(Quoted(exe) + args, s.env, s.work)) return nullptr;
     HWND dlg = nullptr;
-    bench::WaitUntil([&] { return bench::IsShownAndPainted(dlg = bench::FindTopWith(child->Id(), kBaselineTextId)); },
-                     30000);
+    const bool shown = bench::WaitUntil(
+        [&] { return bench::IsShownAndPainted(dlg = bench::FindTopWith(child->Id(), kBaselineTextId)); }, 30000);
     if (elapsedMs) *elapsedMs = NowMs() - start;
-    return bench::IsShownAndPainted(dlg) ? dlg : nullptr;
+    return shown ? dlg : nullptr;
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
+
+// What one hide and show of the main content costs (the re-show that keeps it above its frame
+// runs twice at start-up): the two calls, and the two calls until everything is painted again.
+void ReportReshow(const Setup& s) {
+    Child tool;
+    HWND main = StartTool(s, &tool, nullptr);
+    if (!main) return;
+    bench::ParkCursor();
+    std::vector<double> calls, painted;
+    for (int i = -2; i < 15; ++i) {
+        const double start = NowMs();
+        ::ShowWindow(main, SW_HIDE);
+        ::ShowWindow(main, SW_SHOWNA);
+        const double shown = NowMs();
+        bench::WaitUntil([&] { return bench::IsShownAndPainted(main); }, 5000);
+        if (i >= 0) {
+            calls.push_back(shown - start);
+            painted.push_back(NowMs() - start);
+        }
+    }
+    tool.Kill();
+    bench::PrintRow("(Start-up, for the cause: one hide and show of the main content from another process, as the "
+                    "re-show above the frame does twice at start-up; median of 15)",
+                    MedianAndP90(calls) + " the two calls", MedianAndP90(painted) + " until painted again", "", "report", "");
+}
 
 void RunStartup(const Setup& s, int rounds) {
     // Three programs in turn, the order rotating each round: the tool, the one-dialog
@@ -126,16 +166,67 @@ void RunStartup(const Setup& s, int rounds) {
         }
     }
     const double t = bench::Median(times[0]), b = bench::Median(times[1]), l = bench::Median(times[2]);
-    const double ratio = b > 0 ? t / b : 0;
+    const double ratio = l > 0 ? t / l : 0;
     bench::Note("start-up: " + std::to_string(times[0].size()) + " tool runs, " + std::to_string(failures) + " failed");
     bench::PrintRow("Start-up: process start until the main window is shown and painted (median of " +
-                        std::to_string(rounds) + ")",
-                    bench::Ms(t), bench::Ms(b) + " (one-dialog program)", bench::Fixed(ratio, 2) + "x", "<= 1.30x",
+                        std::to_string(times[0].size()) + ")",
+                    MedianAndP90(times[0]),
+                    MedianAndP90(times[2]) + " (one dialog that first starts the tool's libraries: common "
+                                             "controls 6, GDI+, OLE, shell; the tool's manifest)",
+                    bench::Fixed(ratio, 2) + "x", "<= 1.30x",
                     failures ? "no (" + std::to_string(failures) + " runs failed)" : ratio <= 1.3 ? "yes" : "no");
-    bench::PrintRow("(Start-up, for the cause: the one-dialog program that first loads and starts the tool's "
-                    "libraries: common controls 6, GDI+, OLE, shell)",
-                    bench::Ms(t), bench::Ms(l) + " (one dialog + the tool's libraries)",
-                    bench::Fixed(l > 0 ? t / l : 0, 2) + "x", "report", "");
+    bench::PrintRow("(Start-up, for the cause: the one-dialog program without the tool's libraries, with its manifest)",
+                    bench::Ms(t), MedianAndP90(times[1]) + " (one dialog)", bench::Fixed(b > 0 ? t / b : 0, 2) + "x",
+                    "report", "");
+    ReportReshow(s);
+}
+
+// One start with Wine's message trace on (WINEDEBUG=+message in its environment), for counting
+// what the start-up sends and paints; the trace goes to standard error. Not timed.
+void RunTrace(const Setup& s) {
+    Setup traced = s;
+    traced.env.push_back({L"WINEDEBUG", L"+message"});
+    Child tool;
+    HWND main = StartTool(traced, &tool, nullptr);
+    ::Sleep(500);
+    bench::Note(std::string("trace: main window ") + (main ? "shown and painted" : "not shown"));
+
+    tool.Kill();
+}
+
+double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces);
+
+struct SpawnJob {
+    const Setup* s;
+    std::wstring script;
+    double ms;
+};
+
+DWORD WINAPI SpawnThread(LPVOID p) {
+    auto* j = static_cast<SpawnJob*>(p);
+    int pieces = 0;
+    j->ms = RunFakeDirectly(*j->s, j->script, &pieces);
+    return 0;
+}
+
+// For the cause of a creation that could not run its command: the same command line started
+// from here, on a thread of its own as the tool's job does, many times.
+void RunSpawn(const Setup& s, int runs) {
+    const std::wstring script = s.work + L"\\baseline.ps1";
+    testsupport::WriteBytes(script, "# stand-in script\r\n");
+    SpawnJob job{&s, script, 0};
+    int failed = 0;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        HANDLE thread = ::CreateThread(nullptr, 0, SpawnThread, &job, 0, nullptr);
+        ::WaitForSingleObject(thread, INFINITE);
+        ::CloseHandle(thread);
+        if (job.ms < 0) ++failed;
+        else times.push_back(job.ms);
+    }
+    bench::PrintRow("(Session, for the cause: cmd /C powershell started " + std::to_string(runs) +
+                        " times from a thread of the driver, file-system redirection off)",
+                    std::to_string(failed) + " could not be started", MedianAndP90(times) + " each", "", "report", "");
 }
 
 // ---- Repaint ----------------------------------------------------------------------------
@@ -150,6 +241,30 @@ int CountVisibleChildren(HWND wnd) {
     int n = 0;
     for (HWND c = ::GetWindow(wnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) n += ::IsWindowVisible(c) ? 1 : 0;
     return n;
+}
+
+// What each button adds to the full repaint: the full repaint with that one button hidden,
+// against all shown, alternating (15 pairs each). A button's share of the whole can differ
+// from its redraw alone: the whole repaint paints the windows one after another.
+std::string WithoutEachButton(HWND main) {
+    const int ids[] = {IDC_BTN_CREATE, IDC_BTN_MORE_TOOLS};
+    std::string line = "full repaint with one button hidden:";
+    for (int id : ids) {
+        HWND button = ::GetDlgItem(main, id);
+        if (!button || !::IsWindowVisible(button)) continue;
+        std::vector<double> with, without;
+        for (int i = 0; i < 15; ++i) {
+            with.push_back(TimedRedraw(main));
+            ::ShowWindow(button, SW_HIDE);
+            without.push_back(TimedRedraw(main));
+            ::ShowWindow(button, SW_SHOWNA);
+        }
+        TimedRedraw(main);
+        const double saved = bench::Median(with) - bench::Median(without);
+        line += " " + std::to_string(id) + " hidden " + bench::Ms(bench::Median(without)) + " (all shown " +
+                bench::Ms(bench::Median(with)) + ", the button adds " + bench::Ms(saved) + ");";
+    }
+    return line;
 }
 
 void RunRepaint(const Setup& s, DWORD dpi, int samples) {
@@ -202,13 +317,16 @@ void RunRepaint(const Setup& s, DWORD dpi, int samples) {
         own.push_back(NowMs() - start);
     }
     std::string parts = "content alone " + bench::Ms(bench::Median(own));
+    double sum = bench::Median(own);
     for (HWND c = ::GetWindow(main, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(c)) continue;
         std::vector<double> one;
         for (int i = 0; i < 15; ++i) one.push_back(TimedRedraw(c));
         parts += ", " + std::to_string(::GetDlgCtrlID(c)) + " " + bench::Ms(bench::Median(one));
+        sum += bench::Median(one);
     }
-    bench::Note("repaint at " + std::to_string(dpi) + " DPI by window: " + parts);
+    bench::Note("repaint at " + std::to_string(dpi) + " DPI by window: " + parts + "; sum " + bench::Ms(sum));
+    bench::Note("repaint at " + std::to_string(dpi) + " DPI: " + WithoutEachButton(main));
     // The repaint really ran: nothing is left to paint.
     const bool painted = bench::IsShownAndPainted(main);
     const double t = bench::Median(toolMs), b = bench::Median(blitMs);
@@ -217,7 +335,7 @@ void RunRepaint(const Setup& s, DWORD dpi, int samples) {
                 std::to_string(bc.right) + "x" + std::to_string(bc.bottom));
     bench::PrintRow(figure + " (" + std::to_string(w) + "x" + std::to_string(h) + " client, median of " +
                         std::to_string(samples) + ")",
-                    bench::Ms(t), bench::Ms(b) + " (one BitBlt)", bench::Fixed(b > 0 ? t / b : 0, 1) + "x",
+                    MedianAndP90(toolMs), MedianAndP90(blitMs) + " (one BitBlt)", bench::Fixed(b > 0 ? t / b : 0, 1) + "x",
                     "report; median <= 16.7 ms", !painted ? "no (not repainted)" : t <= kFrameMs ? "yes" : "no");
 }
 
@@ -247,7 +365,9 @@ double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces) 
     PROCESS_INFORMATION pi = {};
     const BOOL started = ::CreateProcessW(CommandInterpreterPath().c_str(), buffer.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                           env.data(), nullptr, &si, &pi);
+    const DWORD error = started ? 0 : ::GetLastError();
     if (wow64) ::Wow64RevertWow64FsRedirection(redirection);
+    if (!started) bench::Note("cmd /C powershell could not be started: error " + std::to_string(error));
     ::CloseHandle(w);
     *pieces = 0;
     if (started) {
@@ -275,15 +395,108 @@ HWND WaitPromptWith(DWORD pid, const std::wstring& text, DWORD timeoutMs) {
     return prompt && bench::TextOf(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) == text ? prompt : nullptr;
 }
 
-bool ClosePrompt(HWND prompt) {
-    bench::ClickControl(prompt, IDC_PROMPT_FIRST);
-    return bench::WaitUntil([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }, 5000);
+// Where a click stood when it was made, for the log of a step that failed: which of the
+// conditions of bench::ReadyForClick held.
+std::string ClickState(HWND dlg, int id) {
+    HWND control = ::GetDlgItem(dlg, id);
+    HWND owner = ::GetWindow(dlg, GW_OWNER);
+    RECT rc = {};
+    ::GetWindowRect(control, &rc);
+    const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    auto yes = [](bool b) { return b ? std::string("yes") : std::string("no"); };
+    return "ready " + yes(bench::ReadyForClick(dlg, id)) + " (window enabled " + yes(::IsWindowEnabled(dlg) != FALSE) +
+           ", painted " + yes(bench::IsShownAndPainted(dlg)) + ", frame visible " +
+           yes(owner && ::IsWindowVisible(owner)) + ", frame enabled " + yes(owner && ::IsWindowEnabled(owner)) +
+           ", foreground " + yes(::GetForegroundWindow() == dlg || ::GetForegroundWindow() == owner) +
+           ", under the cursor " + yes(::WindowFromPoint(centre) == control) + ")";
+}
+
+struct WindowList {
+    DWORD pid;
+    std::string out;
+};
+
+BOOL CALLBACK AddWindow(HWND w, LPARAM p) {
+    auto* c = reinterpret_cast<WindowList*>(p);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    if (owner != c->pid || !::IsWindowVisible(w)) return TRUE;
+    std::string what = "window";
+    if (HWND m = ::GetDlgItem(w, IDC_PROMPT_MESSAGE)) what = "prompt \"" + testsupport::ToUtf8(bench::TextOf(m)) + "\"";
+    else if (::GetDlgItem(w, IDC_PROGRESS_MESSAGE)) what = "progress";
+    else if (::GetDlgItem(w, IDC_BTN_CREATE)) what = "main";
+    else if (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_LAYERED) what = "frame";
+    c->out += (c->out.empty() ? "" : ", ") + what + (::IsWindowEnabled(w) ? "" : " (disabled)");
+    return TRUE;
+}
+
+// The process's visible top-level windows, for the log of a step that failed.
+std::string WindowsOf(DWORD pid) {
+    WindowList list{pid, ""};
+    ::EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&list));
+    return list.out.empty() ? "none" : list.out;
+}
+
+// How the driver clicks: when the window is ready for it (the bench), or as soon as the
+// window is shown and painted (the former driver, kept to show what that loses).
+enum class Clicks { WhenReady, AsSoonAsShown };
+
+struct Driver {
+    const Child& tool;
+    Clicks mode;
+    std::vector<std::string> lost;  // one line per failed step
+
+    double Click(HWND dlg, int id, std::string* stateAtClick) {
+        if (mode == Clicks::AsSoonAsShown) {
+            *stateAtClick = ClickState(dlg, id);
+            return bench::ClickControl(dlg, id);
+        }
+        const double at = bench::ClickWhenReady(dlg, id, 10000);
+        *stateAtClick = at < 0 ? "never ready: " + ClickState(dlg, id) : "ready";
+        return at;
+    }
+    void Lose(const std::string& step, const std::string& stateAtClick) {
+        lost.push_back(step + "; at the click: " + stateAtClick + "; windows now: " + WindowsOf(tool.Id()));
+        bench::Note("step failed: " + lost.back());
+    }
+    // Clicks the prompt's first button and waits until the pair is gone (AsSoonAsShown: hidden).
+    bool ClosePrompt(HWND prompt, const std::string& what) {
+        std::string state;
+        if (Click(prompt, IDC_PROMPT_FIRST, &state) < 0) {
+            Lose(what + ": not ready to close, or the press not taken", state);
+            Click(prompt, IDC_PROMPT_FIRST, &state);  // as above
+            return false;
+        }
+        auto gone = [&] { return !::IsWindow(prompt) || (mode == Clicks::AsSoonAsShown && !::IsWindowVisible(prompt)); };
+        if (bench::WaitUntil(gone, 5000)) return true;
+        Lose(what + ": not closed by its button", state);
+        // Counted; one more click so that one lost step does not fail every step after it.
+        Click(prompt, IDC_PROMPT_FIRST, &state);
+        bench::WaitUntil(gone, 5000);
+        return false;
+    }
+    // Clicks the create button and waits for the prompt with `text`.
+    HWND CreateClickShows(HWND main, const std::wstring& text, const std::string& what, double* clickedAt = nullptr) {
+        std::string state;
+        const double at = Click(main, IDC_BTN_CREATE, &state);
+        if (clickedAt) *clickedAt = at;
+        HWND prompt = at < 0 ? nullptr : WaitPromptWith(tool.Id(), text, 10000);
+        if (!prompt) Lose(what + ": create click showed no prompt", state);
+        return prompt;
+    }
+};
+
+// The keyboard focus of the thread that owns `wnd` (GetFocus sees only our own thread's).
+HWND FocusOfThread(HWND wnd) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(wnd, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
 bool TypeInto(HWND main, int id, const std::wstring& text) {
     HWND edit = ::GetDlgItem(main, id);
     bench::ClickControl(main, id);
-    ::Sleep(200);
+    if (!bench::WaitUntil([&] { return FocusOfThread(edit) == edit; }, 3000)) return false;
     bench::TypeText(text);
     return bench::WaitUntil([&] { return bench::TextOf(edit) == text; }, 3000, 20);
 }
@@ -293,10 +506,110 @@ struct Memory {
     double priv = 0;
 };
 
-Memory Measure(const Child& tool) {
+// The working set and the private resident memory; the exe path finds the host process.
+Memory Measure(const Child& tool, const std::wstring& exe) {
     bench::ParkCursor();
     ::Sleep(1000);  // idle: timers and the last prompt's clean-up done
-    return Memory{static_cast<double>(tool.WorkingSet()), static_cast<double>(tool.PrivateBytes())};
+    return Memory{static_cast<double>(tool.WorkingSet()), static_cast<double>(bench::HostPrivateResident(exe))};
+}
+
+std::string KiB(double bytes) { return bench::Fixed(bytes / 1024.0, 0) + " KiB"; }
+
+// Prompts (the create button with an empty name), each closed with its button; returns the
+// number that failed. Measures after prompt `warm` into *warmed.
+int RunPrompts(Driver& d, HWND main, int prompts, int warm, Memory* warmed, const std::wstring& exe) {
+    int failures = 0;
+    for (int i = 0; i < prompts; ++i) {
+        const std::string what = "prompt " + std::to_string(i + 1);
+        HWND prompt = d.CreateClickShows(main, texts::kEnterSsid, what);
+        if (!prompt || !d.ClosePrompt(prompt, what)) ++failures;
+        if (i + 1 == warm && warmed) *warmed = Measure(d.tool, exe);
+    }
+    return failures;
+}
+
+// A click with no rest before it: move, press, release `pressMs` later.
+void QuickClick(HWND dlg, int id, DWORD pressMs) {
+    RECT rc = {};
+    ::GetWindowRect(::GetDlgItem(dlg, id), &rc);
+    bench::MoveCursorTo(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    ::SendInput(1, &in, sizeof(in));
+    ::Sleep(pressMs);
+    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in, sizeof(in));
+}
+
+// For the cause of the steps the former driver lost: clicks made a few milliseconds after a
+// window first shows (the prompt's button after its content appears; the create button after
+// the prompt disappears), the delay swept from 0 to 45 ms, against clicks made when ready.
+void RunRace(const Setup& s, DWORD dpi, int rounds) {
+    std::unique_ptr<bench::ScopedLogPixels> logPixels;
+    if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
+    Child tool;
+    HWND main = StartTool(s, &tool, nullptr);
+    if (!main) {
+        bench::PrintRow("(Driver, for the cause: clicks right after a window shows)", "tool did not start", "", "", "", "");
+        return;
+    }
+    const DWORD pid = tool.Id();
+    Driver ready{tool, Clicks::WhenReady, {}};
+    auto visiblePrompt = [&] { return bench::FindTopWith(pid, IDC_PROMPT_MESSAGE); };
+    constexpr int kBuckets = 10, kStepMs = 5;
+    int closeLost[kBuckets] = {}, createLost[kBuckets] = {}, tries[kBuckets] = {};
+    int stuck = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const int bucket = i % kBuckets;
+        ++tries[bucket];
+        // The prompt's button, right after its content first shows.
+        std::string unused;
+        if (ready.Click(main, IDC_BTN_CREATE, &unused) < 0) { ++stuck; continue; }
+        HWND prompt = nullptr;
+        if (!bench::WaitUntil([&] { return (prompt = visiblePrompt()) != nullptr; }, 10000)) { ++stuck; continue; }
+        ::Sleep(static_cast<DWORD>(bucket * kStepMs));
+        const std::string closeState = ClickState(prompt, IDC_PROMPT_FIRST);
+        QuickClick(prompt, IDC_PROMPT_FIRST, 10);
+        if (!bench::WaitUntil([&] { return !::IsWindowVisible(prompt); }, 2000)) {
+            ++closeLost[bucket];
+            bench::Note("race: close click " + std::to_string(bucket * kStepMs) + " ms after the prompt showed was lost; at the click: " + closeState);
+            if (!ready.ClosePrompt(prompt, "race close")) { ++stuck; continue; }
+        }
+        bench::WaitUntil([&] { return !::IsWindow(prompt); }, 5000);
+        // The create button, right after a prompt closed by a ready click disappears.
+        prompt = ready.CreateClickShows(main, texts::kEnterSsid, "race");
+        if (!prompt) { ++stuck; continue; }
+        std::string state;
+        if (ready.Click(prompt, IDC_PROMPT_FIRST, &state) < 0) { ++stuck; continue; }
+        bench::WaitUntil([&] { return !::IsWindowVisible(prompt); }, 5000);
+        ::Sleep(static_cast<DWORD>(bucket * kStepMs));
+        const std::string createState = ClickState(main, IDC_BTN_CREATE);
+        QuickClick(main, IDC_BTN_CREATE, 10);
+        HWND next = nullptr;
+        if (!bench::WaitUntil([&] { return (next = visiblePrompt()) != nullptr && next != prompt; }, 2000)) {
+            ++createLost[bucket];
+            bench::Note("race: create click " + std::to_string(bucket * kStepMs) + " ms after the prompt went was lost; at the click: " + createState);
+        } else if (!ready.ClosePrompt(next, "race create")) {
+            ++stuck;
+        }
+        bench::WaitUntil([&] { return !visiblePrompt(); }, 5000);
+    }
+    tool.Kill();
+    std::string close = "", create = "";
+    int closeSum = 0, createSum = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        close += (b ? ", " : "") + std::to_string(b * kStepMs) + " ms " + std::to_string(closeLost[b]) + "/" + std::to_string(tries[b]);
+        create += (b ? ", " : "") + std::to_string(b * kStepMs) + " ms " + std::to_string(createLost[b]) + "/" + std::to_string(tries[b]);
+        closeSum += closeLost[b];
+        createSum += createLost[b];
+    }
+    bench::Note("race: prompt button clicked that long after the content showed, lost: " + close);
+    bench::Note("race: create button clicked that long after the prompt went, lost: " + create);
+    bench::PrintRow("(Driver, for the cause: " + std::to_string(rounds) + " quick clicks 0 to 45 ms after a window shows, press 10 ms, at " +
+                        std::to_string(dpi) + " DPI)",
+                    std::to_string(closeSum) + " prompt closes lost, " + std::to_string(createSum) + " create clicks lost",
+                    std::to_string(stuck) + " steps that failed although clicked when ready", "", "report", "");
 }
 
 void RunSession(const Setup& s, int prompts, int creations) {
@@ -306,20 +619,13 @@ void RunSession(const Setup& s, int prompts, int creations) {
         bench::PrintRow("Memory and creation latency", "tool did not start", "", "", "", "no");
         return;
     }
-    ::Sleep(1500);  // past the update check
-    const DWORD pid = tool.Id();
-    const Memory atStart = Measure(tool);
+    Driver d{tool, Clicks::WhenReady, {}};
+    const Memory atStart = Measure(tool, s.toolExe);
 
-    // Prompts: the create button with an empty name.
-    int promptFailures = 0;
-    Memory afterWarmPrompts, afterPrompts;
-    for (int i = 0; i < prompts; ++i) {
-        bench::ClickControl(main, IDC_BTN_CREATE);
-        HWND prompt = WaitPromptWith(pid, texts::kEnterSsid, 10000);
-        if (!prompt || !ClosePrompt(prompt)) ++promptFailures;
-        if (i == 19) afterWarmPrompts = Measure(tool);
-    }
-    afterPrompts = Measure(tool);
+    const int kWarmPrompts = 20, kWarmCreations = 2;
+    Memory afterWarmPrompts, afterPrompts, afterWarmCreations;
+    const int promptFailures = RunPrompts(d, main, prompts, kWarmPrompts, &afterWarmPrompts, s.toolExe);
+    afterPrompts = Measure(tool, s.toolExe);
     bench::Note(std::to_string(prompts) + " prompts, " + std::to_string(promptFailures) + " failed");
 
     const bool typed = TypeInto(main, IDC_EDIT_SSID, L"BenchHotspot") && TypeInto(main, IDC_EDIT_PASSWORD, L"12345678");
@@ -327,72 +633,132 @@ void RunSession(const Setup& s, int prompts, int creations) {
     testsupport::WriteBytes(script, "# stand-in script\r\n");
 
     std::vector<double> latency, direct, toProgress;
-    int pieces = 0, creationFailures = 0;
-    Memory afterWarmCreations;
+    int pieces = 0, creationFailures = 0, jobsRun = 0, toolReportedFailures = 0;
     for (int j = 0; typed && j < creations; ++j) {
-        bench::ClickControl(main, IDC_BTN_CREATE);
-        HWND confirm = WaitPromptWith(pid, texts::kConfirmCreate, 10000);
+        const std::string what = "creation " + std::to_string(j + 1);
+        HWND confirm = d.CreateClickShows(main, texts::kConfirmCreate, what);
         if (!confirm) {
             ++creationFailures;
             continue;
         }
-        const double clicked = bench::ClickControl(confirm, IDC_PROMPT_FIRST);
+        std::string state;
+        double clicked = d.Click(confirm, IDC_PROMPT_FIRST, &state);
+        if (clicked < 0) {
+            d.Lose(what + ": the confirmation did not take the press", state);
+            ++creationFailures;
+            // Counted; pressed once more so that the creation and the ones after it go on.
+            clicked = d.Click(confirm, IDC_PROMPT_FIRST, &state);
+            if (clicked < 0) continue;
+        }
         HWND progress = nullptr;
-        if (bench::WaitUntil([&] { return bench::IsShownAndPainted(progress = bench::FindTopWith(pid, IDC_PROGRESS_MESSAGE)); },
+        if (bench::WaitUntil([&] { return bench::IsShownAndPainted(progress = bench::FindTopWith(tool.Id(), IDC_PROGRESS_MESSAGE)); },
                              5000)) {
             toProgress.push_back(NowMs() - clicked);
         }
-        HWND outcome = WaitPromptWith(pid, texts::kCreateSucceeded, 20000);
+        // The outcome prompt, whichever it is.
+        HWND outcome = nullptr;
+        std::wstring said;
+        bench::WaitUntil(
+            [&] {
+                outcome = bench::FindTopWith(tool.Id(), IDC_PROMPT_MESSAGE);
+                said = outcome ? bench::TextOf(::GetDlgItem(outcome, IDC_PROMPT_MESSAGE)) : L"";
+                return (said == texts::kCreateSucceeded || said == texts::kCreateFailed) && bench::IsShownAndPainted(outcome);
+            },
+            20000);
         const double shown = NowMs();
-        if (!outcome || !ClosePrompt(outcome)) {
+        if (said == texts::kCreateFailed) {
+            d.Lose(what + ": the tool showed \"" + testsupport::ToUtf8(said) + "\"", state);
+            ++creationFailures;
+            ++toolReportedFailures;
+            d.ClosePrompt(outcome, what + " outcome");
+            continue;
+        }
+        if (said != texts::kCreateSucceeded) {
+            d.Lose(what + ": no outcome prompt after the confirmation", state);
             ++creationFailures;
             continue;
         }
+        ++jobsRun;
         latency.push_back(shown - clicked);
+        if (!d.ClosePrompt(outcome, what + " outcome")) ++creationFailures;
         int n = 0;
         direct.push_back(RunFakeDirectly(s, script, &n));
         pieces = n > pieces ? n : pieces;
-        if (j == 0) afterWarmCreations = Measure(tool);
+        if (j + 1 == kWarmCreations) afterWarmCreations = Measure(tool, s.toolExe);
     }
-    const Memory atEnd = Measure(tool);
+    const Memory atEnd = Measure(tool, s.toolExe);
     const std::string calls = testsupport::ReadBytes(s.work + L"\\powershell\\calls.txt");
     const int fakeCalls = static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
+    const int expectedCalls = jobsRun + static_cast<int>(direct.size());
     const bool scriptLeft = testsupport::Exists(s.toolDir + L"\\WifiHotspot.ps1");
     tool.Kill();
     bench::Note(std::to_string(latency.size()) + " creations timed, " + std::to_string(creationFailures) +
-                " failed, typed " + (typed ? "yes" : "no") + ", fake calls " + std::to_string(fakeCalls) +
-                " (tool and direct), script left " + (scriptLeft ? "yes" : "no"));
-    bench::Note("working set: start " + bench::MiB(atStart.ws) + ", after 20 prompts " + bench::MiB(afterWarmPrompts.ws) +
-                ", after " + std::to_string(prompts) + " prompts " + bench::MiB(afterPrompts.ws) + ", after 1 creation " +
+                " failed, typed " + (typed ? "yes" : "no") + ", fake calls " + std::to_string(fakeCalls) + " of " +
+                std::to_string(expectedCalls) + " (tool and direct), script left " + (scriptLeft ? "yes" : "no"));
+    bench::Note("working set: start " + bench::MiB(atStart.ws) + ", after " + std::to_string(kWarmPrompts) + " prompts " +
+                bench::MiB(afterWarmPrompts.ws) + ", after " + std::to_string(prompts) + " prompts " +
+                bench::MiB(afterPrompts.ws) + ", after " + std::to_string(kWarmCreations) + " creations " +
                 bench::MiB(afterWarmCreations.ws) + ", end " + bench::MiB(atEnd.ws));
-    bench::Note("private bytes: start " + bench::MiB(atStart.priv) + ", after 20 prompts " +
-                bench::MiB(afterWarmPrompts.priv) + ", after prompts " + bench::MiB(afterPrompts.priv) +
-                ", after 1 creation " + bench::MiB(afterWarmCreations.priv) + ", end " + bench::MiB(atEnd.priv));
-
+    bench::Note("private resident memory: start " + bench::MiB(atStart.priv) + ", after " + std::to_string(kWarmPrompts) +
+                " prompts " + bench::MiB(afterWarmPrompts.priv) + ", after " + std::to_string(prompts) + " prompts " +
+                bench::MiB(afterPrompts.priv) + ", after " + std::to_string(kWarmCreations) + " creations " +
+                bench::MiB(afterWarmCreations.priv) + ", end " + bench::MiB(atEnd.priv));
     bench::Note("creation: click until the progress dialog is shown and painted, median " +
                 bench::Ms(bench::Median(toProgress)) + " of " + std::to_string(toProgress.size()));
+
+    // Every step of the session.
+    const int failed = promptFailures + creationFailures;
+    bench::PrintRow("Session steps: " + std::to_string(prompts) + " prompts and " + std::to_string(creations) +
+                        " creations, every click made once, when its window is ready",
+                    std::to_string(failed) + " failed (" + std::to_string(promptFailures) + " prompts, " +
+                        std::to_string(creationFailures) + " creations, of which " +
+                        std::to_string(toolReportedFailures) + " reported failed by the tool)",
+                    "PowerShell runs counted: " + std::to_string(fakeCalls) + " of " + std::to_string(expectedCalls) +
+                        " (tool " + std::to_string(jobsRun) + ", direct " + std::to_string(direct.size()) + ")",
+                    "", "none failed, every run counted",
+                    failed == 0 && fakeCalls == expectedCalls && jobsRun == creations ? "yes" : "no");
+
     // Creation latency.
-    const double l = bench::Median(latency), d = bench::Median(direct);
-    const double allowed = d + kPauseMs * pieces + 100.0;
+    const double l = bench::Median(latency), dm = bench::Median(direct);
+    const double allowed = dm + kPauseMs * pieces + 100.0;
     bench::PrintRow("Creation latency: confirmation click until the outcome prompt, output at once (median of " +
                         std::to_string(latency.size()) + ")",
-                    bench::Ms(l), bench::Ms(d) + " (fake via cmd /C), " + std::to_string(pieces) + " read piece" +
-                                      (pieces == 1 ? "" : "s"),
-                    bench::Fixed(d > 0 ? l / d : 0, 2) + "x; over baseline + pauses: " +
-                        bench::Ms(l - d - kPauseMs * pieces),
+                    MedianAndP90(latency), MedianAndP90(direct) + " (fake via cmd /C), " + std::to_string(pieces) +
+                                               " read piece" + (pieces == 1 ? "" : "s"),
+                    bench::Fixed(dm > 0 ? l / dm : 0, 2) + "x; over baseline + pauses: " +
+                        bench::Ms(l - dm - kPauseMs * pieces),
                     "<= baseline + " + std::to_string(pieces) + " x 500 ms + 100 ms = " + bench::Ms(allowed),
                     latency.empty() || creationFailures ? "no (creations failed)" : l <= allowed ? "yes" : "no");
 
-    // Memory.
-    bench::PrintRow("Memory: working set after start", bench::MiB(atStart.ws), "", "", "report", "");
-    const double growth = atEnd.ws - atStart.ws;
-    const double steady = (afterPrompts.ws - afterWarmPrompts.ws) + (atEnd.ws - afterWarmCreations.ws);
-    bench::PrintRow("Memory: growth after " + std::to_string(prompts) + " prompts and " + std::to_string(creations) +
-                        " creations",
-                    bench::MiB(growth) + " working set",
-                    "after warm-up (first 20 prompts, first creation): " + bench::MiB(steady) + " working set", "",
-                    "< 1 MiB", promptFailures || creationFailures ? "no (steps failed)" : growth < 1048576.0 ? "yes"
-                    : steady < 1048576.0 ? "no: one-off growth; after warm-up yes" : "no");
+    // Memory. The targets are judged on the private resident memory (the heap; the working set
+    // also moves with the code and the shared pages the host keeps in), both are shown.
+    const bool havePrivate = atStart.priv > 0 && afterWarmPrompts.priv > 0 && afterPrompts.priv > 0 &&
+                             afterWarmCreations.priv > 0 && atEnd.priv > 0;
+    auto both = [&](const Memory& from, const Memory& to, bool kib) {
+        auto f = [&](double v) { return kib ? KiB(v) : bench::MiB(v); };
+        return f(to.priv - from.priv) + " private resident, " + f(to.ws - from.ws) + " working set";
+    };
+    auto met = [&](const Memory& from, const Memory& to) {
+        if (failed) return std::string("no (steps failed)");
+        const double growth = havePrivate ? to.priv - from.priv : to.ws - from.ws;
+        return std::string(growth < 262144.0 ? "yes" : "no") + (havePrivate ? "" : " (working set)");
+    };
+    bench::PrintRow("Memory after start", bench::MiB(atStart.priv) + " private resident, " + bench::MiB(atStart.ws) +
+                        " working set", "", "", "report", "");
+    Memory warmStart = atStart, warmEnd = afterWarmPrompts;
+    warmEnd.priv += afterWarmCreations.priv - afterPrompts.priv;
+    warmEnd.ws += afterWarmCreations.ws - afterPrompts.ws;
+    bench::PrintRow("Memory: warm-up, the first " + std::to_string(kWarmPrompts) + " prompts and the first " +
+                        std::to_string(kWarmCreations) + " creations",
+                    both(warmStart, warmEnd, false),
+                    "prompts: " + both(atStart, afterWarmPrompts, false) + "; creations: " +
+                        both(afterPrompts, afterWarmCreations, false),
+                    "", "report", "");
+    bench::PrintRow("Memory: growth from prompt " + std::to_string(kWarmPrompts) + " to prompt " + std::to_string(prompts),
+                    both(afterWarmPrompts, afterPrompts, true), "", "", "< 256 KiB", met(afterWarmPrompts, afterPrompts));
+    bench::PrintRow("Memory: growth from creation " + std::to_string(kWarmCreations) + " to creation " +
+                        std::to_string(creations),
+                    both(afterWarmCreations, atEnd, true), "", "", "< 256 KiB", met(afterWarmCreations, atEnd));
 }
 
 }  // namespace
@@ -410,9 +776,23 @@ int main(int argc, char** argv) {
         if (what == "startup") RunStartup(setup, 15);
         else if (what == "repaint") {
             RunRepaint(setup, 96, 100);
+            RunRepaint(setup, 120, 40);
             RunRepaint(setup, 144, 40);
-        } else if (what == "session") RunSession(setup, 200, 50);
-        else bench::Note("unknown benchmark " + what);
+            RunRepaint(setup, 192, 40);
+        } else if (what == "session") RunSession(setup, 1000, 100);
+        else if (what == "session-short") RunSession(setup, 60, 6);  // a quick check of the session's steps
+        else if (what == "creations" || what == "creations-move") {
+            // For the cause of untaken presses: creations only, pressing with or without a move first.
+            bench::MoveBeforeEveryPress(what == "creations-move");
+            RunSession(setup, 0, 300);
+            bench::MoveBeforeEveryPress(false);
+        }
+        else if (what == "trace") RunTrace(setup);
+        else if (what == "spawn") RunSpawn(setup, 300);
+        else if (what == "race") {
+            RunRace(setup, 96, 100);
+            RunRace(setup, 144, 100);
+        } else bench::Note("unknown benchmark " + what);
     }
     testsupport::RemoveTree(setup.toolDir);
     testsupport::RemoveTree(setup.work);
