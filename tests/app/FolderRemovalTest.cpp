@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/FolderRemoval.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,16 +1,8 @@
 // The main window's control rectangles and the pair's screen geometry.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include "tests/support/Rect.h"
 #include "ui/MainLayout.h"
-
-inline bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
-    return os << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
-}
 
 namespace {
 

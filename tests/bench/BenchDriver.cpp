@@ -1,29 +1,16 @@
 #include "tests/bench/BenchDriver.h"
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace bench {
 
 // ---- Time and statistics ----------------------------------------------------------------
-
-double NowMs() {
-    static const double perMs = [] {
-        LARGE_INTEGER f = {};
-        ::QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER now = {};
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / perMs;
-}
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -42,18 +29,8 @@ double Percentile(std::vector<double> values, double p) {
 
 // ---- Paths ------------------------------------------------------------------------------
 
-std::wstring WinePath(const char* unixPath) {
-    std::wstring path = testsupport::FromUtf8(unixPath ? unixPath : "");
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return L"Z:" + path;
-}
-
 std::wstring TempFolder(const std::wstring& name) {
-    wchar_t buf[MAX_PATH] = {};
-    const DWORD n = ::GetTempPathW(MAX_PATH, buf);
-    std::wstring root(buf, n);
-    if (!root.empty() && root.back() == L'\\') root.pop_back();
-    root += L"\\wendrick-bench";
+    const std::wstring root = testsupport::SystemTempFolder() + L"\\wendrick-bench";
     ::CreateDirectoryW(root.c_str(), nullptr);
     const std::wstring path = root + L"\\" + name;
     testsupport::RemoveTree(path);
@@ -63,64 +40,7 @@ std::wstring TempFolder(const std::wstring& name) {
 
 // ---- Child processes --------------------------------------------------------------------
 
-bool Child::Start(const std::wstring& commandLine, const EnvironmentOverrides& env, const std::wstring& cwd) {
-    Kill();
-    std::vector<wchar_t> block = execcmd::BuildEnvironmentBlock(env);
-    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
-    line.push_back(L'\0');
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, block.data(),
-                          cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
-        return false;
-    }
-    ::CloseHandle(pi.hThread);
-    m_process = pi.hProcess;
-    m_pid = pi.dwProcessId;
-    return true;
-}
-
-bool Child::Running() const { return m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
-
-void Child::Kill() {
-    if (!m_process) return;
-    if (Running()) ::TerminateProcess(m_process, 99);
-    ::WaitForSingleObject(m_process, 10000);
-    ::CloseHandle(m_process);
-    m_process = nullptr;
-    m_pid = 0;
-}
-
-size_t Child::WorkingSet() const {
-    PROCESS_MEMORY_COUNTERS c = {};
-    c.cb = sizeof(c);
-    if (!m_process || !::GetProcessMemoryInfo(m_process, &c, sizeof(c))) return 0;
-    return c.WorkingSetSize;
-}
-
-size_t Child::PrivateBytes() const {
-    PROCESS_MEMORY_COUNTERS_EX c = {};
-    c.cb = sizeof(c);
-    if (!m_process || !::GetProcessMemoryInfo(m_process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&c), sizeof(c))) {
-        return 0;
-    }
-    return c.PrivateUsage;
-}
-
 namespace {
-
-std::string ReadHostFile(const std::wstring& path) {
-    std::string bytes;
-    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
-    if (f == INVALID_HANDLE_VALUE) return bytes;
-    char buf[8192];
-    DWORD got = 0;
-    while (::ReadFile(f, buf, sizeof(buf), &got, nullptr) && got > 0) bytes.append(buf, got);
-    ::CloseHandle(f);
-    return bytes;
-}
 
 // "Name:   1234 kB" from /proc/<pid>/status, in bytes.
 size_t StatusKb(const std::string& status, const char* name) {
@@ -143,11 +63,11 @@ size_t HostPrivateResident(const std::wstring& exePath) {
     do {
         if (fd.cFileName[0] < L'0' || fd.cFileName[0] > L'9') continue;
         const std::wstring dir = std::wstring(L"Z:\\proc\\") + fd.cFileName;
-        const std::string cmdline = ReadHostFile(dir + L"\\cmdline");
+        const std::string cmdline = testsupport::ReadBytes(dir + L"\\cmdline");
         if (cmdline.compare(0, exe.size(), exe) != 0) continue;
-        const std::string env = ReadHostFile(dir + L"\\environ");
+        const std::string env = testsupport::ReadBytes(dir + L"\\environ");
         if (env.find(ourPrefix + '\0') == std::string::npos) continue;
-        found = StatusKb(ReadHostFile(dir + L"\\status"), "RssAnon:");
+        found = StatusKb(testsupport::ReadBytes(dir + L"\\status"), "RssAnon:");
         ++matches;
     } while (::FindNextFileW(find, &fd));
     ::FindClose(find);
@@ -158,23 +78,6 @@ size_t HostPrivateResident(const std::wstring& exePath) {
 
 namespace {
 
-struct FindData {
-    DWORD pid;
-    int controlId;
-    HWND found;
-};
-
-BOOL CALLBACK FindProc(HWND wnd, LPARAM param) {
-    auto* data = reinterpret_cast<FindData*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(wnd, &pid);
-    if (pid == data->pid && ::IsWindowVisible(wnd) && ::GetDlgItem(wnd, data->controlId)) {
-        data->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CALLBACK ChildHasUpdate(HWND child, LPARAM param) {
     if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) {
         *reinterpret_cast<bool*>(param) = true;
@@ -184,19 +87,6 @@ BOOL CALLBACK ChildHasUpdate(HWND child, LPARAM param) {
 }
 
 }  // namespace
-
-HWND FindTopWith(DWORD pid, int controlId) {
-    FindData data{pid, controlId, nullptr};
-    ::EnumWindows(FindProc, reinterpret_cast<LPARAM>(&data));
-    return data.found;
-}
-
-std::wstring TextOf(HWND wnd) {
-    wchar_t buf[1024] = {};
-    DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(wnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &ignored);
-    return buf;
-}
 
 bool IsShownAndPainted(HWND wnd) {
     if (!wnd || !::IsWindowVisible(wnd)) return false;
@@ -210,24 +100,9 @@ bool IsShownAndPainted(HWND wnd) {
     return !pending;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs) {
-    const double end = NowMs() + timeoutMs;
-    for (;;) {
-        if (condition()) return true;
-        if (NowMs() >= end) return false;
-        ::Sleep(stepMs);
-    }
-}
-
 namespace {
 
 bool EnabledAndPainted(HWND wnd) { return ::IsWindowEnabled(wnd) && IsShownAndPainted(wnd); }
-
-POINT CentreOf(HWND wnd) {
-    RECT rc = {};
-    ::GetWindowRect(wnd, &rc);
-    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
 
 }  // namespace
 
@@ -238,54 +113,19 @@ bool ReadyForClick(HWND dlg, int id) {
     if (owner && !EnabledAndPainted(owner)) return false;
     HWND front = ::GetForegroundWindow();
     if (front != dlg && front != owner) return false;
-    return ::WindowFromPoint(CentreOf(control)) == control;
+    return ::WindowFromPoint(desktop::CentreOf(control)) == control;
 }
 
 // ---- Input ------------------------------------------------------------------------------
 
-namespace {
-
-void SendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = dx;
-    input.mi.dy = dy;
-    input.mi.dwFlags = flags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-}  // namespace
-
-void MoveCursorTo(POINT p) {
-    const int w = ::GetSystemMetrics(SM_CXSCREEN);
-    const int h = ::GetSystemMetrics(SM_CYSCREEN);
-    ::SetCursorPos(p.x, p.y);
-    // An absolute move too, so the window under the cursor gets its mouse move.
-    const LONG dx = static_cast<LONG>((static_cast<long long>(p.x) * 65535 + (w - 1) / 2) / (w - 1));
-    const LONG dy = static_cast<LONG>((static_cast<long long>(p.y) * 65535 + (h - 1) / 2) / (h - 1));
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
-    ::SetCursorPos(p.x, p.y);
-}
-
-void ParkCursor() { MoveCursorTo(POINT{2, ::GetSystemMetrics(SM_CYSCREEN) - 3}); }
-
 double ClickAt(POINT p) {
-    MoveCursorTo(p);
-    ::Sleep(25);  // the buttons show their hover look after resting 10 ms
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    ::Sleep(20);
-    SendMouse(MOUSEEVENTF_LEFTUP);
-    return NowMs();
+    // The buttons show their hover look after resting 10 ms.
+    return desktop::ClickAt(p, desktop::ClickPace{25, 20});
 }
 
-double ClickControl(HWND dlg, int id) {
-    RECT rc = {};
-    ::GetWindowRect(::GetDlgItem(dlg, id), &rc);
-    return ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-}
+double ClickControl(HWND dlg, int id) { return ClickAt(desktop::CentreOf(::GetDlgItem(dlg, id))); }
 
 namespace {
-
 
 // The control holds the mouse capture and shows itself pushed: it has taken the button-down.
 bool TookPress(HWND control) {
@@ -358,7 +198,7 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     // there again while it is not), then the control pushed and holding the capture, so the
     // release cannot land elsewhere.
     HWND control = ::GetDlgItem(dlg, id);
-    const POINT p = CentreOf(control);
+    const POINT p = desktop::CentreOf(control);
     const bool there = WaitUntil(
         [&] {
             if (CursorOn(control)) return true;
@@ -374,13 +214,13 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
         MoveWithin(control, p);
         WaitUntil([&] { return CursorOn(control); }, timeoutMs);
     }
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    desktop::SendMouseButton(MOUSEEVENTF_LEFTDOWN);
     const double pressed = NowMs();
     const bool took = WaitUntil([&] { return TookPress(control); }, timeoutMs);
     const double taken = NowMs();
     const long hidden = watch.Stop();
     if (!CursorOn(control)) MoveCursorTo(p);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    desktop::SendMouseButton(MOUSEEVENTF_LEFTUP);
     const double end = NowMs();
     if (!took || end - start > 1000) {
         Note("a click took " + Ms(end - start) + ": ready after " + Ms(ready - start) + ", press " +
@@ -390,36 +230,9 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     return took ? end : -1.0;
 }
 
-void TypeText(const std::wstring& text) {
-    for (wchar_t c : text) {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = c;
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        ::SendInput(2, in, sizeof(INPUT));
-        ::Sleep(5);
-    }
-}
+void TypeText(const std::wstring& text) { desktop::TypeText(text, 5); }
 
 // ---- Registry ---------------------------------------------------------------------------
-
-namespace {
-const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-}
-
-ScopedLogPixels::ScopedLogPixels(DWORD dpi) {
-    HKEY key = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    m_ok = ::RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi)) ==
-           ERROR_SUCCESS;
-    ::RegCloseKey(key);
-}
-
-ScopedLogPixels::~ScopedLogPixels() { RemoveLogPixels(); }
 
 void RemoveLogPixels() {
     HKEY key = nullptr;

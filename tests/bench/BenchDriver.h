@@ -9,42 +9,25 @@
 #include <vector>
 
 #include "system/ExecCmd.h"
+#include "tests/support/Desktop.h"
 
 namespace bench {
 
 // ---- Time and statistics ----------------------------------------------------------------
 
-double NowMs();  // a monotonic clock in milliseconds
+using desktop::NowMs;  // a monotonic clock in milliseconds
 double Median(std::vector<double> values);
 // The value below which a share p (0..1) of the values lie (nearest rank); 0 when empty.
 double Percentile(std::vector<double> values, double p);
 
 // ---- Paths ------------------------------------------------------------------------------
 
-std::wstring WinePath(const char* unixPath);  // "/a/b" -> "Z:\a\b"
+using desktop::WinePath;  // "/a/b" -> "Z:\a\b"
 std::wstring TempFolder(const std::wstring& name);  // %TEMP%\wendrick-bench\<name>, made empty
 
 // ---- Child processes --------------------------------------------------------------------
 
-class Child {
-public:
-    Child() = default;
-    ~Child() { Kill(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // commandLine as CreateProcessW takes it; env is applied over our own environment.
-    bool Start(const std::wstring& commandLine, const EnvironmentOverrides& env, const std::wstring& cwd);
-    DWORD Id() const { return m_pid; }
-    bool Running() const;
-    void Kill();
-    size_t WorkingSet() const;    // bytes, 0 when unknown
-    size_t PrivateBytes() const;  // bytes, 0 when unknown
-
-private:
-    HANDLE m_process = nullptr;
-    DWORD m_pid = 0;
-};
+using Child = desktop::Process;
 
 // Resident anonymous memory (the heap and other private pages, RssAnon) of the one process of
 // our Wine prefix whose command line starts with `exePath`, read from the host's /proc; 0 when
@@ -53,13 +36,14 @@ size_t HostPrivateResident(const std::wstring& exePath);
 
 // ---- Windows ----------------------------------------------------------------------------
 
-// A visible top-level window of pid that holds a child control with this id.
-HWND FindTopWith(DWORD pid, int controlId);
-std::wstring TextOf(HWND wnd);  // WM_GETTEXT, also across processes
+using desktop::FindTopWith;  // a visible top-level window of pid holding a control of that id
+using desktop::WindowText;   // WM_GETTEXT, also across processes
 // Shown and painted: visible, its thread has handled a message after showing it, and neither
 // the window nor any of its children has anything left to paint.
 bool IsShownAndPainted(HWND wnd);
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 1);
+inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 1) {
+    return desktop::WaitUntil(condition, timeoutMs, stepMs);
+}
 // Ready to take a click on control `id` of dlg: dlg and the window owning it (a skinned pair's
 // frame) shown, painted and enabled, one of them in the foreground, and the control itself
 // the window under its centre.
@@ -67,8 +51,8 @@ bool ReadyForClick(HWND dlg, int id);
 
 // ---- Input ------------------------------------------------------------------------------
 
-void MoveCursorTo(POINT screen);
-void ParkCursor();
+using desktop::MoveCursorTo;
+using desktop::ParkCursor;
 // Moves there, presses and releases the left button; returns the clock at the release.
 double ClickAt(POINT screen);
 double ClickControl(HWND dlg, int id);
@@ -84,18 +68,13 @@ void TypeText(const std::wstring& text);
 
 // ---- Registry ---------------------------------------------------------------------------
 
-// HKCU\Control Panel\Desktop LogPixels for processes started from now on; the value is
-// removed again (Wine's default, 96) on destruction.
-class ScopedLogPixels {
-public:
-    explicit ScopedLogPixels(DWORD dpi);
-    ~ScopedLogPixels();
-    ScopedLogPixels(const ScopedLogPixels&) = delete;
-    ScopedLogPixels& operator=(const ScopedLogPixels&) = delete;
-    bool Ok() const { return m_ok; }
+constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 
-private:
-    bool m_ok = false;
+// HKCU\Control Panel\Desktop LogPixels for processes started from now on; the earlier state
+// (after RemoveLogPixels, none: Wine's default, 96) comes back on destruction.
+class ScopedLogPixels : public desktop::ScopedRegistryValue {
+public:
+    explicit ScopedLogPixels(DWORD dpi) : ScopedRegistryValue(kDesktopKey, L"LogPixels", dpi) {}
 };
 void RemoveLogPixels();
 

@@ -11,7 +11,7 @@
 #include "log/LogSaveCloseFile.h"
 #include "res/Texts.h"
 #include "tests/bench/BenchDriver.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

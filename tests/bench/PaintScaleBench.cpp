@@ -21,6 +21,7 @@
 #include "res/resource.h"
 #include "skin/PngResource.h"
 #include "tests/bench/BenchDriver.h"
+#include "tests/support/Dib.h"
 
 namespace {
 
@@ -31,15 +32,10 @@ constexpr int kRounds = 21;
 class Canvas {
 public:
     Canvas(int w, int h) : m_w(w), m_h(h) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
         m_dc = ::CreateCompatibleDC(nullptr);
-        m_bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        void* bits = nullptr;
+        m_bmp = testsupport::CreateTopDownDib(m_dc, w, h, &bits);
+        m_bits = static_cast<decltype(m_bits)>(bits);
         m_old = ::SelectObject(m_dc, m_bmp);
     }
     ~Canvas() {

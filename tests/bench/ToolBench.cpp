@@ -22,7 +22,7 @@
 #include "res/resource.h"
 #include "system/SystemPrograms.h"
 #include "tests/bench/BenchDriver.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ using bench::NowMs;
 constexpr int kBaselineTextId = 1001;  // the baseline dialog's static text
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr double kPauseMs = 500.0;     // the command runner's pause after each read piece
-
-const char kOutputSuccess[] =
-    "\r\n"
-    "Status AdditionalNetworkErrors\r\n"
-    "------ -----------------------\r\n"
-    "Success {}\r\n"
-    "\r\n";
 
 // ---- The tool's folder and environment --------------------------------------------------
 
@@ -73,7 +66,8 @@ bool Prepare(Setup* s) {
     return ::CopyFileW(bench::WinePath(WENDRICK_BENCH_TOOL_EXE).c_str(), s->toolExe.c_str(), FALSE) &&
            ::CopyFileW(bench::WinePath(WENDRICK_BENCH_FEEDBACK_DLL).c_str(),
                        (s->toolDir + L"\\CorvaneFeedbackInformation.dll").c_str(), FALSE) &&
-           WriteFeedbackIni(*s) && testsupport::WriteBytes(s->work + L"\\powershell output.txt", kOutputSuccess);
+           WriteFeedbackIni(*s) &&
+           testsupport::WriteBytes(s->work + L"\\powershell output.txt", testsupport::kOutputSuccess);
 }
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
@@ -388,11 +382,11 @@ HWND WaitPromptWith(DWORD pid, const std::wstring& text, DWORD timeoutMs) {
     bench::WaitUntil(
         [&] {
             prompt = bench::FindTopWith(pid, IDC_PROMPT_MESSAGE);
-            return prompt && bench::TextOf(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) == text &&
+            return prompt && bench::WindowText(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) == text &&
                    bench::IsShownAndPainted(prompt);
         },
         timeoutMs);
-    return prompt && bench::TextOf(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) == text ? prompt : nullptr;
+    return prompt && bench::WindowText(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) == text ? prompt : nullptr;
 }
 
 // Where a click stood when it was made, for the log of a step that failed: which of the
@@ -422,7 +416,7 @@ BOOL CALLBACK AddWindow(HWND w, LPARAM p) {
     ::GetWindowThreadProcessId(w, &owner);
     if (owner != c->pid || !::IsWindowVisible(w)) return TRUE;
     std::string what = "window";
-    if (HWND m = ::GetDlgItem(w, IDC_PROMPT_MESSAGE)) what = "prompt \"" + testsupport::ToUtf8(bench::TextOf(m)) + "\"";
+    if (HWND m = ::GetDlgItem(w, IDC_PROMPT_MESSAGE)) what = "prompt \"" + testsupport::ToUtf8(bench::WindowText(m)) + "\"";
     else if (::GetDlgItem(w, IDC_PROGRESS_MESSAGE)) what = "progress";
     else if (::GetDlgItem(w, IDC_BTN_CREATE)) what = "main";
     else if (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_LAYERED) what = "frame";
@@ -498,7 +492,7 @@ bool TypeInto(HWND main, int id, const std::wstring& text) {
     bench::ClickControl(main, id);
     if (!bench::WaitUntil([&] { return FocusOfThread(edit) == edit; }, 3000)) return false;
     bench::TypeText(text);
-    return bench::WaitUntil([&] { return bench::TextOf(edit) == text; }, 3000, 20);
+    return bench::WaitUntil([&] { return bench::WindowText(edit) == text; }, 3000, 20);
 }
 
 struct Memory {
@@ -530,16 +524,7 @@ int RunPrompts(Driver& d, HWND main, int prompts, int warm, Memory* warmed, cons
 
 // A click with no rest before it: move, press, release `pressMs` later.
 void QuickClick(HWND dlg, int id, DWORD pressMs) {
-    RECT rc = {};
-    ::GetWindowRect(::GetDlgItem(dlg, id), &rc);
-    bench::MoveCursorTo(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    ::SendInput(1, &in, sizeof(in));
-    ::Sleep(pressMs);
-    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &in, sizeof(in));
+    desktop::ClickAt(desktop::CentreOf(::GetDlgItem(dlg, id)), desktop::ClickPace{0, pressMs});
 }
 
 // For the cause of the steps the former driver lost: clicks made a few milliseconds after a
@@ -661,7 +646,7 @@ void RunSession(const Setup& s, int prompts, int creations) {
         bench::WaitUntil(
             [&] {
                 outcome = bench::FindTopWith(tool.Id(), IDC_PROMPT_MESSAGE);
-                said = outcome ? bench::TextOf(::GetDlgItem(outcome, IDC_PROMPT_MESSAGE)) : L"";
+                said = outcome ? bench::WindowText(::GetDlgItem(outcome, IDC_PROMPT_MESSAGE)) : L"";
                 return (said == texts::kCreateSucceeded || said == texts::kCreateFailed) && bench::IsShownAndPainted(outcome);
             },
             20000);

@@ -1,5 +1,4 @@
 #include "tests/dialogs/DialogTestSupport.h"
-#include "framework/Gdi.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -11,18 +10,6 @@ std::map<UINT_PTR, Script*>& Timers() {
     static std::map<UINT_PTR, Script*> timers;
     return timers;
 }
-
-// GDI+ for every test of the program.
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<fw::GdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<fw::GdiplusSession> m_session;
-};
-
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 }  // namespace
 

@@ -2,17 +2,11 @@
 // placement, and that it can be neither dragged nor closed by keys.
 #include "res/resource.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/Rect.h"
 #include "ui/ExecutePromptDlg.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-
-static bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static std::ostream& operator<<(std::ostream& os, const RECT& r) {
-    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
 
 namespace {
 

@@ -4,18 +4,11 @@
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/Rect.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include <gtest/gtest.h>
 #include <ctime>
-#include <ostream>
 #include <sstream>
-
-static bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static std::ostream& operator<<(std::ostream& os, const RECT& r) {
-    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "log/LogSave.h"
 #include "skin/LayeredFrame.h"
 #include "tests/dialogs/DialogTestSupport.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include "ui/PromptDlg.h"
@@ -41,10 +41,9 @@ std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
 
 const wchar_t kRecord[] = L"加载框架图片失败，图片ID：9999";
 
-TEST(MissingFramePicture, PromptLogsThePictureAndEndsAtOnce) {
-    LogTail log;
-    WithoutFramePicture<CPromptDlg> dlg;
-    dlg.SetStyle(3);
+// The pair ends at once, cancelled, with the record of the picture it missed.
+template <class Frame>
+void ExpectEndsAtOnceWithItsRecord(WithoutFramePicture<Frame>& dlg, const LogTail& log) {
     Script script;
     script.Guard(dlg, 3000);
     script.Start();
@@ -53,15 +52,17 @@ TEST(MissingFramePicture, PromptLogsThePictureAndEndsAtOnce) {
     EXPECT_NE(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
 }
 
+TEST(MissingFramePicture, PromptLogsThePictureAndEndsAtOnce) {
+    LogTail log;
+    WithoutFramePicture<CPromptDlg> dlg;
+    dlg.SetStyle(3);
+    ExpectEndsAtOnceWithItsRecord(dlg, log);
+}
+
 TEST(MissingFramePicture, FeedbackLogsThePictureAndEndsAtOnce) {
     LogTail log;
     WithoutFramePicture<CProblemSolvingFeedbackDlg> dlg;
-    Script script;
-    script.Guard(dlg, 3000);
-    script.Start();
-    EXPECT_EQ(IDCANCEL, dlg.DoModal());
-    EXPECT_FALSE(script.GuardFired());
-    EXPECT_NE(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
+    ExpectEndsAtOnceWithItsRecord(dlg, log);
 }
 
 TEST(MissingFramePicture, ProgressLogsThePictureAndStillEndsOnTheCloseRequest) {

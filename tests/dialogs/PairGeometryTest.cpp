@@ -1,17 +1,10 @@
 // Frame and content arithmetic and the content layouts, without windows.
 #include "skin/PairGeometry.h"
+#include "tests/support/Rect.h"
 #include "ui/ExecutePromptLayout.h"
 #include "ui/FeedbackLayout.h"
 #include "ui/PromptLayout.h"
 #include <gtest/gtest.h>
-#include <ostream>
-
-static bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static std::ostream& operator<<(std::ostream& os, const RECT& r) {
-    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "framework/Gdi.h"
 #include "framework/Window.h"
 #include "skin/PngResource.h"
+#include "tests/support/Dib.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
@@ -11,32 +12,13 @@
 
 namespace {
 
-// The GDI+ session for the test program.
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<fw::GdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<fw::GdiplusSession> m_session;
-};
-
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
-
 // The picture stretched to 1.5 times its size over a grey 32-bit DIB, as its pixels.
 std::vector<uint32_t> Drawn(Gdiplus::Image* image) {
     const int w = static_cast<int>(image->GetWidth()) * 3 / 2, h = static_cast<int>(image->GetHeight()) * 3 / 2;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     fw::WindowDC screen(nullptr);
     fw::MemoryDC mem(screen.Get());
-    fw::Bitmap dib(::CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    fw::Bitmap dib(testsupport::CreateTopDownDib(screen.Get(), w, h, &bits));
     if (!mem || !dib) return {};
     fw::SelectScope select(mem.Get(), dib.Get());
     fw::Brush grey(::CreateSolidBrush(RGB(128, 128, 128)));

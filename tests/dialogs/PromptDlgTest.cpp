@@ -2,16 +2,9 @@
 // layered frame's picture, and a frame picture that cannot be loaded.
 #include "res/resource.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/Rect.h"
 #include "ui/PromptDlg.h"
 #include <gtest/gtest.h>
-#include <ostream>
-
-static bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static std::ostream& operator<<(std::ostream& os, const RECT& r) {
-    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
 
 namespace {
 

@@ -6,12 +6,10 @@
 #include <ctime>
 #include <cwchar>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {
-
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
 
 enum class CloseBy { kCloseButton, kTaskBar };
 
@@ -128,11 +126,7 @@ TEST_P(SharedFolderTest, AFolderWithSomethingElseInItStandsWithEveryFile) {
     const std::vector<std::wstring> before = ListNames(Folder().Path());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    ClickControl(main, kMainClose);
-    HWND dialog = WaitFeedbackDialog();
-    ASSERT_TRUE(dialog != nullptr);
-    ClickControl(dialog, kFeedbackSolved);
-    EXPECT_EQ(WaitExitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
     ::Sleep(6000);
     ASSERT_TRUE(FolderExists(Folder().Path()));
     EXPECT_EQ(ListNames(Folder().Path()), before);
@@ -164,11 +158,7 @@ TEST_P(LateAdditionTest, WhatComesDuringTheWaitStaysWithTheFolder) {
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    ClickControl(main, kMainClose);
-    HWND dialog = WaitFeedbackDialog();
-    ASSERT_TRUE(dialog != nullptr);
-    ClickControl(dialog, kFeedbackSolved);
-    EXPECT_EQ(WaitExitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
 
     const std::wstring path = Folder().File(a.entry);
     const std::wstring file = a.folder ? path + L"\\inside.txt" : path;
@@ -228,11 +218,7 @@ TEST_P(LiteralPathTest, SpecialCharactersInTheFolderNameAreTakenLiterally) {
     EXPECT_EQ(CapturedScript(1), ExpectedScript(L"Wendrick", L"12345678"));
     EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
 
-    ClickControl(main, kMainClose);
-    HWND dialog = WaitFeedbackDialog();
-    ASSERT_TRUE(dialog != nullptr);
-    ClickControl(dialog, kFeedbackSolved);
-    EXPECT_EQ(WaitExitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
     const std::vector<std::wstring> files = ListNames(Folder().Path());
     if (!c.variable) {
         const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000);

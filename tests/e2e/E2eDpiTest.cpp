@@ -2,12 +2,10 @@
 // after the value is set scales every window by 1.5.
 #include "tests/e2e/E2eFixture.h"
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {
-
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
 
 std::string Text(const RECT& rc) {
     return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + ", " +

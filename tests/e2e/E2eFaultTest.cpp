@@ -8,19 +8,10 @@
 #include <cstdio>
 
 #include "hotspot/HotspotScript.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {
-
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
-std::string Gbk(const std::wstring& text) {
-    const int n = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
-    return bytes;
-}
 
 // Every process of that image name (our fakes only run inside this prefix).
 std::vector<DWORD> ProcessesNamed(const wchar_t* name) {
@@ -199,40 +190,61 @@ protected:
     }
 };
 
-TEST_F(BadLibraryTest, AHangInTheUpdateCheckFreezesTheShownWindowUntilItReturns) {
-    UseBadLibrary(L"HangMs=4000\r\n");
+// A library that hangs in the update check: the window is shown but answers nothing.
+class LibraryHangTest;
+
+struct HangCase {
+    const char* name;
+    const wchar_t* settings;
+    DWORD settleMs;   // after the call is made, before the window is asked
+    DWORD askMs;      // how long the window may take to answer
+    const char* why;  // said when it answers after all
+    void (*then)(LibraryHangTest&, HWND main);
+};
+
+class LibraryHangTest : public BadLibraryTest, public ::testing::WithParamInterface<HangCase> {
+public:
+    // Once the library returns, the window answers and works again.
+    static void Returns(LibraryHangTest& t, HWND main) {
+        Screenshot(WindowRectOf(::GetWindow(main, GW_OWNER)), L"e2e-bad-library-hang");
+        EXPECT_TRUE(WaitUntil([&] { return t.CountLibraryCalls(L"GetToolIsNewVersion returns") == 1; }, 8000));
+        EXPECT_TRUE(Responds(main, 2000)) << "the window stayed frozen after the library returned";
+        t.WaitMainWindow();
+        t.ClickCreate();
+        EXPECT_EQ(U8(t.TakePrompt()), U8(L"请输入热点名称"));
+        EXPECT_TRUE(t.Tool().Running());
+    }
+
+    // The close button is dead too: the click waits in the queue of the blocked thread.
+    static void NeverReturns(LibraryHangTest& t, HWND main) {
+        ClickControl(main, kMainClose);
+        ::Sleep(1000);
+        EXPECT_TRUE(t.Tool().Running());
+        EXPECT_TRUE(FindContentWith(t.Tool().Id(), kFeedbackSolved) == nullptr);
+    }
+};
+
+TEST_P(LibraryHangTest, FreezesTheShownWindow) {
+    const HangCase& c = GetParam();
+    UseBadLibrary(c.settings);
     ASSERT_TRUE(StartTool());
     const DWORD pid = Tool().Id();
     HWND main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, 20000);
     ASSERT_TRUE(main != nullptr);
     ASSERT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion 10135") == 1; }, 5000));
-    // What the user sees: the window stands but answers nothing while the library hangs.
-    ::Sleep(300);
-    EXPECT_FALSE(Responds(main, 500)) << "the window answered during the hang";
-    Screenshot(WindowRectOf(::GetWindow(main, GW_OWNER)), L"e2e-bad-library-hang");
-    EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion returns") == 1; }, 8000));
-    EXPECT_TRUE(Responds(main, 2000)) << "the window stayed frozen after the library returned";
-    WaitMainWindow();
-    ClickCreate();
-    EXPECT_EQ(U8(TakePrompt()), U8(L"请输入热点名称"));
-    EXPECT_TRUE(Tool().Running());
+    ::Sleep(c.settleMs);
+    EXPECT_FALSE(Responds(main, c.askMs)) << c.why;
+    c.then(*this, main);
 }
 
-TEST_F(BadLibraryTest, AnEndlessHangLeavesAFrozenWindowThatOnlyEndingTheProcessCloses) {
-    UseBadLibrary(L"HangMs=-1\r\n");
-    ASSERT_TRUE(StartTool());
-    const DWORD pid = Tool().Id();
-    HWND main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, 20000);
-    ASSERT_TRUE(main != nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion 10135") == 1; }, 5000));
-    ::Sleep(2000);
-    EXPECT_FALSE(Responds(main, 1000)) << "the window answered although the library never returned";
-    // The close button is dead too: the click waits in the queue of the blocked thread.
-    ClickControl(main, kMainClose);
-    ::Sleep(1000);
-    EXPECT_TRUE(Tool().Running());
-    EXPECT_TRUE(FindContentWith(pid, kFeedbackSolved) == nullptr);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Fault, LibraryHangTest,
+    ::testing::Values(HangCase{"UntilItReturns", L"HangMs=4000\r\n", 300, 500, "the window answered during the hang",
+                               &LibraryHangTest::Returns},
+                      HangCase{"EndlesslySoOnlyEndingTheProcessCloses", L"HangMs=-1\r\n", 2000, 1000,
+                               "the window answered although the library never returned",
+                               &LibraryHangTest::NeverReturns}),
+    [](const ::testing::TestParamInfo<HangCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BadLibraryTest, OddValuesFromEveryCallChangeNothingTheUserSees) {
     UseBadLibrary(L"Odd=1\r\n");

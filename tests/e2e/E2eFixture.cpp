@@ -3,22 +3,9 @@
 #include <cstdio>
 
 #include "hotspot/HotspotScript.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
-
-const char kOutputSuccess[] =
-    "\r\n"
-    "Status AdditionalNetworkErrors\r\n"
-    "------ -----------------------\r\n"
-    "Success {}\r\n"
-    "\r\n";
-const char kOutputNoStatus[] =
-    "Exception calling \"StartTetheringAsync\" with \"0\" argument(s): \"The device is not ready.\"\r\n"
-    "At line:1 char:1\r\n";
-const char kOutputSuccessBeforeStatus[] =
-    "Success of the previous run is unknown\r\n"
-    "Status : WiFiDeviceOff\r\n";
 
 namespace {
 
@@ -138,6 +125,14 @@ long ToolTest::WaitExitCode(DWORD timeoutMs) {
     DWORD code = 0;
     if (!m_tool.WaitExit(timeoutMs, &code)) return -1;
     return static_cast<long>(code);
+}
+
+void ToolTest::CloseAsSolved(HWND main) {
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
+    ClickControl(dialog, kFeedbackSolved);
+    EXPECT_EQ(WaitExitCode(), 0);
 }
 
 HWND ToolTest::WaitPrompt(DWORD timeoutMs) {

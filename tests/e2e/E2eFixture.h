@@ -10,6 +10,7 @@
 
 #include "framework/Gdi.h"
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 
@@ -36,10 +37,9 @@ enum ControlId {
     kFeedbackLink = 1019,
 };
 
-// Canned outputs of the fake PowerShell.
-extern const char kOutputSuccess[];
-extern const char kOutputNoStatus[];
-extern const char kOutputSuccessBeforeStatus[];
+using testsupport::kOutputNoStatus;
+using testsupport::kOutputSuccess;
+using testsupport::kOutputSuccessBeforeStatus;
 
 class ToolTest : public ::testing::Test {
 protected:
@@ -65,6 +65,9 @@ protected:
     HWND MainFrame() const { return m_mainFrame; }
     // Waits for the tool to end; its exit status, or -1 when it did not end in time.
     long WaitExitCode(DWORD timeoutMs = 15000);
+    // Closes the tool as a user whose problem is solved: the close button of the main content,
+    // then the feedback dialog's answer; the tool ends with status 0.
+    void CloseAsSolved(HWND main);
 
     // ---- windows of the run
     HWND WaitPrompt(DWORD timeoutMs = 10000);       // the content of a visible prompt

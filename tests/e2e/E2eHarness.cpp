@@ -2,7 +2,6 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
-#include <psapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -11,13 +10,12 @@
 #include <memory>
 
 #include "framework/Gdi.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/Dib.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 
 namespace {
-
-std::wstring Widen(const char* text) { return testsupport::FromUtf8(text ? text : ""); }
 
 void EnsureFolder(const std::wstring& path) {
     // Every level, so a nested folder of the build tree can be made at once.
@@ -26,37 +24,6 @@ void EnsureFolder(const std::wstring& path) {
         ::CreateDirectoryW(part.c_str(), nullptr);
         if (pos == std::wstring::npos) break;
     }
-}
-
-struct FindData {
-    DWORD pid;
-    std::vector<HWND>* windows;
-};
-
-BOOL CALLBACK CollectWindow(HWND wnd, LPARAM param) {
-    FindData* data = reinterpret_cast<FindData*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(wnd, &pid);
-    if (pid == data->pid && ::IsWindowVisible(wnd)) data->windows->push_back(wnd);
-    return TRUE;
-}
-
-void SendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = dx;
-    input.mi.dy = dy;
-    input.mi.dwFlags = flags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-void SendKey(WORD vk, WORD scan, DWORD flags) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = scan;
-    input.ki.dwFlags = flags;
-    ::SendInput(1, &input, sizeof(input));
 }
 
 bool PngEncoder(CLSID* clsid) {
@@ -110,13 +77,18 @@ std::wstring DecodeGbk(const std::string& bytes, bool strict, bool* ok) {
 
 }  // namespace
 
-// ---- Paths ----------------------------------------------------------------------------------
+// ---- Texts ----------------------------------------------------------------------------------
 
-std::wstring WinePath(const char* unixPath) {
-    std::wstring path = Widen(unixPath);
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return L"Z:" + path;
+std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
+
+std::string Gbk(const std::wstring& text) {
+    const int n = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
+    return bytes;
 }
+
+// ---- Paths ----------------------------------------------------------------------------------
 
 std::wstring BuiltToolExe() { return WinePath(WENDRICK_E2E_TOOL_EXE); }
 std::wstring BuiltFeedbackDll() { return WinePath(WENDRICK_E2E_FEEDBACK_DLL); }
@@ -140,11 +112,7 @@ std::wstring DocsDir() { return SourcePath(L"docs"); }
 // ---- Files ----------------------------------------------------------------------------------
 
 std::wstring TempRoot() {
-    wchar_t buf[MAX_PATH] = {};
-    const DWORD n = ::GetTempPathW(MAX_PATH, buf);
-    std::wstring root(buf, n);
-    if (!root.empty() && root.back() == L'\\') root.pop_back();
-    root += L"\\wendrick-e2e";
+    const std::wstring root = testsupport::SystemTempFolder() + L"\\wendrick-e2e";
     ::CreateDirectoryW(root.c_str(), nullptr);
     return root;
 }
@@ -231,101 +199,25 @@ bool ToolFolder::UseBadFeedbackDll() {
 // ---- The tool's process ---------------------------------------------------------------------
 
 bool ToolProcess::Start(const std::wstring& exe, const EnvironmentOverrides& env) {
-    Kill();
-    std::vector<wchar_t> block = execcmd::BuildEnvironmentBlock(env);
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back(L'\0');
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
     const size_t slash = exe.rfind(L'\\');
     const std::wstring dir = slash == std::wstring::npos ? std::wstring() : exe.substr(0, slash);
-    // The tool's working directory is its parent, as when a user starts it from a shell there,
-    // so no handle of ours or of the tool keeps the tool folder busy.
     const size_t parentSlash = dir.rfind(L'\\');
     const std::wstring cwd = parentSlash == std::wstring::npos ? dir : dir.substr(0, parentSlash);
-    if (!::CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          block.data(), cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
-        return false;
-    }
-    fw::UniqueHandle thread(pi.hThread);
-    m_process.Reset(pi.hProcess);
-    m_pid = pi.dwProcessId;
-    return true;
-}
-
-bool ToolProcess::Running() const {
-    return m_process && ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT;
-}
-
-bool ToolProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
-    if (!m_process) return false;
-    if (::WaitForSingleObject(m_process.Get(), timeoutMs) != WAIT_OBJECT_0) return false;
-    DWORD code = 0;
-    ::GetExitCodeProcess(m_process.Get(), &code);
-    if (exitCode) *exitCode = code;
-    return true;
-}
-
-void ToolProcess::Kill() {
-    if (!m_process) return;
-    if (Running()) {
-        ::TerminateProcess(m_process.Get(), 99);
-        ::WaitForSingleObject(m_process.Get(), 5000);
-    }
-    m_process.Reset();
-    m_pid = 0;
+    return desktop::Process::Start(L"\"" + exe + L"\"", env, cwd);
 }
 
 size_t ToolProcess::PrivateBytes() const {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof(counters);
-    if (!m_process ||
-        !::GetProcessMemoryInfo(m_process.Get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters))) {
-        return 0;
-    }
     // Wine leaves PrivateUsage at 0; its PagefileUsage is the private (data) size.
-    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
-}
-
-size_t ToolProcess::WorkingSet() const {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof(counters);
-    if (!m_process || !::GetProcessMemoryInfo(m_process.Get(), &counters, sizeof(counters))) return 0;
-    return counters.WorkingSetSize;
+    return PrivateUsage() ? PrivateUsage() : PagefileUsage();
 }
 
 // ---- Windows --------------------------------------------------------------------------------
-
-std::vector<HWND> VisibleTopWindows(DWORD pid) {
-    std::vector<HWND> windows;
-    FindData data{pid, &windows};
-    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&data));
-    return windows;
-}
-
-HWND FindContentWith(DWORD pid, int controlId) {
-    for (HWND wnd : VisibleTopWindows(pid)) {
-        if (::GetDlgItem(wnd, controlId)) return wnd;
-    }
-    return nullptr;
-}
 
 HWND FindMainFrame(DWORD pid) {
     HWND content = FindContentWith(pid, 1016);
     if (!content) return nullptr;
     HWND owner = ::GetWindow(content, GW_OWNER);
     return owner && WindowText(owner) == L"Wendrick" ? owner : nullptr;
-}
-
-std::wstring WindowText(HWND wnd) {
-    wchar_t buf[4096] = {};
-    // WM_GETTEXT is carried across processes; GetWindowText would not ask another process.
-    const LRESULT n = ::SendMessageTimeoutW(wnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
-                                            2000, nullptr);
-    (void)n;
-    return buf;
 }
 
 std::wstring ControlText(HWND dlg, int id) {
@@ -352,15 +244,6 @@ RECT ControlRectInClient(HWND dlg, int id) {
     return rc;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs) {
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (condition()) return true;
-        if (::GetTickCount64() >= end) return false;
-        ::Sleep(stepMs);
-    }
-}
-
 HWND WaitForWindow(const std::function<HWND()>& find, DWORD timeoutMs) {
     HWND found = nullptr;
     WaitUntil([&] { return (found = find()) != nullptr; }, timeoutMs);
@@ -376,34 +259,15 @@ bool Responds(HWND wnd, DWORD timeoutMs) {
 
 POINT CenterOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
-namespace {
-
-// Normalised absolute coordinates that land exactly on the pixel (x = dx * width / 65536).
-LONG Normalised(LONG value, int extent) {
-    return static_cast<LONG>((static_cast<long long>(value) * 65536 + extent - 1) / extent);
-}
-
-void SendAbsoluteMove(POINT screen) {
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN)),
-              Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN)));
-}
-
-bool CursorAt(POINT screen) {
-    POINT now = {};
-    return ::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-}
-
-}  // namespace
-
 void MoveCursorTo(POINT screen) {
-    // A real mouse move (the window under the cursor gets its WM_MOUSEMOVE); SetCursorPos
-    // would fight the window system's own move loop while a window is dragged.
-    SendAbsoluteMove(screen);
-    if (!WaitUntil([&] { return CursorAt(screen); }, 300, 10)) ::SetCursorPos(screen.x, screen.y);
+    desktop::MoveCursorTo(screen);
     ::Sleep(30);
 }
 
-void ParkCursor() { MoveCursorTo(POINT{2, ::GetSystemMetrics(SM_CYSCREEN) - 3}); }
+void ParkCursor() {
+    desktop::ParkCursor();
+    ::Sleep(30);
+}
 
 void ClickAt(POINT screen) {
     // Two clicks on one spot within the double-click time would make the second a double
@@ -416,11 +280,7 @@ void ClickAt(POINT screen) {
         ::GetTickCount64() - lastTick < wait) {
         ::Sleep(static_cast<DWORD>(wait - (::GetTickCount64() - lastTick)));
     }
-    MoveCursorTo(screen);
-    ::Sleep(40);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    ::Sleep(60);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    desktop::ClickAt(screen, desktop::ClickPace{70, 60});
     lastTick = ::GetTickCount64();
     lastPoint = screen;
     ::Sleep(60);
@@ -431,32 +291,26 @@ void ClickControl(HWND dlg, int id) { ClickAt(CenterOf(WindowRectOf(::GetDlgItem
 void DragFromTo(POINT from, POINT to, int steps) {
     MoveCursorTo(from);
     ::Sleep(60);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    desktop::SendMouseButton(MOUSEEVENTF_LEFTDOWN);
     ::Sleep(200);
     for (int i = 1; i <= steps; ++i) {
-        SendAbsoluteMove(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        desktop::SendAbsoluteMove(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
         ::Sleep(50);
     }
     ::Sleep(300);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    desktop::SendMouseButton(MOUSEEVENTF_LEFTUP);
     ::Sleep(300);
 }
 
 void PressKey(WORD vk) {
     const WORD scan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    SendKey(vk, scan, 0);
+    desktop::SendKey(vk, scan, 0);
     ::Sleep(30);
-    SendKey(vk, scan, KEYEVENTF_KEYUP);
+    desktop::SendKey(vk, scan, KEYEVENTF_KEYUP);
     ::Sleep(30);
 }
 
-void TypeText(const std::wstring& text) {
-    for (wchar_t c : text) {
-        SendKey(0, c, KEYEVENTF_UNICODE);
-        SendKey(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP);
-        ::Sleep(2);
-    }
-}
+void TypeText(const std::wstring& text) { desktop::TypeText(text, 2); }
 
 // ---- Pixels ---------------------------------------------------------------------------------
 
@@ -467,15 +321,8 @@ bool CaptureScreen(const RECT& area, Pixels* out) {
     fw::WindowDC screen(nullptr);
     if (!screen) return false;
     fw::MemoryDC mem(screen.Get());
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    fw::Bitmap bitmap(::CreateDIBSection(screen.Get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    fw::Bitmap bitmap(testsupport::CreateTopDownDib(screen.Get(), width, height, &bits));
     if (!mem || !bitmap || !bits) return false;
     fw::SelectScope select(mem.Get(), bitmap.Get());
     if (!::BitBlt(mem.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY | CAPTUREBLT)) {
@@ -590,61 +437,6 @@ bool LogIsGbk() {
     bool ok = false;
     DecodeGbk(testsupport::ReadBytes(LogFilePath()), true, &ok);
     return ok;
-}
-
-// ---- Registry -------------------------------------------------------------------------------
-
-void ScopedRegistryValue::Save() {
-    HKEY key = nullptr;
-    m_keyExisted = ::RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
-    if (!m_keyExisted) return;
-    DWORD size = 0;
-    if (::RegQueryValueExW(key, m_name.c_str(), nullptr, &m_type, nullptr, &size) == ERROR_SUCCESS) {
-        m_old.resize(size);
-        m_had = ::RegQueryValueExW(key, m_name.c_str(), nullptr, &m_type, m_old.data(), &size) == ERROR_SUCCESS;
-    }
-    ::RegCloseKey(key);
-}
-
-ScopedRegistryValue::ScopedRegistryValue(const std::wstring& key, const std::wstring& name, const std::wstring& value)
-    : m_key(key), m_name(name) {
-    Save();
-    HKEY h = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    m_ok = ::RegSetValueExW(h, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-    ::RegCloseKey(h);
-}
-
-ScopedRegistryValue::ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD value)
-    : m_key(key), m_name(name) {
-    Save();
-    HKEY h = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    m_ok = ::RegSetValueExW(h, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
-           ERROR_SUCCESS;
-    ::RegCloseKey(h);
-}
-
-ScopedRegistryValue::~ScopedRegistryValue() {
-    if (!m_keyExisted) {
-        ::RegDeleteKeyW(HKEY_CURRENT_USER, m_key.c_str());
-        return;
-    }
-    HKEY h = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_WRITE, &h) != ERROR_SUCCESS) return;
-    if (m_had) {
-        ::RegSetValueExW(h, m_name.c_str(), 0, m_type, m_old.data(), static_cast<DWORD>(m_old.size()));
-    } else {
-        ::RegDeleteValueW(h, m_name.c_str());
-    }
-    ::RegCloseKey(h);
 }
 
 }  // namespace e2e

@@ -12,12 +12,13 @@
 
 #include "framework/Handle.h"
 #include "system/ExecCmd.h"
+#include "tests/support/Desktop.h"
 
 namespace e2e {
 
 // ---- Paths of what the build made and of the source tree ----------------------------------
 
-std::wstring WinePath(const char* unixPath);  // "/a/b" -> "Z:\a\b"
+using desktop::WinePath;  // "/a/b" -> "Z:\a\b"
 std::wstring BuiltToolExe();
 std::wstring BuiltFeedbackDll();
 std::wstring BuiltBadFeedbackDll();
@@ -32,6 +33,11 @@ std::wstring TempRoot();  // %TEMP%\wendrick-e2e, made on first use
 std::vector<std::wstring> ListNames(const std::wstring& folder);  // files and folders, sorted
 bool FolderExists(const std::wstring& path);
 std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path);  // CR LF or LF lines
+
+// ---- Texts ----------------------------------------------------------------------------------
+
+std::string U8(const std::wstring& text);   // UTF-8: expectations on it print readably
+std::string Gbk(const std::wstring& text);  // code page 936, as PowerShell prints for the tool
 
 // ---- The tool folder ------------------------------------------------------------------------
 
@@ -70,43 +76,31 @@ private:
 
 // ---- The tool's process ---------------------------------------------------------------------
 
-class ToolProcess {
+// Started as a user starts it from a shell in the folder above the tool's, so no handle of ours
+// or of the tool keeps the tool folder busy.
+class ToolProcess : public desktop::Process {
 public:
-    ToolProcess() = default;
-    ~ToolProcess() { Kill(); }
-    ToolProcess(const ToolProcess&) = delete;
-    ToolProcess& operator=(const ToolProcess&) = delete;
-
     // Starts exe with the current environment plus env (PATH already put together by the caller).
     bool Start(const std::wstring& exe, const EnvironmentOverrides& env);
-    DWORD Id() const { return m_pid; }
-    HANDLE Handle() const { return m_process.Get(); }
-    bool Running() const;
-    // TRUE when the process ended within timeoutMs; *exitCode gets its exit status.
-    bool WaitExit(DWORD timeoutMs, DWORD* exitCode);
-    void Kill();
-    // Private bytes and working set of the process now (0 when unknown).
+    // Private bytes of the process now (0 when unknown).
     size_t PrivateBytes() const;
-    size_t WorkingSet() const;
-
-private:
-    fw::UniqueHandle m_process;
-    DWORD m_pid = 0;
 };
 
 // ---- Windows --------------------------------------------------------------------------------
 
-std::vector<HWND> VisibleTopWindows(DWORD pid);
+using desktop::VisibleTopWindows;
 // A visible top-level window of pid that holds a child control with this id.
-HWND FindContentWith(DWORD pid, int controlId);
+inline HWND FindContentWith(DWORD pid, int controlId) { return desktop::FindTopWith(pid, controlId); }
 // The main frame: the unowned window titled "Wendrick" that owns the content with control 1016.
 HWND FindMainFrame(DWORD pid);
-std::wstring WindowText(HWND wnd);
+using desktop::WindowText;
 std::wstring ControlText(HWND dlg, int id);
 RECT WindowRectOf(HWND wnd);
 RECT ClientRectOnScreen(HWND wnd);
 RECT ControlRectInClient(HWND dlg, int id);  // the control's window rectangle, dlg client coordinates
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 50);
+inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 50) {
+    return desktop::WaitUntil(condition, timeoutMs, stepMs);
+}
 HWND WaitForWindow(const std::function<HWND()>& find, DWORD timeoutMs);
 // A window that answers messages within timeoutMs (not hung).
 bool Responds(HWND wnd, DWORD timeoutMs);
@@ -156,25 +150,6 @@ bool LogIsGbk();
 
 // ---- Registry values that Wine reads when a process starts ----------------------------------
 
-// Sets a string or DWORD value under HKEY_CURRENT_USER and puts the old state back on destruction.
-class ScopedRegistryValue {
-public:
-    ScopedRegistryValue(const std::wstring& key, const std::wstring& name, const std::wstring& value);
-    ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD value);
-    ~ScopedRegistryValue();
-    ScopedRegistryValue(const ScopedRegistryValue&) = delete;
-    ScopedRegistryValue& operator=(const ScopedRegistryValue&) = delete;
-    bool Ok() const { return m_ok; }
-
-private:
-    void Save();
-    std::wstring m_key;
-    std::wstring m_name;
-    bool m_ok = false;
-    bool m_had = false;
-    bool m_keyExisted = false;
-    DWORD m_type = 0;
-    std::vector<BYTE> m_old;
-};
+using desktop::ScopedRegistryValue;
 
 }  // namespace e2e

@@ -6,12 +6,10 @@
 
 #include <algorithm>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {
-
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
 
 // True when no prompt shows up within ms.
 bool NoPromptWithin(ToolTest* test, DWORD pid, DWORD ms) {

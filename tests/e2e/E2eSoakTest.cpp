@@ -5,12 +5,10 @@
 
 #include <cstdio>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {
-
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
 
 const wchar_t kSsid[] = L"Soak 热点";
 const wchar_t kPassword[] = L"soak-pass-密码";
@@ -88,11 +86,7 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
     EXPECT_LT(workingSetAtEnd, workingSetAtWarmUp + 8 * 1024 * 1024);
 
     // Still usable afterwards.
-    ClickControl(main, kMainClose);
-    HWND dialog = WaitFeedbackDialog();
-    ASSERT_TRUE(dialog != nullptr);
-    ClickControl(dialog, kFeedbackSolved);
-    EXPECT_EQ(WaitExitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the update check that ends it when our library reports a newer version.
 #include "tests/e2e/E2eFixture.h"
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {

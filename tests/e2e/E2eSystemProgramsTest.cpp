@@ -4,12 +4,10 @@
 // neither during a creation nor at the folder removal.
 #include "tests/e2e/E2eFixture.h"
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {
-
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
 
 struct Planting {
     const char* name;
@@ -50,11 +48,7 @@ TEST_P(SystemProgramsTest, ProgramsNamedLikeSystemOnesNeverRun) {
     EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点成功"));
     EXPECT_EQ(PowerShellCalls().size(), 1u) << "the system's PowerShell did not run";
 
-    ClickControl(main, kMainClose);
-    HWND dialog = WaitFeedbackDialog();
-    ASSERT_TRUE(dialog != nullptr);
-    ClickControl(dialog, kFeedbackSolved);
-    EXPECT_EQ(WaitExitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
     if (p.inToolFolder) {
         ::Sleep(6000);
         EXPECT_TRUE(FolderExists(Folder().Path())) << "a folder with foreign programs in it was removed";

@@ -5,19 +5,13 @@
 
 #include <cstdio>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace e2e {
 namespace {
 
-std::string U8(const std::wstring& s) { return testsupport::ToUtf8(s); }
-
-std::string Gbk(const std::wstring& text) {
-    const int n = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
-    return bytes;
-}
+using testsupport::WithoutLineEnds;
+using testsupport::Wrap;
 
 void SendVirtualKey(WORD vk, DWORD flags) {
     INPUT input = {};
@@ -111,22 +105,6 @@ TEST_F(ProgressWindowTest, OutlivesEveryCloseAttemptAndASecondCreation) {
 
 // ---- The passphrase that PowerShell echoes -----------------------------------------------------
 
-// Breaks every line after width characters, as the console does.
-std::wstring Wrap(const std::wstring& text, size_t width) {
-    std::wstring out;
-    size_t column = 0;
-    for (wchar_t c : text) {
-        if (c == L'\n') column = 0;
-        else if (c != L'\r' && column == width) {
-            out += L"\r\n";
-            column = 0;
-        }
-        if (c != L'\r' && c != L'\n') ++column;
-        out += c;
-    }
-    return out;
-}
-
 // The passphrase as a console in code page 936 prints it: what it cannot show becomes '?'.
 std::wstring ConsoleForm(const std::wstring& text) {
     std::wstring out;
@@ -144,14 +122,6 @@ std::wstring Doubled(const std::wstring& text) {
     for (wchar_t c : text) {
         out += c;
         if (c == L'\'') out += c;
-    }
-    return out;
-}
-
-std::wstring WithoutLineEnds(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c != L'\r' && c != L'\n') out += c;
     }
     return out;
 }

@@ -2,7 +2,7 @@
 // the main window, and a start without the main frame's picture.
 #include "tests/e2e/E2eFixture.h"
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <cstdlib>
 #include <functional>
@@ -11,8 +11,6 @@
 
 namespace e2e {
 namespace {
-
-std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
 
 HWND FindTopWindow(DWORD pid, const std::function<bool(HWND)>& match) {
     for (HWND w : VisibleTopWindows(pid)) {

@@ -4,7 +4,7 @@
 #include <shlobj.h>
 
 #include "system/ExeDir.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace testsupport;
 

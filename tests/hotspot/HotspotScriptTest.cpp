@@ -5,7 +5,7 @@
 #include <random>
 
 #include "framework/Handle.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/hotspot/PsLiteral.h"
 #include "tests/hotspot/ScriptExpectations.h"
 

@@ -11,9 +11,12 @@
 
 #include "hotspot/WifiHotspot.h"
 #include "res/Texts.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
+
+using testsupport::WithoutLineEnds;
+using testsupport::Wrap;
 
 bool IsQuote(wchar_t c) { return c == L'\'' || (c >= 0x2018 && c <= 0x201B); }
 
@@ -54,14 +57,6 @@ std::wstring PrintedAll(const std::wstring& secret, Console console, bool double
     return out;
 }
 
-std::wstring WithoutLineEnds(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c != L'\r' && c != L'\n') out += c;
-    }
-    return out;
-}
-
 // The first run of 4 consecutive characters of the secret, in any printed form, that the
 // record still holds across its line ends; empty when there is none.
 std::wstring LeakIn(const std::wstring& record, const std::wstring& secret) {
@@ -77,22 +72,6 @@ std::wstring LeakIn(const std::wstring& record, const std::wstring& secret) {
         }
     }
     return std::wstring();
-}
-
-// Breaks every line after `width` characters, as a console of that width does.
-std::wstring Wrap(const std::wstring& text, size_t width) {
-    std::wstring out;
-    size_t column = 0;
-    for (wchar_t c : text) {
-        if (c == L'\n') column = 0;
-        else if (c != L'\r' && column == width) {
-            out += L"\r\n";
-            column = 0;
-        }
-        if (c != L'\r' && c != L'\n') ++column;
-        out += c;
-    }
-    return out;
 }
 
 // What PowerShell prints when the assignment of line 22 fails, with the literal as printed.

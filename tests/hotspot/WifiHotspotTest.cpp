@@ -7,7 +7,7 @@
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "system/SystemPrograms.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/hotspot/ScriptExpectations.h"
 #include "tests/log/LogTestUtil.h"
 
@@ -229,28 +229,89 @@ TEST_F(WifiHotspotJobTest, OutputRecordKeepsOnlyTheLast4000Characters) {
     EXPECT_EQ(texts[1].find("HEAD-MARKER"), std::string::npos);
 }
 
-TEST_F(WifiHotspotJobTest, MissingFolderMeansScriptNotWrittenAndNoPowerShell) {
-    m_hotspot.SetScriptDir(m_root / L"missing");
+// A job that cannot write its script, or whose command line cannot hold it, fails with its
+// record and never starts PowerShell.
+class WifiHotspotRefusedTest;
+
+struct RefusedCase {
+    const char* name;
+    void (*arrange)(WifiHotspotRefusedTest&);
+    std::vector<std::wstring> records;
+    void (*check)(WifiHotspotRefusedTest&);  // what else must hold afterwards
+};
+
+class WifiHotspotRefusedTest : public WifiHotspotJobTest, public ::testing::WithParamInterface<RefusedCase> {
+public:
+    static void MissingFolder(WifiHotspotRefusedTest& t) { t.m_hotspot.SetScriptDir(t.m_root / L"missing"); }
+    static void NothingMore(WifiHotspotRefusedTest&) {}
+
+    // Another program holds a script of that name open for reading only.
+    static void LockedScript(WifiHotspotRefusedTest& t) {
+        t.m_script = t.AppDir() + L"\\WifiHotspot.ps1";
+        ASSERT_TRUE(WriteBytes(t.m_script, "someone else's"));
+        t.m_holder.Reset(::CreateFileW(t.m_script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                       nullptr));
+        ASSERT_TRUE(t.m_holder);
+    }
+    static void LockedScriptUntouched(WifiHotspotRefusedTest& t) {
+        t.m_holder.Reset();
+        EXPECT_EQ(ReadBytes(t.m_script), "someone else's");
+    }
+
+    // A folder so deep that the command line cannot hold its path.
+    static void DeepFolder(WifiHotspotRefusedTest& t) {
+        std::wstring dir = L"\\\\?\\" + t.AppDir();
+        t.m_deepest = dir + L"\\" + std::wstring(200, L'd');
+        for (int i = 0; i < 11; ++i) {
+            dir += L"\\" + std::wstring(200, L'd');
+            ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr)) << i;
+        }
+        t.m_script = dir + L"\\WifiHotspot.ps1";
+        t.m_hotspot.SetScriptDir(dir);
+    }
+    static void DeepScriptRemoved(WifiHotspotRefusedTest& t) {
+        EXPECT_FALSE(Exists(t.m_script));
+        RemoveTree(t.m_deepest);
+    }
+
+    static void LoneSurrogate(WifiHotspotRefusedTest& t) {
+        t.m_hotspot.m_strPassword = std::wstring(L"1234\xD83D" L"5678");
+    }
+    static void ScriptNotInAppDir(WifiHotspotRefusedTest& t) { EXPECT_FALSE(Exists(t.AppDir() + L"\\WifiHotspot.ps1")); }
+
+protected:
+    std::wstring m_script;
+    std::wstring m_deepest;  // the first of the deep folders, removed as a whole
+    fw::UniqueFile m_holder;
+};
+
+TEST_P(WifiHotspotRefusedTest, FailsWithItsRecordAndStartsNoPowerShell) {
+    const RefusedCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.arrange(*this));
     m_fake.SetOutput("Status : Success");
     EXPECT_FALSE(RunJob());
     ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
+    std::vector<std::string> records;
+    for (const std::wstring& record : c.records) records.push_back(ToGbk(record));
+    EXPECT_EQ(logtest::Texts(LogBytes()), records);
     EXPECT_TRUE(m_fake.Calls().empty());
+    c.check(*this);
 }
 
-TEST_F(WifiHotspotJobTest, LockedScriptMeansNotWrittenAndNoPowerShell) {
-    const std::wstring script = AppDir() + L"\\WifiHotspot.ps1";
-    ASSERT_TRUE(WriteBytes(script, "someone else's"));
-    fw::UniqueFile holder(::CreateFileW(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(holder);
-    m_fake.SetOutput("Status : Success");
-    EXPECT_FALSE(RunJob());
-    ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
-    EXPECT_TRUE(m_fake.Calls().empty());
-    holder.Reset();
-    EXPECT_EQ(ReadBytes(script), "someone else's");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, WifiHotspotRefusedTest,
+    ::testing::Values(
+        RefusedCase{"MissingFolder", &WifiHotspotRefusedTest::MissingFolder, {L"写创建WIFI热点文件失败"},
+                    &WifiHotspotRefusedTest::NothingMore},
+        RefusedCase{"LockedScript", &WifiHotspotRefusedTest::LockedScript, {L"写创建WIFI热点文件失败"},
+                    &WifiHotspotRefusedTest::LockedScriptUntouched},
+        // The record, then its cause: the step that refused the run and the error code it noted.
+        RefusedCase{"CommandLineTooLong", &WifiHotspotRefusedTest::DeepFolder,
+                    {L"热行创建WIFI热点文件失败", L"原因：命令行过长或找不到命令解释器，错误码：206"},
+                    &WifiHotspotRefusedTest::DeepScriptRemoved},
+        RefusedCase{"LoneSurrogateInThePassphrase", &WifiHotspotRefusedTest::LoneSurrogate,
+                    {L"写创建WIFI热点文件失败"}, &WifiHotspotRefusedTest::ScriptNotInAppDir}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {
     const std::wstring outer = m_root / L"x y";
@@ -265,27 +326,6 @@ TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("MyNet", "12345678")) << calls[0];
     EXPECT_FALSE(Exists(dir + L"\\WifiHotspot.ps1"));
-}
-
-TEST_F(WifiHotspotJobTest, CommandLineTooLongIsNotRunAndTheScriptIsRemoved) {
-    // A folder so deep that the command line cannot hold its path.
-    std::wstring dir = L"\\\\?\\" + AppDir();
-    const std::wstring first = dir + L"\\" + std::wstring(200, L'd');
-    for (int i = 0; i < 11; ++i) {
-        dir += L"\\" + std::wstring(200, L'd');
-        ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr)) << i;
-    }
-    m_hotspot.SetScriptDir(dir);
-    m_fake.SetOutput("Status : Success");
-    EXPECT_FALSE(RunJob());
-    ExpectMessages(kHotspotFailed);
-    // The record, then its cause: the step that refused the run and the error code it noted.
-    EXPECT_EQ(logtest::Texts(LogBytes()),
-              (std::vector<std::string>{ToGbk(L"热行创建WIFI热点文件失败"),
-                                        ToGbk(L"原因：命令行过长或找不到命令解释器，错误码：206")}));
-    EXPECT_TRUE(m_fake.Calls().empty());
-    EXPECT_FALSE(Exists(dir + L"\\WifiHotspot.ps1"));
-    RemoveTree(first);
 }
 
 TEST_F(WifiHotspotJobTest, StartCreateThreadRunsTheJobDetached) {
@@ -340,16 +380,6 @@ TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
     EXPECT_NE(log.find(ToGbk(L"创建WIFI热点文件失败1")), std::string::npos) << log;
     EXPECT_EQ(log.find("first-secret-1"), std::string::npos) << log;
     EXPECT_NE(log.find("Passphrase : ********"), std::string::npos) << log;
-}
-
-TEST_F(WifiHotspotJobTest, LoneSurrogateIsRefusedAsAScriptNotWritten) {
-    m_hotspot.m_strPassword = std::wstring(L"1234\xD83D" L"5678");
-    m_fake.SetOutput("Status : Success");
-    EXPECT_FALSE(RunJob());
-    ExpectMessages(kHotspotFailed);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"写创建WIFI热点文件失败")});
-    EXPECT_TRUE(m_fake.Calls().empty());
-    EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
 }
 
 TEST(WifiHotspot, SetMsgWndRefusesNull) {

@@ -9,7 +9,7 @@
 #include "framework/Handle.h"
 #include "log/LogSaveCloseFile.h"
 #include "system/ExeDir.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/log/LogTestUtil.h"
 
 using namespace testsupport;

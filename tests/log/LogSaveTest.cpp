@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "log/Gbk.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/log/LogTestUtil.h"
 
 using namespace testsupport;
@@ -68,28 +68,75 @@ TEST_F(LogSaveTest, ConfigInsideToolLogHasNoEffect) {
     EXPECT_FALSE(log.IsPrintOn());
 }
 
-TEST_F(LogSaveTest, ExistingToolLogFolderIsUsedUnchanged) {
-    ::CreateDirectoryW((m_base / L"ToolLog").c_str(), nullptr);
-    ASSERT_TRUE(WriteBytes(m_base / L"ToolLog\\other.txt", "keep"));
-    CLogSave log(m_base.Path());
+// What stands at the log's place before the first record, and what stands there after it.
+struct Entry {
+    enum Kind { kAbsent, kFolder, kFile };
+    const wchar_t* path;  // below the base folder
+    Kind kind;
+    const char* bytes;  // a file's
+};
+
+struct PlaceCase {
+    const char* name;
+    const wchar_t* base;  // the folder the log is given, below the base folder ("" for itself)
+    std::vector<Entry> before;
+    std::vector<Entry> after;
+    std::vector<std::string> records;  // in the log given that folder
+};
+
+class LogPlaceTest : public LogSaveTest, public ::testing::WithParamInterface<PlaceCase> {
+protected:
+    std::wstring Below(const wchar_t* path) const { return *path ? m_base / path : m_base.Path(); }
+
+    void Make(const Entry& e) const {
+        const std::wstring path = Below(e.path);
+        if (e.kind == Entry::kFolder) {
+            ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ToUtf8(path);
+        } else if (e.kind == Entry::kFile) {
+            ASSERT_TRUE(WriteBytes(path, e.bytes)) << ToUtf8(path);
+        }
+    }
+
+    void Check(const Entry& e) const {
+        const std::wstring path = Below(e.path);
+        const DWORD attrs = ::GetFileAttributesW(path.c_str());
+        if (e.kind == Entry::kAbsent) {
+            EXPECT_EQ(attrs, INVALID_FILE_ATTRIBUTES) << ToUtf8(path);
+            return;
+        }
+        ASSERT_NE(attrs, INVALID_FILE_ATTRIBUTES) << ToUtf8(path);
+        EXPECT_EQ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0, e.kind == Entry::kFolder) << ToUtf8(path);
+        if (e.kind == Entry::kFile) {
+            EXPECT_EQ(ReadBytes(path), e.bytes) << ToUtf8(path);
+        }
+    }
+};
+
+TEST_P(LogPlaceTest, FirstForcedRecord) {
+    const PlaceCase& c = GetParam();
+    for (const Entry& e : c.before) ASSERT_NO_FATAL_FAILURE(Make(e));
+    CLogSave log(Below(c.base));
     log.WriteLog("r", "Wendrick.txt", true);
-    EXPECT_EQ(ReadBytes(m_base / L"ToolLog\\other.txt"), "keep");
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{"r"});
+    for (const Entry& e : c.after) Check(e);
+    EXPECT_EQ(logtest::Texts(ReadBytes(Below(c.base) + L"\\ToolLog\\Wendrick.txt")), c.records);
 }
 
-TEST_F(LogSaveTest, FileNamedToolLogCountsAsPresentAndRecordsAreDropped) {
-    ASSERT_TRUE(WriteBytes(m_base / L"ToolLog", "a file"));
-    CLogSave log(m_base.Path());
-    log.WriteLog("r", "Wendrick.txt", true);
-    EXPECT_EQ(ReadBytes(m_base / L"ToolLog"), "a file");
-    EXPECT_FALSE(::GetFileAttributesW((m_base / L"ToolLog").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-TEST_F(LogSaveTest, MissingBaseFolderDropsRecordsQuietly) {
-    CLogSave log(m_base / L"missing");
-    log.WriteLog("r", "Wendrick.txt", true);
-    EXPECT_FALSE(Exists(m_base / L"missing"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Places, LogPlaceTest,
+    ::testing::Values(
+        PlaceCase{"ExistingToolLogFolderIsUsedUnchanged", L"",
+                  {{L"ToolLog", Entry::kFolder, nullptr}, {L"ToolLog\\other.txt", Entry::kFile, "keep"}},
+                  {{L"ToolLog\\other.txt", Entry::kFile, "keep"}},
+                  {"r"}},
+        PlaceCase{"FileNamedToolLogCountsAsPresentAndRecordsAreDropped", L"",
+                  {{L"ToolLog", Entry::kFile, "a file"}},
+                  {{L"ToolLog", Entry::kFile, "a file"}},
+                  {}},
+        PlaceCase{"MissingBaseFolderDropsRecordsQuietly", L"missing",
+                  {},
+                  {{L"missing", Entry::kAbsent, nullptr}},
+                  {}}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LogSaveTest, DifferentFileNamesGiveFilesInTheSameFolder) {
     CLogSave log(m_base.Path());

@@ -6,7 +6,7 @@
 
 #include "framework/Handle.h"
 #include "log/Gbk.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/log/LogTestUtil.h"
 
 using namespace testsupport;

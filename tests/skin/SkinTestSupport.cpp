@@ -1,21 +1,15 @@
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/Dib.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 
 namespace skintest {
 
 Canvas::Canvas(int width, int height, COLORREF fill) : m_w(width), m_h(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     fw::WindowDC screen(nullptr);
     m_dc.Create(screen.Get());
-    m_bmp.Reset(::CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    m_bmp.Reset(testsupport::CreateTopDownDib(screen.Get(), width, height, &bits));
     m_bits = static_cast<const uint32_t*>(bits);
     m_old = ::SelectObject(m_dc.Get(), m_bmp.Get());
     fw::Brush brush(::CreateSolidBrush(fill));
@@ -144,17 +138,5 @@ void TestDialog::Resize(CWindow& control, int width, int height, int x, int y) {
     if (y >= 0) pos.y = y;
     control.MoveWindow(pos.x, pos.y, width, height, TRUE);
 }
-
-// GDI+ for the whole test program.
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<fw::GdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<fw::GdiplusSession> m_session;
-};
-
-const auto* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 }  // namespace skintest

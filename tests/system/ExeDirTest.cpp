@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 TEST(ExeDirTest, IsTheFolderOfTheRunningProgramWithoutTrailingBackslash) {
     const std::wstring dir = GetExeDir();

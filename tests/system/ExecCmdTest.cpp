@@ -5,7 +5,7 @@
 #include "framework/Handle.h"
 #include "system/ExeDir.h"
 #include "system/SystemPrograms.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace testsupport;
 
@@ -56,25 +56,37 @@ TEST_F(ExecCmdTest, RunsInA64BitProcessOn64BitWindowsAndRestoresRedirection) {
     EXPECT_EQ(PeMachine(System32Cmd()), IMAGE_FILE_MACHINE_I386);
 }
 
-TEST_F(ExecCmdTest, AppendsAndKeepsEarlierTextWhenNothingIsPrinted) {
-    std::wstring out = L"earlier";
-    EXPECT_TRUE(ExecCmdWithOutput(L"rem quiet", &out));
-    EXPECT_EQ(out, L"earlier");
-    EXPECT_TRUE(ExecCmdWithOutput(L"echo more", &out));
-    EXPECT_EQ(out, L"earliermore\r\n");
+// A command that runs counts as run whatever its exit code; what it prints, on either stream,
+// is appended to the text the caller passes in.
+struct CaptureCase {
+    const char* name;
+    const wchar_t* command;
+    const wchar_t* earlier;  // the caller's text before the run
+    const wchar_t* whole;    // the text after the run, or null where only a part of it is known
+    const wchar_t* part;     // with whole null: a piece the text must hold
+};
+
+class ExecCmdCaptureTest : public ::testing::TestWithParam<CaptureCase> {};
+
+TEST_P(ExecCmdCaptureTest, RunsAndAppendsWhatItPrints) {
+    const CaptureCase& c = GetParam();
+    std::wstring out = c.earlier;
+    EXPECT_TRUE(ExecCmdWithOutput(c.command, &out));
+    if (c.whole) {
+        EXPECT_EQ(out, c.whole);
+    } else {
+        EXPECT_NE(out.find(c.part), std::wstring::npos) << ToUtf8(out);
+    }
 }
 
-TEST_F(ExecCmdTest, NonZeroExitCodeStillCountsAsRun) {
-    std::wstring out;
-    EXPECT_TRUE(ExecCmdWithOutput(L"echo failing& exit /b 3", &out));
-    EXPECT_NE(out.find(L"failing"), std::wstring::npos);
-}
-
-TEST_F(ExecCmdTest, StandardErrorIsCapturedToo) {
-    std::wstring out;
-    EXPECT_TRUE(ExecCmdWithOutput(L"echo to-stderr 1>&2", &out));
-    EXPECT_NE(out.find(L"to-stderr"), std::wstring::npos) << out;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ExecCmdCaptureTest,
+    ::testing::Values(
+        CaptureCase{"NothingPrintedKeepsEarlierText", L"rem quiet", L"earlier", L"earlier", nullptr},
+        CaptureCase{"AppendsToEarlierText", L"echo more", L"earlier", L"earliermore\r\n", nullptr},
+        CaptureCase{"NonZeroExitCodeStillCountsAsRun", L"echo failing& exit /b 3", L"", nullptr, L"failing"},
+        CaptureCase{"StandardErrorIsCapturedToo", L"echo to-stderr 1>&2", L"", nullptr, L"to-stderr"}),
+    [](const ::testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExecCmdTest, LongOutputArrivesWholeAndInOrder) {
     std::string expected;

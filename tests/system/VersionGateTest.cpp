@@ -5,7 +5,7 @@
 #include "system/ExecCmd.h"
 #include "system/ExeDir.h"
 #include "system/SystemPrograms.h"
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/fakes/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <atomic>
 
@@ -23,12 +23,17 @@ std::wstring FullPath(const std::wstring& path) {
     return n > 0 && n < buf.size() ? std::wstring(buf.data(), n) : path;
 }
 
-TempDir::TempDir(const std::wstring& name) {
+std::wstring SystemTempFolder() {
     wchar_t tmp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH + 1, tmp);
-    std::wstring base = FullPath(tmp);
-    if (!base.empty() && base.back() == L'\\') base.pop_back();
-    base += L"\\wendrick-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++g_counter);
+    std::wstring folder = FullPath(tmp);
+    if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    return folder;
+}
+
+TempDir::TempDir(const std::wstring& name) {
+    const std::wstring base = SystemTempFolder() + L"\\wendrick-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++g_counter);
     ::CreateDirectoryW(base.c_str(), nullptr);
     m_path = base + L"\\" + name;
     ::CreateDirectoryW(m_path.c_str(), nullptr);
@@ -65,6 +70,19 @@ ScopedEnv::ScopedEnv(const std::wstring& name, const std::wstring& value) : m_na
 }
 
 ScopedEnv::~ScopedEnv() { ::SetEnvironmentVariableW(m_name.c_str(), m_had ? m_old.c_str() : nullptr); }
+
+const char kOutputSuccess[] =
+    "\r\n"
+    "Status AdditionalNetworkErrors\r\n"
+    "------ -----------------------\r\n"
+    "Success {}\r\n"
+    "\r\n";
+const char kOutputNoStatus[] =
+    "Exception calling \"StartTetheringAsync\" with \"0\" argument(s): \"The device is not ready.\"\r\n"
+    "At line:1 char:1\r\n";
+const char kOutputSuccessBeforeStatus[] =
+    "Success of the previous run is unknown\r\n"
+    "Status : WiFiDeviceOff\r\n";
 
 std::wstring FakePowerShell::Folder() { return FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
 
@@ -167,6 +185,29 @@ std::wstring FromUtf8(const std::string& s) {
     const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
     std::wstring out(static_cast<size_t>(n), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &out[0], n);
+    return out;
+}
+
+std::wstring Wrap(const std::wstring& text, size_t width) {
+    std::wstring out;
+    size_t column = 0;
+    for (wchar_t c : text) {
+        if (c == L'\n') column = 0;
+        else if (c != L'\r' && column == width) {
+            out += L"\r\n";
+            column = 0;
+        }
+        if (c != L'\r' && c != L'\n') ++column;
+        out += c;
+    }
+    return out;
+}
+
+std::wstring WithoutLineEnds(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c != L'\r' && c != L'\n') out += c;
+    }
     return out;
 }
 

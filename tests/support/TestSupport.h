@@ -55,6 +55,12 @@ private:
     ScopedEnv m_pause;
 };
 
+// Canned outputs for the fake PowerShell: the hotspot started; an error and no status; a
+// success line before the status line.
+extern const char kOutputSuccess[];
+extern const char kOutputNoStatus[];
+extern const char kOutputSuccessBeforeStatus[];
+
 // Copies of the marker program named cmd.exe, powershell.exe and timeout.exe, planted in
 // folders where a lookup by bare name would find them; removed again on destruction.
 // Sets the process's current folder and puts the earlier one back.
@@ -92,5 +98,12 @@ void RemoveTree(const std::wstring& path);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::wstring FullPath(const std::wstring& path);
+// The system's folder for temporary files, in full and without a closing backslash.
+std::wstring SystemTempFolder();
+
+// Console output as a record shows it: broken after every `width` characters of a line, as a
+// console of that width does; and joined again, without its line ends.
+std::wstring Wrap(const std::wstring& text, size_t width);
+std::wstring WithoutLineEnds(const std::wstring& text);
 
 }  // namespace testsupport
