@@ -137,7 +137,7 @@ void ReportReshow(const Setup& s) {
     }
     tool.Kill();
     bench::PrintRow("(Start-up, for the cause: one hide and show of the main content from another process, as the "
-                    "re-show above the frame does twice at start-up; median of 15)",
+                    "re-show above the frame does once at start-up; median of 15)",
                     MedianAndP90(calls) + " the two calls", MedianAndP90(painted) + " until painted again", "", "report", "");
 }
 
