@@ -6,11 +6,9 @@
 #include "framework/Handle.h"
 #include "system/SystemPrograms.h"
 #include "system/Text.h"
+#include "system/Wow64.h"
 
 namespace {
-
-using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-IsWow64ProcessFn g_isWow64Process = nullptr;
 
 // Switches the calling thread's file-system redirection off for its lifetime.
 class RedirectionOff {
@@ -71,18 +69,6 @@ bool StartHidden(const std::wstring& program, const std::wstring& commandLine, c
 }
 
 }  // namespace
-
-BOOL IsWow64() {
-    if (!g_isWow64Process) {
-        HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-        if (!kernel) return FALSE;
-        g_isWow64Process =
-            reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")));
-        if (!g_isWow64Process) return FALSE;
-    }
-    BOOL result = FALSE;
-    return g_isWow64Process(::GetCurrentProcess(), &result) && result ? TRUE : FALSE;
-}
 
 ExecFailure LastExecFailure() { return t_lastFailure; }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "system/Wow64.h"
+
 // Variables added to (or replacing in) the child's environment only.
 using EnvironmentOverrides = std::vector<std::pair<std::wstring, std::wstring>>;
 
@@ -38,9 +40,6 @@ struct ExecFailure {
     DWORD error = 0;
 };
 ExecFailure LastExecFailure();
-
-// TRUE for a 32-bit process on 64-bit Windows.
-BOOL IsWow64();
 
 namespace execcmd {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "system/ExecCmd.h"
+#include "system/Wow64.h"
 
 namespace {
 
