@@ -254,16 +254,21 @@ void SendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
     ::SendInput(1, &input, sizeof(input));
 }
 
+// Sends a mouse input at screen point p: `flags` plus an absolute move there.
+void SendMouseAt(DWORD flags, POINT p) {
+    const int w = ::GetSystemMetrics(SM_CXSCREEN);
+    const int h = ::GetSystemMetrics(SM_CYSCREEN);
+    const LONG dx = static_cast<LONG>((static_cast<long long>(p.x) * 65535 + (w - 1) / 2) / (w - 1));
+    const LONG dy = static_cast<LONG>((static_cast<long long>(p.y) * 65535 + (h - 1) / 2) / (h - 1));
+    SendMouse(flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
+}
+
 }  // namespace
 
 void MoveCursorTo(POINT p) {
-    const int w = ::GetSystemMetrics(SM_CXSCREEN);
-    const int h = ::GetSystemMetrics(SM_CYSCREEN);
     ::SetCursorPos(p.x, p.y);
     // An absolute move too, so the window under the cursor gets its mouse move.
-    const LONG dx = static_cast<LONG>((static_cast<long long>(p.x) * 65535 + (w - 1) / 2) / (w - 1));
-    const LONG dy = static_cast<LONG>((static_cast<long long>(p.y) * 65535 + (h - 1) / 2) / (h - 1));
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
+    SendMouseAt(0, p);
     ::SetCursorPos(p.x, p.y);
 }
 
@@ -337,8 +342,10 @@ private:
 };
 
 static bool g_moveBeforePress = false;
+static bool g_barePress = false;
 
 void MoveBeforeEveryPress(bool move) { g_moveBeforePress = move; }
+void PressWhereTheCursorRests(bool bare) { g_barePress = bare; }
 
 // A move within the control: a quarter of its width to the right of p, then back to p.
 static void MoveWithin(HWND control, POINT p) {
@@ -374,13 +381,18 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
         MoveWithin(control, p);
         WaitUntil([&] { return CursorOn(control); }, timeoutMs);
     }
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    // The press and the release carry their point. Under Wine the tool's thread may still hold
+    // a pointer event from before our move (a window of it mapped under the resting cursor);
+    // when it handles that one it sets the cursor back to where it was then, and a bare
+    // button-down would land there, beside the control.
+    if (g_barePress) SendMouse(MOUSEEVENTF_LEFTDOWN);
+    else SendMouseAt(MOUSEEVENTF_LEFTDOWN, p);
     const double pressed = NowMs();
     const bool took = WaitUntil([&] { return TookPress(control); }, timeoutMs);
     const double taken = NowMs();
     const long hidden = watch.Stop();
-    if (!CursorOn(control)) MoveCursorTo(p);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    if (g_barePress) SendMouse(MOUSEEVENTF_LEFTUP);
+    else SendMouseAt(MOUSEEVENTF_LEFTUP, p);
     const double end = NowMs();
     if (!took || end - start > 1000) {
         Note("a click took " + Ms(end - start) + ": ready after " + Ms(ready - start) + ", press " +
