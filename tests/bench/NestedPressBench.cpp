@@ -121,6 +121,7 @@ struct Counts {
     int hostMissed = 0;
     int nestedMissed = 0;
     int notReady = 0;
+    int noNested = 0;  // the host's click taken, yet no nested prompt within 10 s
 };
 
 // The click on control `id` of dlg: 1 taken, 0 ready but not taken, -1 never ready.
@@ -145,7 +146,12 @@ DWORD WINAPI DriverProc(LPVOID p) {
         if (h < 0) { ++c.notReady; break; }
         if (h == 0) { ++c.hostMissed; continue; }
         const HWND nested = WaitForOtherPrompt(run->uiThread, host, 10000);
-        if (!nested) { ++c.notReady; break; }
+        if (!nested) {
+            ++c.noNested;
+            bench::Note("no nested prompt within 10 s; the host " +
+                        std::string(::IsWindowEnabled(host) ? "enabled" : "disabled"));
+            continue;
+        }
         const int n = Click(nested, IDC_PROMPT_FIRST);
         if (n < 0) ++c.notReady;
         if (n == 0) ++c.nestedMissed;
@@ -193,7 +199,7 @@ int main(int argc, char** argv) {
         bench::PressWhereTheCursorRests(false);
         auto describe = [](const Counts& k) {
             return std::to_string(k.rounds) + " rounds: " + std::to_string(k.nestedMissed) + " nested, " + std::to_string(k.hostMissed) + " host not taken, " +
-                   std::to_string(k.notReady) + " never ready";
+                   std::to_string(k.notReady) + " never ready, " + std::to_string(k.noNested) + " not shown";
         };
         bench::PrintRow(std::string("(Session, for the cause: presses on a prompt ") + c.where + ", " +
                             std::to_string(g_rounds) + " rounds of two clicks each)",
