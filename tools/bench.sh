@@ -10,7 +10,9 @@
 #                    right after a window shows), trace (one start with Wine's message trace),
 #                    session-short (the session with 60 prompts and 6 creations), creations and
 #                    creations-move (300 creations, pressing without or with a move onto the
-#                    button first) and spawn (the tool's command line started 300 times here)
+#                    button first), spawn (the tool's command line started 300 times here) and
+#                    press (presses on prompts nested in a click handler or a sent message,
+#                    bare at the resting cursor against carrying their point)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
@@ -50,6 +52,7 @@ for what in $ONLY; do
   case "$what" in
     log) run ./bench_log_writer.exe ;;
     decode) run ./bench_png_decode.exe ;;
+    press) run ./bench_nested_press.exe ;;
     paint) run ./bench_paint.exe warm; run ./bench_paint.exe ;;
     startup|repaint|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;

@@ -177,8 +177,10 @@ private:
 };
 
 static bool g_moveBeforePress = false;
+static bool g_barePress = false;
 
 void MoveBeforeEveryPress(bool move) { g_moveBeforePress = move; }
+void PressWhereTheCursorRests(bool bare) { g_barePress = bare; }
 
 // A move within the control: a quarter of its width to the right of p, then back to p.
 static void MoveWithin(HWND control, POINT p) {
@@ -214,13 +216,19 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
         MoveWithin(control, p);
         WaitUntil([&] { return CursorOn(control); }, timeoutMs);
     }
-    desktop::SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    // The press and the release carry their point. Under Wine the tool's thread may still hold
+    // a pointer event from before our move (a window of it mapped under the resting cursor);
+    // when it handles that one it sets the cursor back to where it was then, and a bare
+    // button-down would land there, beside the control.
+    if (g_barePress) desktop::SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    else desktop::SendMouseButtonAt(MOUSEEVENTF_LEFTDOWN, p);
     const double pressed = NowMs();
     const bool took = WaitUntil([&] { return TookPress(control); }, timeoutMs);
     const double taken = NowMs();
     const long hidden = watch.Stop();
     if (!CursorOn(control)) MoveCursorTo(p);
-    desktop::SendMouseButton(MOUSEEVENTF_LEFTUP);
+    if (g_barePress) desktop::SendMouseButton(MOUSEEVENTF_LEFTUP);
+    else desktop::SendMouseButtonAt(MOUSEEVENTF_LEFTUP, p);
     const double end = NowMs();
     if (!took || end - start > 1000) {
         Note("a click took " + Ms(end - start) + ": ready after " + Ms(ready - start) + ", press " +

@@ -64,6 +64,9 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs);
 // With TRUE, ClickWhenReady moves the cursor within the control before every press even when
 // it already rests there (for the cause of presses the outcome prompt did not take).
 void MoveBeforeEveryPress(bool move);
+// With TRUE, ClickWhenReady sends a bare button-down and -up where the cursor rests, as it
+// did before; by default both carry the control's centre (for the cause of presses lost).
+void PressWhereTheCursorRests(bool bare);
 void TypeText(const std::wstring& text);
 
 // ---- Registry ---------------------------------------------------------------------------

@@ -175,6 +175,11 @@ void SendAbsoluteMove(POINT screen) {
               Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN)));
 }
 
+void SendMouseButtonAt(DWORD flags, POINT screen) {
+    SendMouse(flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN)),
+              Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN)));
+}
+
 void MoveCursorTo(POINT screen) {
     // SetCursorPos alone sends no mouse move, and would fight the window system's own move
     // loop while a window is dragged; it is only the fallback.

@@ -77,6 +77,9 @@ struct ClickPace {
 double ClickAt(POINT screen, ClickPace pace);
 void SendMouseButton(DWORD flags);          // MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP
 void SendAbsoluteMove(POINT screen);        // one move event only, without waiting
+// A button event and an absolute move to `screen` in one input, so the event lands there even
+// when the window system puts the cursor back where it rested a moment ago.
+void SendMouseButtonAt(DWORD flags, POINT screen);
 void SendKey(WORD vk, WORD scan, DWORD flags);
 // Unicode key events to the focused window, one character every pauseMs.
 void TypeText(const std::wstring& text, DWORD pauseMs);
