@@ -42,7 +42,14 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
         const std::wstring outcome = TakePrompt(30000);
         if (outcome != (succeed ? L"创建热点成功" : L"创建热点失败")) {
             ++wrongOutcomes;
-            ADD_FAILURE() << "creation " << i << ": " << U8(outcome);
+            // The failure records name the cause (for a run that did not start: its step and error);
+            // they are written once the prompt has closed.
+            ::Sleep(500);
+            const std::vector<std::wstring> messages = LogMessages();
+            std::string records;
+            for (size_t k = messages.size() > 3 ? messages.size() - 3 : 0; k < messages.size(); ++k)
+                records += "\n  " + U8(messages[k].substr(0, 200));
+            ADD_FAILURE() << "creation " << i << ": " << U8(outcome) << "; log:" << records;
         }
         ASSERT_EQ(static_cast<int>(PowerShellCalls().size()), i) << "creation " << i;
         EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1"))) << "creation " << i << ": script stayed";
