@@ -89,8 +89,9 @@ BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options) {
     if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, options, &si, FALSE, CREATE_NO_WINDOW, &pi)) {
         return FALSE;
     }
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+    // Detached: nothing waits for it.
+    fw::UniqueHandle process(pi.hProcess);
+    fw::UniqueHandle thread(pi.hThread);
     return TRUE;
 }
 

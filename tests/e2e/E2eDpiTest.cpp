@@ -89,10 +89,7 @@ TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
     Screenshot(promptFrame, L"e2e-prompt-144dpi");
     ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
 
-    HWND confirm = FillAndCreate(L"Wendrick", L"12345678");
-    ASSERT_TRUE(confirm != nullptr);
-    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
-    HWND progress = WaitProgress();
+    HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(progress != nullptr);
     const RECT progressFrame = WindowRectOf(::GetWindow(progress, GW_OWNER));
     EXPECT_EQ(Width(progressFrame), 348);

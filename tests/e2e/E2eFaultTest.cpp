@@ -157,10 +157,7 @@ TEST_F(KilledJobTest, PowerShellKilledMidOutputReportsFailureAndClosesTheProgres
     SetPowerShellPieces(L"18", 60000);
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
-    HWND confirm = FillAndCreate(L"Wendrick", L"12345678");
-    ASSERT_TRUE(confirm != nullptr);
-    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
-    HWND progress = WaitProgress();
+    HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(progress != nullptr);
     std::vector<DWORD> fakes;
     ASSERT_TRUE(WaitUntil([&] { return !(fakes = ProcessesNamed(L"powershell.exe")).empty(); }, 5000));

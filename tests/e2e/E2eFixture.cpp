@@ -204,6 +204,21 @@ HWND ToolTest::FillAndCreate(const std::wstring& ssid, const std::wstring& passw
     return WaitPrompt();
 }
 
+HWND ToolTest::CreateUntilProgress(const std::wstring& ssid, const std::wstring& password) {
+    HWND confirm = FillAndCreate(ssid, password);
+    if (!confirm) {
+        ADD_FAILURE() << "no confirmation";
+        return nullptr;
+    }
+    if (!AnswerPrompt(confirm, kPromptFirst)) {
+        ADD_FAILURE() << "the confirmation stayed open";
+        return nullptr;
+    }
+    HWND progress = WaitProgress();
+    if (!progress) ADD_FAILURE() << "no waiting window";
+    return progress;
+}
+
 std::wstring ToolTest::CreateAndConfirm(const std::wstring& ssid, const std::wstring& password) {
     HWND confirm = FillAndCreate(ssid, password);
     if (!confirm) return L"<no confirmation>";

@@ -85,6 +85,9 @@ protected:
     void ClickCreate();
     // Name, password, create; returns the first prompt's content (a check's or the confirmation).
     HWND FillAndCreate(const std::wstring& ssid, const std::wstring& password);
+    // FillAndCreate, the confirmation answered, then the waiting window's content; null (and a
+    // failure naming the step) when a step does not happen.
+    HWND CreateUntilProgress(const std::wstring& ssid, const std::wstring& password);
     // A whole creation: confirm, wait out the progress, return the outcome prompt's text
     // (the prompt is closed).
     std::wstring CreateAndConfirm(const std::wstring& ssid, const std::wstring& password);

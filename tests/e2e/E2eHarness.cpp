@@ -302,12 +302,24 @@ void DragFromTo(POINT from, POINT to, int steps) {
     ::Sleep(300);
 }
 
+namespace {
+
+void SendVirtualKey(WORD vk, DWORD flags) {
+    desktop::SendKey(vk, static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)), flags);
+    ::Sleep(30);
+}
+
+}  // namespace
+
 void PressKey(WORD vk) {
-    const WORD scan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    desktop::SendKey(vk, scan, 0);
-    ::Sleep(30);
-    desktop::SendKey(vk, scan, KEYEVENTF_KEYUP);
-    ::Sleep(30);
+    SendVirtualKey(vk, 0);
+    SendVirtualKey(vk, KEYEVENTF_KEYUP);
+}
+
+void PressChord(WORD modifier, WORD vk) {
+    SendVirtualKey(modifier, 0);
+    PressKey(vk);
+    SendVirtualKey(modifier, KEYEVENTF_KEYUP);
 }
 
 void TypeText(const std::wstring& text) { desktop::TypeText(text, 2); }

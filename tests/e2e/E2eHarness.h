@@ -114,6 +114,7 @@ void ClickAt(POINT screen);
 void ClickControl(HWND dlg, int id);  // at the centre of the control
 void DragFromTo(POINT from, POINT to, int steps);
 void PressKey(WORD vk);
+void PressChord(WORD modifier, WORD vk);  // e.g. VK_MENU and VK_F4: Alt+F4
 void TypeText(const std::wstring& text);  // unicode key events to the focused window
 
 // ---- Pixels (GDI+ must be started: fw::GdiplusSession) -------------------------------------

@@ -13,23 +13,6 @@ namespace {
 using testsupport::WithoutLineEnds;
 using testsupport::Wrap;
 
-void SendVirtualKey(WORD vk, DWORD flags) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags;
-    ::SendInput(1, &input, sizeof(input));
-    ::Sleep(30);
-}
-
-void PressAltF4() {
-    SendVirtualKey(VK_MENU, 0);
-    SendVirtualKey(VK_F4, 0);
-    SendVirtualKey(VK_F4, KEYEVENTF_KEYUP);
-    SendVirtualKey(VK_MENU, KEYEVENTF_KEYUP);
-}
-
 // ---- The waiting window -----------------------------------------------------------------------
 
 using ProgressWindowTest = ToolTest;
@@ -39,10 +22,7 @@ TEST_F(ProgressWindowTest, OutlivesEveryCloseAttemptAndASecondCreation) {
     SetPowerShellPieces(L"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", 800);  // about 13 seconds
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
-    HWND confirm = FillAndCreate(L"Wendrick", L"12345678");
-    ASSERT_TRUE(confirm != nullptr);
-    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
-    HWND content = WaitProgress();
+    HWND content = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(content != nullptr);
     HWND frame = ::GetWindow(content, GW_OWNER);
     ASSERT_TRUE(frame != nullptr);
@@ -53,7 +33,7 @@ TEST_F(ProgressWindowTest, OutlivesEveryCloseAttemptAndASecondCreation) {
     // As a user would: click the waiting window, then the keys that close or confirm a dialog.
     ClickAt(CenterOf(WindowRectOf(content)));
     ParkCursor();
-    PressAltF4();
+    PressChord(VK_MENU, VK_F4);
     ::Sleep(300);
     EXPECT_TRUE(stillWaiting()) << "Alt+F4 on the content";
     for (WORD key : {VK_ESCAPE, VK_RETURN}) {
@@ -66,7 +46,7 @@ TEST_F(ProgressWindowTest, OutlivesEveryCloseAttemptAndASecondCreation) {
     ClickAt(POINT{contentRect.left - 3, (contentRect.top + contentRect.bottom) / 2});
     ParkCursor();
     ::SetForegroundWindow(frame);
-    PressAltF4();
+    PressChord(VK_MENU, VK_F4);
     ::Sleep(300);
     EXPECT_TRUE(stillWaiting()) << "Alt+F4 on the frame";
     // What other programs, or the window system, may send to either window.

@@ -170,15 +170,12 @@ bool CursorAt(POINT screen) {
 
 void SendMouseButton(DWORD flags) { SendMouse(flags, 0, 0); }
 
-void SendAbsoluteMove(POINT screen) {
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN)),
-              Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN)));
-}
-
 void SendMouseButtonAt(DWORD flags, POINT screen) {
     SendMouse(flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN)),
               Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN)));
 }
+
+void SendAbsoluteMove(POINT screen) { SendMouseButtonAt(0, screen); }
 
 void MoveCursorTo(POINT screen) {
     // SetCursorPos alone sends no mouse move, and would fight the window system's own move
