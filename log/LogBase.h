@@ -17,6 +17,8 @@ public:
     virtual void WriteHex(const unsigned char* data, int count, std::string fileName) = 0;
     // Appends the message as one record to the named file.
     virtual void WriteText(std::string message, std::string fileName) = 0;
+    // Returns once every record handed over so far is in its file (or dropped).
+    virtual void Flush() {}
 
 protected:
     std::wstring m_strLogDir;  // ends in a backslash

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "log/LogFolder.h"
 #include "log/LogPath.h"
 #include "log/LogSaveCloseFile.h"
 
@@ -46,7 +47,8 @@ CLogSave::CLogSave(const std::wstring& baseFolder) {
     m_strLogDir = base + kLogFolderName;
     // Any entry of that name counts as present, a plain file included.
     if (::GetFileAttributesW(m_strLogDir.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        ::CreateDirectoryW(m_strLogDir.c_str(), nullptr);
+        // Ours, so only SYSTEM and the Administrators may change what lies in it.
+        wlog::CreateLogFolder(m_strLogDir);
     }
     m_strLogDir += L'\\';
 
@@ -60,7 +62,12 @@ CLogSave::CLogSave(const std::wstring& baseFolder) {
     m_pLog.reset(new (std::nothrow) CLogSaveCloseFile(m_strLogDir));
 }
 
+// The writer writes what is still queued before it goes.
 CLogSave::~CLogSave() { m_pLog.reset(); }
+
+void CLogSave::Flush() {
+    if (m_pLog) m_pLog->Flush();
+}
 
 void CLogSave::WriteLog(std::string message, std::string fileName, bool bForce) {
     if (!m_pLog) return;

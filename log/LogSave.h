@@ -21,6 +21,10 @@ public:
     // "print" in logCfg.ini reads as 1.
     void WriteLog(std::string message, std::string fileName, bool bForce);
 
+    // Returns once every record handed over so far is in its file (or dropped). Records are
+    // written by a thread of the writer; the facade's destruction at exit writes the rest.
+    void Flush();
+
     bool IsPrintOn() const { return m_bPrint; }
     const std::wstring& LogDir() const { return m_strLogDir; }
 

@@ -1,80 +1,45 @@
 #include "log/LogSaveCloseFile.h"
 
-#include <windows.h>
-
 #include <cwchar>
 
-#include "framework/Handle.h"
 #include "log/Gbk.h"
-#include "log/LogPath.h"
+#include "log/LogFile.h"
+#include "log/LogFolder.h"
 
 namespace {
 
-// Global: copies of the tool in other sessions write the same machine-wide log.
-const wchar_t kLockNamePrefix[] = L"Global\\WendrickLog-";
+// Long enough to see a thread that went without leaving (killed at process exit).
+const DWORD kDrainPollMs = 50;
 
-// File names compare without case, so the lock name must too.
-std::wstring UpperCase(const std::wstring& text) {
-    if (text.empty()) return text;
-    std::wstring upper(text);
-    const int n = static_cast<int>(text.size());
-    if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), n, &upper[0], n) != n) return text;
-    return upper;
-}
-
-// FNV-1a over the UTF-16 units: a fixed-length name free of backslashes, whatever the path.
-unsigned long long Fnv1a64(const std::wstring& text) {
-    unsigned long long hash = 14695981039346656037ULL;
-    for (wchar_t unit : text) {
-        hash ^= static_cast<unsigned char>(unit & 0xFF);
-        hash *= 1099511628211ULL;
-        hash ^= static_cast<unsigned char>(unit >> 8);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-// Long enough for any writer that works; a holder that hangs or squats on the name
-// must not stop the tool, so then the record is written without it.
-const DWORD kLockWaitMs = 5000;
-
-// Holds the named mutex of one log file across open, append, measure and move, so that
-// writers in other processes neither interleave nor rotate the file twice.
-class FileLock {
+class QueueLock {
 public:
-    explicit FileLock(HANDLE mutex) : m_mutex(mutex) {
-        if (!m_mutex) return;
-        const DWORD wait = ::WaitForSingleObject(m_mutex, kLockWaitMs);
-        // Abandoned: a writer ended while holding it. Its record was a single write, so the
-        // file is whole and the lock is ours.
-        m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-    }
-    ~FileLock() {
-        if (m_held) ::ReleaseMutex(m_mutex);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    explicit QueueLock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+    ~QueueLock() { ::ReleaseSRWLockExclusive(&m_lock); }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
 
 private:
-    HANDLE m_mutex;
-    bool m_held = false;
+    SRWLOCK& m_lock;
 };
 
 }  // namespace
 
 CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)) {}
 
+CLogSaveCloseFile::~CLogSaveCloseFile() {
+    {
+        QueueLock lock(m_queueLock);
+        m_ending = true;
+        ::WakeConditionVariable(&m_work);
+    }
+    Drain(true);
+}
+
 std::wstring CLogSaveCloseFile::FormatPrefix(const SYSTEMTIME& t) {
     wchar_t buf[64] = {};
     swprintf(buf, 64, L"[%04d-%02d-%02d %02d:%02d:%02d %03dms]   ", t.wYear, t.wMonth, t.wDay,
              t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
     return buf;
-}
-
-std::wstring CLogSaveCloseFile::LockName(const std::wstring& path) {
-    wchar_t hex[17] = {};
-    swprintf(hex, 17, L"%016llX", Fnv1a64(UpperCase(wlog::FullPath(path))));
-    return kLockNamePrefix + std::wstring(hex);
 }
 
 std::string CLogSaveCloseFile::FormatHex(const unsigned char* data, int count) {
@@ -103,47 +68,105 @@ void CLogSaveCloseFile::WriteHex(const unsigned char* data, int count, std::stri
 }
 
 void CLogSaveCloseFile::WritePacket(const CPacketLog& packet) {
-    const std::wstring path = m_strLogDir + wlog::FromGbk(packet.m_strFileName);
-    const std::wstring text = wlog::FromGbk(packet.m_strContent) + L"\r\n";
-
-    CSingleLock lock(m_cs);
-    FileLock fileLock(LockFor(path));
-    // Stamped under the lock, so the records of all writers stand in time order.
-    SYSTEMTIME now = {};
-    ::GetLocalTime(&now);
-    // The text is GBK already; going through wide text keeps the record GBK whatever
-    // the ANSI code page, without touching the process-wide C locale.
-    AppendRecord(path, wlog::ToGbk(FormatPrefix(now) + text));
-}
-
-HANDLE CLogSaveCloseFile::LockFor(const std::wstring& path) {
-    const auto known = m_locks.find(path);
-    if (known != m_locks.end()) return known->second.Get();
-    fw::UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, LockName(path).c_str()));
-    if (!mutex) return nullptr;  // tried again with the next record
-    const HANDLE handle = mutex.Get();
-    m_locks.emplace(path, std::move(mutex));
-    return handle;
-}
-
-void CLogSaveCloseFile::AppendRecord(const std::wstring& path, const std::string& record) {
-    LARGE_INTEGER size = {};
     {
-        // Append-only access puts each write at the end of the file, whoever wrote last.
-        // Shared for read, write and delete so other programs may read, move or delete the log.
-        fw::UniqueFile file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return;
-        DWORD written = 0;
-        if (!record.empty() &&
-            !::WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr)) {
+        QueueLock lock(m_queueLock);
+        if (StartWriterLocked()) {
+            m_queue.push_back(packet);
+            ::WakeConditionVariable(&m_work);
             return;
         }
-        if (!::GetFileSizeEx(file.Get(), &size)) return;
     }
-    if (static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes) {
-        const std::wstring backup = path + L"bak";
-        ::MoveFileExW(path.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING);
+    WriteNow(packet);
+}
+
+bool CLogSaveCloseFile::StartWriterLocked() {
+    if (m_thread) return !m_writerLeft;
+    if (m_noWriter || m_ending) return false;
+    m_thread.Reset(::CreateThread(nullptr, 0, &WriterThreadProc, this, 0, nullptr));
+    m_noWriter = !m_thread;
+    return !m_noWriter;
+}
+
+DWORD WINAPI CLogSaveCloseFile::WriterThreadProc(LPVOID self) {
+    static_cast<CLogSaveCloseFile*>(self)->RunWriter();
+    return 0;
+}
+
+void CLogSaveCloseFile::RunWriter() {
+    for (;;) {
+        {
+            QueueLock lock(m_queueLock);
+            while (m_queue.empty() && !m_ending) {
+                m_writing = false;
+                ::WakeAllConditionVariable(&m_idle);
+                ::SleepConditionVariableSRW(&m_work, &m_queueLock, INFINITE, 0);
+            }
+            if (m_queue.empty()) {
+                // The last touch of this object by the thread.
+                m_writing = false;
+                m_writerLeft = true;
+                ::WakeAllConditionVariable(&m_idle);
+                return;
+            }
+            m_writing = true;
+        }
+        WriteQueued();
     }
+}
+
+std::wstring CLogSaveCloseFile::FolderPath() const {
+    return m_strLogDir.empty() ? m_strLogDir : m_strLogDir.substr(0, m_strLogDir.size() - 1);
+}
+
+void CLogSaveCloseFile::WriteQueued() {
+    CSingleLock fileWork(m_cs);
+    const wlog::CheckedFolder folder(FolderPath());
+    for (;;) {
+        CPacketLog packet;
+        {
+            QueueLock lock(m_queueLock);
+            if (m_queue.empty()) return;
+            packet = m_queue.front();
+        }
+        WriteRecord(folder, packet);
+        QueueLock lock(m_queueLock);
+        m_queue.pop_front();
+    }
+}
+
+void CLogSaveCloseFile::WriteRecord(const wlog::CheckedFolder& folder, const CPacketLog& packet) const {
+    // A folder that is not safe gets no record: dropped, as a failed write is.
+    if (!folder.IsSafe()) return;
+    wlog::AppendRecord(folder, m_strLogDir, wlog::FromGbk(packet.m_strFileName),
+                       wlog::FromGbk(packet.m_strContent) + L"\r\n");
+}
+
+void CLogSaveCloseFile::WriteNow(const CPacketLog& packet) {
+    CSingleLock fileWork(m_cs);
+    WriteRecord(wlog::CheckedFolder(FolderPath()), packet);
+}
+
+bool CLogSaveCloseFile::WriterIsGone() const {
+    return m_thread && ::WaitForSingleObject(m_thread.Get(), 0) == WAIT_OBJECT_0;
+}
+
+void CLogSaveCloseFile::Flush() { Drain(false); }
+
+void CLogSaveCloseFile::Drain(bool untilWriterLeaves) {
+    std::deque<CPacketLog> left;
+    {
+        QueueLock lock(m_queueLock);
+        if (!m_thread) return;
+        // A thread killed at process exit never wakes this wait, so it looks again now and then.
+        for (;;) {
+            const bool written = m_queue.empty() && !m_writing;
+            if (m_writerLeft || (written && !untilWriterLeaves)) return;
+            if (WriterIsGone()) break;
+            ::SleepConditionVariableSRW(&m_idle, &m_queueLock, kDrainPollMs, 0);
+        }
+        left.swap(m_queue);
+    }
+    // Not under m_cs: the killed thread may have held it. The front record may have been
+    // half written; better twice than lost.
+    for (const CPacketLog& packet : left) WriteRecord(wlog::CheckedFolder(FolderPath()), packet);
 }

@@ -1,39 +1,63 @@
-// Log writer that opens, appends to, measures and closes the file for every record,
-// so nothing holds the log between records. Writers in other processes take the same
-// named lock per file, so records of several copies of the tool neither mix nor get lost.
+// Log writer. Callers hand records over and return at once; one writer thread writes them in
+// order, opening, appending to, measuring and closing the file for every record, so nothing
+// holds the log between records. Writers of every process take the file itself as their lock
+// (opened without write sharing), so records of several copies of the tool neither mix nor
+// get lost, and a holder that never lets go stalls only the writer thread.
 #pragma once
-#include <map>
+#include <windows.h>
+
+#include <deque>
 #include <string>
 
 #include "framework/Handle.h"
 #include "framework/Sync.h"
 #include "log/LogBase.h"
+#include "log/LogFolder.h"
 
 class CLogSaveCloseFile : public CLogBase {
 public:
     static constexpr unsigned long long kMaxFileBytes = 6020000;
 
     explicit CLogSaveCloseFile(std::wstring logDir);
-    ~CLogSaveCloseFile() override = default;
+    // Writes every record handed over before it returns.
+    ~CLogSaveCloseFile() override;
 
+    // Each of these queues one record and returns.
     void WritePacket(const CPacketLog& packet) override;
     void WriteHex(const unsigned char* data, int count, std::string fileName) override;
     void WriteText(std::string message, std::string fileName) override;
+    // Returns once every record handed over so far is written (or dropped).
+    void Flush() override;
 
     // "[yyyy-mm-dd hh:mm:ss mmmms]   " for the given time.
     static std::wstring FormatPrefix(const SYSTEMTIME& time);
     // "%02X " for every byte.
     static std::string FormatHex(const unsigned char* data, int count);
-    // The name of the lock that every process takes to write the file at path: the same for
-    // every spelling of the same full path, and short enough for a kernel object name.
-    static std::wstring LockName(const std::wstring& path);
 
 private:
-    void AppendRecord(const std::wstring& path, const std::string& record);
-    // The named mutex of the file at path, made on its first record and kept; null if it
-    // cannot be made. Called under m_cs.
-    HANDLE LockFor(const std::wstring& path);
+    static DWORD WINAPI WriterThreadProc(LPVOID self);
+    void RunWriter();
+    bool StartWriterLocked();
+    // Writes the queue's records from its front until it is empty; the folder is checked
+    // once for the run and held meanwhile.
+    void WriteQueued();
+    void WriteRecord(const wlog::CheckedFolder& folder, const CPacketLog& packet) const;
+    // Writes one record on the calling thread (no writer thread could be started).
+    void WriteNow(const CPacketLog& packet);
+    std::wstring FolderPath() const;
+    bool WriterIsGone() const;
+    // Waits until the queue is written (and, at the end, the writer thread has left); if the
+    // thread is gone without leaving, writes the rest on the calling thread.
+    void Drain(bool untilWriterLeaves);
 
-    CCriticalSection m_cs;
-    std::map<std::wstring, fw::UniqueHandle> m_locks;  // by the path of the file
+    CCriticalSection m_cs;  // the file work of every record, one at a time
+    SRWLOCK m_queueLock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_work = CONDITION_VARIABLE_INIT;  // a record was queued, or the end came
+    CONDITION_VARIABLE m_idle = CONDITION_VARIABLE_INIT;  // the queue was written
+    std::deque<CPacketLog> m_queue;  // the front one stays until it is written
+    bool m_writing = false;
+    bool m_ending = false;
+    bool m_writerLeft = false;
+    bool m_noWriter = false;  // the thread could not be started: callers write themselves
+    fw::UniqueHandle m_thread;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <thread>
+
+#include "framework/Handle.h"
 
 #include "log/Gbk.h"
 #include "tests/support/TestSupport.h"
@@ -14,7 +17,8 @@ namespace {
 
 class LogSaveTest : public ::testing::Test {
 protected:
-    std::string LogBytes(const wchar_t* name = L"Wendrick.txt") const {
+    std::string LogBytes(const wchar_t* name = L"Wendrick.txt") {
+        if (m_log) m_log->Flush();
         return ReadBytes(m_base / (std::wstring(L"ToolLog\\") + name));
     }
     void WriteConfig(const std::wstring& folder, const std::string& text) {
@@ -22,10 +26,12 @@ protected:
     }
 
     TempDir m_base{L"appdata"};
+    CLogSave* m_log = nullptr;  // flushed before the log is read
 };
 
 TEST_F(LogSaveTest, CreatesToolLogAndWritesForcedRecordsOnlyWithoutConfig) {
     CLogSave log(m_base.Path());
+    m_log = &log;
     EXPECT_EQ(log.LogDir(), m_base.Path() + L"\\ToolLog\\");
     EXPECT_TRUE(::GetFileAttributesW((m_base / L"ToolLog").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_FALSE(log.IsPrintOn());
@@ -46,6 +52,7 @@ TEST_P(LogPrintSwitchTest, ReadsPrintFromLogCfgBesideToolLog) {
     CLogSave log(m_base.Path());
     EXPECT_EQ(log.IsPrintOn(), GetParam().on);
     log.WriteLog("optional", "Wendrick.txt", false);
+    log.Flush();
     EXPECT_EQ(Exists(m_base / L"ToolLog\\Wendrick.txt"), GetParam().on);
 }
 
@@ -117,6 +124,7 @@ TEST_P(LogPlaceTest, FirstForcedRecord) {
     for (const Entry& e : c.before) ASSERT_NO_FATAL_FAILURE(Make(e));
     CLogSave log(Below(c.base));
     log.WriteLog("r", "Wendrick.txt", true);
+    log.Flush();
     for (const Entry& e : c.after) Check(e);
     EXPECT_EQ(logtest::Texts(ReadBytes(Below(c.base) + L"\\ToolLog\\Wendrick.txt")), c.records);
 }
@@ -140,11 +148,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LogSaveTest, DifferentFileNamesGiveFilesInTheSameFolder) {
     CLogSave log(m_base.Path());
+    m_log = &log;
     log.WriteLog(ToGbk(L"\u4E2D\u6587"), "a.txt", true);
     log.WriteLog("b", "b.txt", true);
     EXPECT_EQ(logtest::Texts(LogBytes(L"a.txt")), std::vector<std::string>{"\xD6\xD0\xCE\xC4"});
     EXPECT_EQ(logtest::Texts(LogBytes(L"b.txt")), std::vector<std::string>{"b"});
 }
+
+// A record handed over just before the process ends is in the file when it has ended: a
+// failed start logs and then leaves through std::exit.
+class LogAtEndTest : public LogSaveTest, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(LogAtEndTest, EveryRecordHandedOverIsWritten) {
+    constexpr int kRecords = 200;
+    fw::UniqueHandle child(logtest::StartChild(L"end \"" + m_base.Path() + L"\" " + std::to_wstring(kRecords) + L" " +
+                                               GetParam()));
+    ASSERT_TRUE(child);
+    ASSERT_EQ(logtest::WaitExit(child.Get()), 0u);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRecords; ++i) {
+        char text[16];
+        snprintf(text, sizeof(text), "E-%04d", i);
+        expected.push_back(text);
+    }
+    EXPECT_EQ(logtest::Texts(LogBytes()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LogAtEndTest, ::testing::Values(L"return", L"exit", L"flush-then-ExitProcess"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             std::string name;
+                             for (const wchar_t* c = info.param; *c; ++c) {
+                                 if (iswalnum(*c)) name += static_cast<char>(*c);
+                             }
+                             return name;
+                         });
 
 TEST(LogSaveInstance, IsOneObjectForAllThreadsUnderCommonAppData) {
     CLogSave* seen[8] = {};

@@ -1,5 +1,7 @@
 // Reading log files back in tests.
 #pragma once
+#include <windows.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,6 +31,33 @@ inline std::vector<std::string> Texts(const std::string& bytes) {
     std::vector<std::string> texts;
     for (const std::string& line : Lines(bytes)) texts.push_back(line.size() >= kPrefixBytes ? line.substr(kPrefixBytes) : line);
     return texts;
+}
+
+// The second writer process, beside the test program.
+inline std::wstring ChildExe() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path);
+    return dir.substr(0, dir.find_last_of(L'\\')) + L"\\log_writer_child.exe";
+}
+
+// Starts the child with args; a null handle if it cannot start.
+inline HANDLE StartChild(const std::wstring& args) {
+    std::wstring line = L"\"" + ChildExe() + L"\" " + args;
+    STARTUPINFOW si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessW(ChildExe().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        return nullptr;
+    }
+    ::CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+// The exit status, or STILL_ACTIVE after two minutes.
+inline DWORD WaitExit(HANDLE process) {
+    DWORD code = STILL_ACTIVE;
+    if (::WaitForSingleObject(process, 120000) == WAIT_OBJECT_0) ::GetExitCodeProcess(process, &code);
+    return code;
 }
 
 }  // namespace logtest

@@ -1,8 +1,9 @@
 // A second writer process for the log tests.
 //   log_writer_child write <log folder> <file name> <id> <count> <text bytes> <start event>
 //     waits for the named event, then writes <count> records "P<id>-<nnnn>-xxx..." of <text bytes>.
-//   log_writer_child hold <lock name>
-//     takes the named lock and is killed while holding it (exit status 7).
+//   log_writer_child end <base folder> <count> <how>
+//     hands <count> records "E-<nnnn>" to a process-wide facade under <base folder> and ends at
+//     once: how is return (from main), exit (std::exit) or flush-then-ExitProcess.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -12,6 +13,7 @@
 
 #include "framework/Handle.h"
 #include "log/Gbk.h"
+#include "log/LogSave.h"
 #include "log/LogSaveCloseFile.h"
 
 namespace {
@@ -36,11 +38,27 @@ int WriteRecords(wchar_t** argv) {
     return 0;
 }
 
-int HoldAndDie(const wchar_t* lockName) {
-    HANDLE lock = ::CreateMutexW(nullptr, FALSE, lockName);
-    if (!lock || ::WaitForSingleObject(lock, 10000) != WAIT_OBJECT_0) return 3;
-    ::TerminateProcess(::GetCurrentProcess(), 7);
-    return 4;
+// Made on first use and destroyed at exit, as the tool's own facade is.
+CLogSave& Facade(const std::wstring& base) {
+    static CLogSave log(base);
+    return log;
+}
+
+int WriteAndEnd(wchar_t** argv) {
+    CLogSave& log = Facade(argv[2]);
+    const int count = _wtoi(argv[3]);
+    for (int i = 0; i < count; ++i) {
+        char text[32];
+        snprintf(text, sizeof(text), "E-%04d", i);
+        log.WriteLog(text, "Wendrick.txt", true);
+    }
+    const std::wstring how = argv[4];
+    if (how == L"exit") std::exit(0);
+    if (how == L"flush-then-ExitProcess") {
+        log.Flush();
+        ::ExitProcess(0);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -51,7 +69,7 @@ int main() {
     if (!argv) return 2;
     int result = 2;
     if (argc == 8 && std::wstring(argv[1]) == L"write") result = WriteRecords(argv);
-    if (argc == 3 && std::wstring(argv[1]) == L"hold") result = HoldAndDie(argv[2]);
+    if (argc == 5 && std::wstring(argv[1]) == L"end") result = WriteAndEnd(argv);
     ::LocalFree(argv);
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include "framework/Handle.h"
 #include "log/Gbk.h"
+#include "log/LogFile.h"
 #include "tests/support/TestSupport.h"
 #include "tests/log/LogTestUtil.h"
 
@@ -16,7 +17,12 @@ namespace {
 class LogWriterTest : public ::testing::Test {
 protected:
     std::wstring File(const wchar_t* name = L"w.txt") const { return m_dir / name; }
-    std::string Bytes(const wchar_t* name = L"w.txt") const { return ReadBytes(File(name)); }
+    std::string Bytes(const wchar_t* name = L"w.txt") { m_writer.Flush(); return ReadBytes(File(name)); }
+    // One record, in its file when this returns.
+    void Write(const std::string& text, const std::string& name = "w.txt") {
+        m_writer.WriteText(text, name);
+        m_writer.Flush();
+    }
 
     TempDir m_dir{L"writer"};
     CLogSaveCloseFile m_writer{m_dir.Path() + L"\\"};
@@ -25,7 +31,7 @@ protected:
 TEST_F(LogWriterTest, RecordIsLocalTimePrefixTextAndCrLf) {
     SYSTEMTIME before = {};
     ::GetLocalTime(&before);
-    m_writer.WriteText("hello", "w.txt");
+    Write("hello");
     const std::string bytes = Bytes();
     ASSERT_EQ(bytes.size(), logtest::kPrefixBytes + 5 + 2);
     EXPECT_TRUE(logtest::HasPrefix(bytes)) << bytes;
@@ -48,9 +54,9 @@ TEST_F(LogWriterTest, PrefixLayout) {
 }
 
 TEST_F(LogWriterTest, LaterRecordsAreAppendedAndEmptyMessageGivesPrefixOnly) {
-    m_writer.WriteText("one", "w.txt");
-    m_writer.WriteText("", "w.txt");
-    m_writer.WriteText("line\r\nbreak", "w.txt");
+    Write("one");
+    Write("");
+    Write("line\r\nbreak");
     const auto lines = logtest::Lines(Bytes());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].substr(logtest::kPrefixBytes), "one");
@@ -61,13 +67,13 @@ TEST_F(LogWriterTest, LaterRecordsAreAppendedAndEmptyMessageGivesPrefixOnly) {
 }
 
 TEST_F(LogWriterTest, GbkTextIsWrittenAsGbkBytes) {
-    m_writer.WriteText(ToGbk(L"\u5199\u521B\u5EFAWIFI\u70ED\u70B9\u6587\u4EF6\u5931\u8D25"), "w.txt");
+    Write(ToGbk(L"\u5199\u521B\u5EFAWIFI\u70ED\u70B9\u6587\u4EF6\u5931\u8D25"));
     EXPECT_EQ(Bytes().substr(logtest::kPrefixBytes),
               "\xD0\xB4\xB4\xB4\xBD\xA8\x57\x49\x46\x49\xC8\xC8\xB5\xE3\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC\r\n");
 }
 
 TEST_F(LogWriterTest, GbkFileNameNamesTheFile) {
-    m_writer.WriteText("x", ToGbk(L"\u4E2D\u6587\u65E5\u5FD7.txt"));
+    Write("x", ToGbk(L"\u4E2D\u6587\u65E5\u5FD7.txt"));
     EXPECT_TRUE(Exists(m_dir / L"\u4E2D\u6587\u65E5\u5FD7.txt"));
 }
 
@@ -90,7 +96,7 @@ void FillFor(const std::wstring& path, size_t total) {
 
 TEST_F(LogWriterTest, FileOfExactlyTheLimitStays) {
     FillFor(File(), CLogSaveCloseFile::kMaxFileBytes);
-    m_writer.WriteText("r", "w.txt");
+    Write("r");
     EXPECT_EQ(Bytes().size(), CLogSaveCloseFile::kMaxFileBytes);
     EXPECT_FALSE(Exists(File(L"w.txtbak")));
 }
@@ -98,13 +104,13 @@ TEST_F(LogWriterTest, FileOfExactlyTheLimitStays) {
 TEST_F(LogWriterTest, FileOverTheLimitMovesToBackupReplacingTheOldOne) {
     ASSERT_TRUE(WriteBytes(File(L"w.txtbak"), "old backup"));
     FillFor(File(), CLogSaveCloseFile::kMaxFileBytes + 1);
-    m_writer.WriteText("r", "w.txt");
+    Write("r");
     EXPECT_FALSE(Exists(File()));
     const std::string backup = Bytes(L"w.txtbak");
     EXPECT_EQ(backup.size(), CLogSaveCloseFile::kMaxFileBytes + 1);
     EXPECT_EQ(backup.substr(backup.size() - 3), "r\r\n");
 
-    m_writer.WriteText("next", "w.txt");
+    Write("next");
     EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{"next"});
 }
 
@@ -115,56 +121,69 @@ TEST_F(LogWriterTest, MoveThatFailsIsRetriedByTheNextRecord) {
         fw::UniqueFile holder(::CreateFileW(File().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                             OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
-        m_writer.WriteText("r", "w.txt");
+        Write("r");
         EXPECT_FALSE(Exists(File(L"w.txtbak")));
     }
-    m_writer.WriteText("again", "w.txt");
+    Write("again");
     EXPECT_TRUE(Exists(File(L"w.txtbak")));
     EXPECT_FALSE(Exists(File()));
 }
 
 TEST_F(LogWriterTest, OtherProgramsMayReadAndDeleteBetweenRecords) {
-    m_writer.WriteText("first", "w.txt");
+    Write("first");
     ASSERT_TRUE(::DeleteFileW(File().c_str()));
-    m_writer.WriteText("second", "w.txt");
+    Write("second");
     EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{"second"});
 }
 
 TEST_F(LogWriterTest, ReaderThatSharesKeepsWorkingWhileRecordsArrive) {
-    m_writer.WriteText("first", "w.txt");
+    Write("first");
     fw::UniqueFile reader(::CreateFileW(File().c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(reader);
-    m_writer.WriteText("second", "w.txt");
+    Write("second");
     EXPECT_EQ(logtest::Texts(Bytes()), (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(LogWriterTest, FileHeldWithoutSharingDropsTheRecordAndReleasesTheLock) {
+// Another writer (of this or another process) holds the file, as writers do while they write:
+// the record waits on the writer thread, not on its caller, and is written and stamped once
+// the file is free.
+TEST_F(LogWriterTest, FileHeldByAnotherWriterDelaysTheRecordNotItsCaller) {
+    fw::UniqueFile holder(::CreateFileW(File().c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(holder);
+    const ULONGLONG start = ::GetTickCount64();
+    m_writer.WriteText("waited", "w.txt");
+    EXPECT_LT(::GetTickCount64() - start, 1000u) << "the caller waited for the file";
+    ::Sleep(300);  // time for the writer to try; a late writer only weakens the test
+    EXPECT_EQ(ReadBytes(File()), "") << "written while another writer held the file";
+    SYSTEMTIME released = {};
+    ::GetLocalTime(&released);
+    holder.Reset();
+
+    const std::string bytes = Bytes();
+    ASSERT_EQ(logtest::Texts(bytes), std::vector<std::string>{"waited"});
+    const std::string releasedStamp = ToUtf8(CLogSaveCloseFile::FormatPrefix(released)).substr(0, 27);
+    EXPECT_GE(bytes.substr(0, 27), releasedStamp) << "stamped before the file was free";
+}
+
+TEST_F(LogWriterTest, FileNeverLetGoDropsTheRecordAndTheNextOneIsWritten) {
     {
         fw::UniqueFile holder(::CreateFileW(File().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                             0, nullptr));
         ASSERT_TRUE(holder);
         m_writer.WriteText("dropped", "w.txt");
+        ::Sleep(wlog::kBusyWaitMs + 500);
     }
-    // Another thread must get the lock; the critical section would let this thread in anyway.
-    struct Job {
-        CLogSaveCloseFile* writer;
-        static DWORD WINAPI Run(LPVOID p) {
-            static_cast<Job*>(p)->writer->WriteText("kept", "w.txt");
-            return 0;
-        }
-    } job{&m_writer};
-    fw::UniqueHandle other(::CreateThread(nullptr, 0, &Job::Run, &job, 0, nullptr));
-    ASSERT_TRUE(other);
-    // On a time-out the process ends with the thread still blocked; the failure is what counts.
-    ASSERT_EQ(::WaitForSingleObject(other.Get(), 10000), WAIT_OBJECT_0) << "lock still held";
+    Write("kept");
     EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{"kept"});
 }
 
 TEST_F(LogWriterTest, MissingFolderDropsRecords) {
     CLogSaveCloseFile writer(m_dir / L"missing\\");
     writer.WriteText("x", "w.txt");
+    writer.Flush();
     EXPECT_FALSE(Exists(m_dir / L"missing"));
 }
 

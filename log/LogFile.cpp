@@ -1,0 +1,126 @@
+#include "log/LogFile.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "framework/Handle.h"
+#include "log/Gbk.h"
+#include "log/LogPath.h"
+#include "log/LogSaveCloseFile.h"
+
+namespace wlog {
+
+namespace {
+
+// Append only; reading and deleting stay open to others, writing does not: the file itself
+// is the lock between writers of every process, for the open, append, measure and rename.
+const DWORD kLogAccess = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+const DWORD kLogShare = FILE_SHARE_READ | FILE_SHARE_DELETE;
+const DWORD kNoLinkFollowed = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+
+HANDLE OpenOnce(const std::wstring& path, DWORD disposition) {
+    return ::CreateFileW(path.c_str(), kLogAccess, kLogShare, nullptr, disposition, kNoLinkFollowed, nullptr);
+}
+
+// An existing file is opened, a missing one made; never through a dangling link (making it
+// would make the file it points to).
+fw::UniqueFile OpenOrCreate(const std::wstring& path) {
+    fw::UniqueFile file(OpenOnce(path, OPEN_EXISTING));
+    if (file || ::GetLastError() != ERROR_FILE_NOT_FOUND) return file;
+    file.Reset(OpenOnce(path, CREATE_NEW));
+    if (file || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+    return fw::UniqueFile(OpenOnce(path, OPEN_EXISTING));
+}
+
+fw::UniqueFile OpenWhenFree(const std::wstring& path) {
+    const ULONGLONG deadline = ::GetTickCount64() + kBusyWaitMs;
+    for (;;) {
+        fw::UniqueFile file = OpenOrCreate(path);
+        if (file || ::GetLastError() != ERROR_SHARING_VIOLATION || ::GetTickCount64() >= deadline) return file;
+        ::Sleep(1);
+    }
+}
+
+struct FileFacts {
+    bool plain = false;  // a file, no link of any kind, at the named place
+    unsigned long long size = 0;
+};
+
+FileFacts Inspect(HANDLE file, const std::wstring& volumePath) {
+    FileFacts facts;
+    FILE_BASIC_INFO basic = {};
+    FILE_STANDARD_INFO standard = {};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)) ||
+        !::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof(standard))) {
+        return facts;
+    }
+    facts.size = static_cast<unsigned long long>(standard.EndOfFile.QuadPart);
+    facts.plain = !(basic.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+                  !standard.Directory && !standard.DeletePending && standard.NumberOfLinks == 1 &&
+                  SameVolumePath(VolumePathOf(file), volumePath);
+    return facts;
+}
+
+// A backup that is missing, or a plain file of its own, may be replaced; a link may not.
+bool BackupMayBeReplaced(const std::wstring& path, const std::wstring& volumePath) {
+    fw::UniqueFile backup(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, kNoLinkFollowed, nullptr));
+    if (!backup) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    return Inspect(backup.Get(), volumePath).plain;
+}
+
+// The native form of a full path, which the rename takes on every version of the system.
+std::wstring NativePath(const std::wstring& fullPath) {
+    if (fullPath.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + fullPath.substr(4);
+    if (fullPath.compare(0, 2, L"\\\\") == 0) return L"\\??\\UNC\\" + fullPath.substr(2);
+    return L"\\??\\" + fullPath;
+}
+
+// Renames the open file to backupPath, replacing an old backup, through a handle to the same
+// file: whatever lies at the log's path by now is not moved.
+void RenameToBackup(HANDLE file, const std::wstring& backupPath) {
+    fw::UniqueFile mover(::ReOpenFile(file, DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      FILE_FLAG_OPEN_REPARSE_POINT));
+    if (!mover) return;  // a reader that denies deleting: the next record tries again
+    const std::wstring target = NativePath(backupPath);
+    const size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    memcpy(info->FileName, target.c_str(), nameBytes);
+    ::SetFileInformationByHandle(mover.Get(), FileRenameInfo, info, static_cast<DWORD>(buffer.size()));
+}
+
+}  // namespace
+
+bool AppendRecord(const CheckedFolder& folder, const std::wstring& folderPath, const std::wstring& fileName,
+                  const std::wstring& text) {
+    const std::wstring path = folderPath + fileName;
+    const std::wstring volumePath = folder.VolumePath() + L"\\" + fileName;
+    fw::UniqueFile file = OpenWhenFree(path);
+    if (!file) return false;
+    const FileFacts facts = Inspect(file.Get(), volumePath);
+    if (!facts.plain) return false;
+
+    // Stamped once the file is ours, so the records of all writers stand in time order.
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    const std::string record = ToGbk(CLogSaveCloseFile::FormatPrefix(now) + text);
+    DWORD written = 0;
+    if (!record.empty() &&
+        !::WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr)) {
+        return false;
+    }
+    // No one else can write while we hold it, so the size is what it was plus our record.
+    if (facts.size + written > kMaxLogFileBytes) {
+        const std::wstring backupPath = path + L"bak";
+        if (BackupMayBeReplaced(backupPath, volumePath + L"bak")) RenameToBackup(file.Get(), FullPath(backupPath));
+    }
+    return true;
+}
+
+}  // namespace wlog
