@@ -1,6 +1,7 @@
-// Log writer: 10,000 records through CLogSaveCloseFile (open, append, close per record)
-// against a plain loop that opens, appends and closes the same bytes. Rounds alternate the
-// two; each figure is the median rate over the rounds.
+// Log writer: 10,000 records handed to CLogSaveCloseFile until all are in the file (its
+// thread opens, checks, appends and closes per record) against a plain loop that opens,
+// appends and closes the same bytes. Rounds alternate the two; each figure is the median rate
+// over the rounds. Also the caller's own time per record: handing it over.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,11 +25,18 @@ std::string Message() {
                  texts::kLogNoStatus);
 }
 
-double WriterRound(const std::wstring& dir, const std::string& message) {
+struct WriterTimes {
+    double handedMs;   // the caller's loop
+    double writtenMs;  // until every record is in the file
+};
+
+WriterTimes WriterRound(const std::wstring& dir, const std::string& message) {
     CLogSaveCloseFile writer(dir + L"\\");
     const double start = bench::NowMs();
     for (int i = 0; i < kRecords; ++i) writer.WriteText(message, texts::kLogFileName);
-    return bench::NowMs() - start;
+    const double handed = bench::NowMs();
+    writer.Flush();
+    return {handed - start, bench::NowMs() - start};
 }
 
 double PlainRound(const std::wstring& path, const std::string& record) {
@@ -61,13 +69,20 @@ int main() {
     const std::string record =
         ToGbk(CLogSaveCloseFile::FormatPrefix(now) + wlog::FromGbk(message) + L"\r\n");
 
-    std::vector<double> writerRates, plainRates;
+    std::vector<double> writerRates, plainRates, handOverUs;
     bool complete = true;
     for (int round = 0; round < kRounds; ++round) {
         for (int half = 0; half < 2; ++half) {
             const bool writerTurn = (round + half) % 2 == 0;
             ::DeleteFileW(path.c_str());
-            const double ms = writerTurn ? WriterRound(dir, message) : PlainRound(path, record);
+            double ms = 0;
+            if (writerTurn) {
+                const WriterTimes times = WriterRound(dir, message);
+                ms = times.writtenMs;
+                handOverUs.push_back(times.handedMs * 1000.0 / kRecords);
+            } else {
+                ms = PlainRound(path, record);
+            }
             complete = CheckSize(path, record.size()) && complete;
             (writerTurn ? writerRates : plainRates).push_back(kRecords / (ms / 1000.0));
         }
@@ -77,10 +92,15 @@ int main() {
     const double writer = bench::Median(writerRates);
     const double plain = bench::Median(plainRates);
     const double ratio = plain > 0 ? writer / plain : 0.0;
-    bench::PrintRow("Log writer: 10,000 records, open/append/close each (median of " + std::to_string(kRounds) +
-                        " rounds)",
+    const double plainUs = plain > 0 ? 1e6 / plain : 0.0;
+    const double handOver = bench::Median(handOverUs);
+    bench::PrintRow("Log writer: 10,000 records until written, open/check/append/close each (median of " +
+                        std::to_string(kRounds) + " rounds)",
                     bench::Fixed(writer, 0) + " records/s", bench::Fixed(plain, 0) + " records/s (plain loop)",
-                    bench::Fixed(ratio, 2) + "x", ">= 0.70x",
-                    !complete ? "no (records missing)" : ratio >= 0.7 ? "yes" : "no");
+                    bench::Fixed(ratio, 2) + "x", ">= 0.90x",
+                    !complete ? "no (records missing)" : ratio >= 0.9 ? "yes" : "no");
+    bench::PrintRow("(Log writer: the caller's time per record, handing it over)", bench::Fixed(handOver, 1) + " us",
+                    bench::Fixed(plainUs, 1) + " us (one plain record)",
+                    bench::Fixed(plainUs > 0 ? handOver / plainUs : 0.0, 2) + "x", "report", "");
     return 0;
 }

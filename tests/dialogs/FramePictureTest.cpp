@@ -32,7 +32,10 @@ public:
     }
 
 private:
-    std::string Read() const { return testsupport::ReadBytes(m_path); }
+    std::string Read() const {
+        CLogSave::GetInstance().Flush();  // records are written by the log's own thread
+        return testsupport::ReadBytes(m_path);
+    }
     std::wstring m_path;
     size_t m_start;
 };

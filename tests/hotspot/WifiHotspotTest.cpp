@@ -94,7 +94,7 @@ protected:
     std::wstring AppDir() const { return m_root / L"app"; }
     std::wstring PsDir() const { return m_root / L"ps"; }
     std::wstring LogPath() const { return m_root / L"appdata\\ToolLog\\Wendrick.txt"; }
-    std::string LogBytes() const { return ReadBytes(LogPath()); }
+    std::string LogBytes() { m_log.Flush(); return ReadBytes(LogPath()); }
 
     // Runs the job on a worker thread while this thread handles the messages.
     BOOL RunJob() {
@@ -124,7 +124,7 @@ protected:
         EXPECT_EQ(got[1].lParam, 0);
     }
 
-    std::string FirstRecord() const {
+    std::string FirstRecord() {
         const auto texts = logtest::Texts(LogBytes());
         return texts.empty() ? std::string() : texts[0];
     }
