@@ -14,6 +14,7 @@ const wchar_t* const kOwnFiles[] = {
     texts::kFeedbackDllName,
     L"CorvaneFeedbackInformation.ini",
     texts::kScriptFileName,
+    texts::kScriptDraftName,
 };
 
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }

@@ -80,7 +80,9 @@ BOOL CWifiHotspot::StartCreateThread() {
 std::wstring CWifiHotspot::BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options) {
     // cmd /C drops the first and the last quotation mark of a command that starts with one, so
     // the whole command is quoted once more around the quoted program and script.
-    const std::wstring prefix = L"\"\"" + PowerShellPath() + L"\" -executionpolicy bypass -file ";
+    // -NoProfile: none of the user's profile scripts runs elevated with the policy bypassed.
+    const std::wstring prefix =
+        L"\"\"" + PowerShellPath() + L"\" -NoProfile -NonInteractive -executionpolicy bypass -file ";
     const std::wstring path = dir + L"\\" + fileName;
     // Inside double quotes cmd still expands %NAME% (and !NAME! when delayed expansion is on).
     if (IsPlainForCmd(path)) return prefix + L"\"" + path + L"\"\"";
@@ -136,8 +138,13 @@ BOOL CWifiHotspot::CreateHotspot(const std::wstring& ssid, const std::wstring& p
     const std::wstring dir = ScriptDir();
     const std::wstring scriptPath = dir + L"\\" + texts::kScriptFileName;
 
+    if (CHotspotScript::RemoveLeftovers(scriptPath) == LeftoverResult::kLeftAlone) {
+        Log(texts::kLogLeftoverLeftAlone + scriptPath);
+    }
+    // Held from its first byte until PowerShell has ended: nobody changes what it runs.
+    CScriptGuard guard;
     CHotspotScript script;
-    if (!script.WriteScriptFile(scriptPath, ssid, password)) {
+    if (!script.WriteScriptFile(scriptPath, ssid, password, &guard)) {
         return Fail(texts::kLogWriteScriptFailed, nullptr, password);
     }
 
@@ -146,7 +153,7 @@ BOOL CWifiHotspot::CreateHotspot(const std::wstring& ssid, const std::wstring& p
     std::wstring output;
     const BOOL ran = ExecCmdWithOutput(command, &output, options);
     // The script holds the passphrase: it never stays on disk, whatever the outcome.
-    CHotspotScript::RemoveScriptFile(scriptPath);
+    guard.Remove();
     if (!ran) {
         const ExecFailure failure = LastExecFailure();
         Fail(texts::kLogRunScriptFailed, nullptr, password);

@@ -75,3 +75,11 @@ constexpr const wchar_t* kLogJobRunning        = L"创建WIFI热点任务正在�
 // Stands in the output record for a line that may hold the passphrase.
 constexpr const wchar_t* kLogLineWithheld      = L"[此行可能含有密码，已略去]";
 }  // namespace texts
+
+// The hotspot script's leftovers and its draft (added with the guarded script)
+namespace texts {
+// The script is written here first and appears under its own name only once it is held.
+constexpr const wchar_t* kScriptDraftName      = L"WifiHotspot.ps1.new";
+// A leftover script that is a link, a folder or a file with more than one name stays.
+constexpr const wchar_t* kLogLeftoverLeftAlone = L"遗留的WIFI热点脚本是链接或文件夹，未删除：";
+}  // namespace texts

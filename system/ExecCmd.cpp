@@ -36,7 +36,8 @@ std::wstring VariableName(const std::wstring& entry) {
     return entry.substr(0, eq);
 }
 
-const wchar_t kCmdPrefix[] = L"cmd /C ";
+// /D: no AutoRun command of the user's registry runs in our elevated interpreter.
+const wchar_t kCmdPrefix[] = L"cmd /D /C ";
 
 thread_local ExecFailure t_lastFailure;
 

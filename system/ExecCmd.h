@@ -19,7 +19,7 @@ struct ExecOptions {
     std::wstring currentDir;    // empty: the program's current folder
 };
 
-// Longest full command line ("cmd /C " + command) that is run; a longer one is refused
+// Longest full command line ("cmd /D /C " + command) that is run; a longer one is refused
 // rather than cut.
 constexpr size_t kMaxCommandLineChars = 2047;
 
@@ -28,7 +28,7 @@ constexpr size_t kMaxCommandLineChars = 2047;
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output);
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options);
 
-// Starts "cmd /C " + command with a hidden window and returns at once, without waiting for
+// Starts "cmd /D /C " + command with a hidden window and returns at once, without waiting for
 // it; the child inherits none of our handles. TRUE when it started.
 BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options);
 

@@ -26,8 +26,12 @@ constexpr int kNewVersionAvailable = 3;
 }  // namespace
 
 // A run killed while PowerShell worked leaves its script, passphrase and all, beside the exe.
+// One that is a link, a folder or a file with another name is not ours to delete.
 void RemoveLeftoverScript() {
-    CHotspotScript::RemoveScriptFile(GetExeDir() + L"\\" + texts::kScriptFileName);
+    const std::wstring path = GetExeDir() + L"\\" + texts::kScriptFileName;
+    if (CHotspotScript::RemoveLeftovers(path) == LeftoverResult::kLeftAlone) {
+        CLogSave::GetInstance().WriteLog(ToGbk(texts::kLogLeftoverLeftAlone + path), texts::kLogFileName, true);
+    }
 }
 
 void RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,

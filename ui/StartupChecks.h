@@ -14,7 +14,8 @@ class CWifiHotspot;
 
 namespace startup {
 
-// Deletes the hotspot script a killed run may have left beside the exe.
+// Deletes the hotspot script (and its draft) a killed run may have left beside the exe; a
+// link, a folder or a file with more than one name there is left alone and logged.
 void RemoveLeftoverScript();
 
 // Registers `window` as the engine's message window, asks the version gate, loads the feedback

@@ -37,6 +37,7 @@ TEST(FolderRemovalTest, OwnFilesOnly) {
         {"desktop.ini", Files({L"TovrinWendrick.exe", L"desktop.ini"}), false},
         {"another exe", Files({L"TovrinWendrick.exe", L"Setup.exe"}), false},
         {"script name with suffix", Files({L"WifiHotspot.ps1.bak"}), false},
+        {"script's draft", Files({L"TovrinWendrick.exe", L"WifiHotspot.ps1.new"}), true},
         {"sub-folder", {FolderEntry{L"TovrinWendrick.exe", false}, FolderEntry{L"data", true}}, false},
         {"folder named like our file", {FolderEntry{L"WifiHotspot.ps1", true}}, false},
     };

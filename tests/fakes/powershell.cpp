@@ -11,6 +11,11 @@
 //   WENDRICK_FAKE_PS_PAUSE_MS  pause between two pieces (default 300).
 //   WENDRICK_FAKE_PS_EXIT      exit code (default 0).
 //   WENDRICK_FAKE_PS_HANG      1: after the output, wait forever (the test kills the process).
+//   WENDRICK_FAKE_PS_WAIT_MS   wait this long before reading the script (default 0).
+//
+// It opens the script as PowerShell does, for reading and sharing reading only. A script that
+// is there but cannot be opened so is not run: an error is printed instead of the output, and
+// the exit code is 1.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -25,10 +30,10 @@ std::wstring Env(const wchar_t* name) {
     return n > 0 && n < 32768 ? std::wstring(buf, n) : std::wstring();
 }
 
-std::string ReadAll(const std::wstring& path) {
+std::string ReadAll(const std::wstring& path, DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE, DWORD* error = nullptr) {
     std::string bytes;
-    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (error) *error = f == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
     if (f == INVALID_HANDLE_VALUE) return bytes;
     char buf[65536];
     DWORD got = 0;
@@ -78,12 +83,20 @@ std::wstring ScriptArgument() {
 
 void RecordCall(const std::wstring& dir) {
     Append(dir + L"\\calls.txt", Utf8(::GetCommandLineW()) + "\r\n");
-    const std::wstring script = ScriptArgument();
-    if (script.empty()) return;
+}
+
+// PowerShell's own open: FileShare.Read. False when the script is there but cannot be read so.
+bool ReadScript(const std::wstring& script, std::string* bytes) {
+    DWORD error = 0;
+    *bytes = ReadAll(script, FILE_SHARE_READ, &error);
+    return error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void CopyScript(const std::wstring& dir, const std::string& bytes) {
     for (int n = 1; n < 100000; ++n) {
         const std::wstring copy = dir + L"\\script-" + std::to_wstring(n) + L".ps1";
         if (::GetFileAttributesW(copy.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        ::CopyFileW(script.c_str(), copy.c_str(), TRUE);
+        Append(copy, bytes);
         return;
     }
 }
@@ -126,6 +139,18 @@ void PrintOutput(const std::wstring& file) {
 int main() {
     const std::wstring dir = Env(L"WENDRICK_FAKE_PS_DIR");
     if (!dir.empty()) RecordCall(dir);
+    const std::wstring wait = Env(L"WENDRICK_FAKE_PS_WAIT_MS");
+    if (!wait.empty()) ::Sleep(static_cast<DWORD>(_wtoi(wait.c_str())));
+    const std::wstring script = ScriptArgument();
+    if (!script.empty()) {
+        std::string bytes;
+        if (!ReadScript(script, &bytes)) {
+            const char error[] = "The file cannot be accessed because it is being used by another process.\r\n";
+            WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), error, sizeof(error) - 1);
+            return 1;
+        }
+        if (!dir.empty() && ::GetFileAttributesW(script.c_str()) != INVALID_FILE_ATTRIBUTES) CopyScript(dir, bytes);
+    }
     const std::wstring output = Env(L"WENDRICK_FAKE_PS_OUTPUT");
     if (!output.empty()) PrintOutput(output);
     if (Env(L"WENDRICK_FAKE_PS_HANG") == L"1") ::Sleep(INFINITE);

@@ -151,7 +151,7 @@ TEST_F(WifiHotspotJobTest, StatusThenSuccessReportsCreatedAndRemovesTheScript) {
     const auto calls = m_fake.Calls();
     ASSERT_EQ(calls.size(), 1u);
     // A plain folder shows up on the command line as it is.
-    EXPECT_NE(calls[0].find(L"-executionpolicy bypass -file \"" + AppDir() + L"\\WifiHotspot.ps1\""),
+    EXPECT_NE(calls[0].find(L"-NoProfile -NonInteractive -executionpolicy bypass -file \"" + AppDir() + L"\\WifiHotspot.ps1\""),
               std::wstring::npos)
         << calls[0];
     EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("MyNet", "12345678"));
@@ -424,15 +424,15 @@ TEST_P(BuildCommandTest, KeepsThePathAwayFromCmdWhenCmdWouldMisreadIt) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, BuildCommandTest,
     ::testing::Values(
-        CommandCase{L"C:\\Tools", L"-executionpolicy bypass -file \"C:\\Tools\\WifiHotspot.ps1\"", L"", nullptr},
+        CommandCase{L"C:\\Tools", L"-NoProfile -NonInteractive -executionpolicy bypass -file \"C:\\Tools\\WifiHotspot.ps1\"", L"", nullptr},
         CommandCase{L"C:\\Program Files\\\u4E2D\u6587 tool",
-                    L"-executionpolicy bypass -file \"C:\\Program Files\\\u4E2D\u6587 tool\\WifiHotspot.ps1\"",
+                    L"-NoProfile -NonInteractive -executionpolicy bypass -file \"C:\\Program Files\\\u4E2D\u6587 tool\\WifiHotspot.ps1\"",
                     L"", nullptr},
-        CommandCase{L"C:\\a%PATH%b", L"-executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+        CommandCase{L"C:\\a%PATH%b", L"-NoProfile -NonInteractive -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
                     L"C:\\a%PATH%b", nullptr},
-        CommandCase{L"C:\\x y\\a&b^c!d(e)", L"-executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
+        CommandCase{L"C:\\x y\\a&b^c!d(e)", L"-NoProfile -NonInteractive -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
                     L"C:\\x y\\a&b^c!d(e)", nullptr},
-        CommandCase{L"\\\\server\\share\\a&b", L"-executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
+        CommandCase{L"\\\\server\\share\\a&b", L"-NoProfile -NonInteractive -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
                     L"\\\\server\\share\\a&b\\WifiHotspot.ps1"}));
 
 

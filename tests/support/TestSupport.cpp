@@ -91,7 +91,8 @@ FakePowerShell::FakePowerShell(const std::wstring& recordDir)
       m_recordDir(L"WENDRICK_FAKE_PS_DIR", recordDir),
       m_output(L"WENDRICK_FAKE_PS_OUTPUT", recordDir + L"\\output.bin"),
       m_pieces(L"WENDRICK_FAKE_PS_PIECES", L""),
-      m_pause(L"WENDRICK_FAKE_PS_PAUSE_MS", L"") {
+      m_pause(L"WENDRICK_FAKE_PS_PAUSE_MS", L""),
+      m_wait(L"WENDRICK_FAKE_PS_WAIT_MS", L"") {
     WriteBytes(recordDir + L"\\output.bin", std::string());
 }
 
@@ -100,6 +101,10 @@ void FakePowerShell::SetOutput(const std::string& bytes) { WriteBytes(m_dir + L"
 void FakePowerShell::SetPieces(const std::wstring& sizes, int pauseMs) {
     ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PIECES", sizes.c_str());
     ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PAUSE_MS", std::to_wstring(pauseMs).c_str());
+}
+
+void FakePowerShell::SetWait(int ms) {
+    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_WAIT_MS", std::to_wstring(ms).c_str());
 }
 
 std::vector<std::wstring> FakePowerShell::Calls() const {
@@ -209,6 +214,46 @@ std::wstring WithoutLineEnds(const std::wstring& text) {
         if (c != L'\r' && c != L'\n') out += c;
     }
     return out;
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+
+// The host's path of a Windows path, from Wine's own export; empty outside Wine.
+std::string HostPath(const std::wstring& path) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return std::string();
+    char* unix = toUnix(path.c_str());
+    if (!unix) return std::string();
+    std::string result = unix;
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    return result;
+}
+
+}  // namespace
+
+bool MakeHostSymlink(const std::wstring& target, const std::wstring& link) {
+    const std::string from = HostPath(target);
+    const std::string to = HostPath(link);
+    if (from.empty() || to.empty()) return false;
+    // Wine starts a host program named by its path on the host's root drive.
+    std::wstring line = L"ln -s \"" + FromUtf8(from) + L"\" \"" + FromUtf8(to) + L"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessW(L"Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        return false;
+    }
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    // The handle of a host program does not tell when it has ended.
+    for (int i = 0; i < 100 && !Exists(link); ++i) ::Sleep(50);
+    return Exists(link);
 }
 
 }  // namespace testsupport

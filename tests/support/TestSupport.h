@@ -43,6 +43,8 @@ public:
     explicit FakePowerShell(const std::wstring& recordDir);
     void SetOutput(const std::string& bytes);
     void SetPieces(const std::wstring& sizes, int pauseMs);
+    // It waits this long before it reads the script, as a slow PowerShell start would.
+    void SetWait(int ms);
     std::vector<std::wstring> Calls() const;           // lines of calls.txt
     std::string ScriptCopy(int n) const;               // bytes of script-n.ps1 ("" if none)
     static std::wstring Folder();                      // folder holding the built fakes
@@ -53,6 +55,7 @@ private:
     ScopedEnv m_output;
     ScopedEnv m_pieces;
     ScopedEnv m_pause;
+    ScopedEnv m_wait;
 };
 
 // Canned outputs for the fake PowerShell: the hotspot started; an error and no status; a
@@ -98,6 +101,9 @@ void RemoveTree(const std::wstring& path);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::wstring FullPath(const std::wstring& path);
+// A symbolic link at `link` to `target`, made by the host system's own ln: Wine makes none of
+// its own. False when it could not be made.
+bool MakeHostSymlink(const std::wstring& target, const std::wstring& link);
 // The system's folder for temporary files, in full and without a closing backslash.
 std::wstring SystemTempFolder();
 

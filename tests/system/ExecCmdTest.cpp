@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExecCmdTest, CommandLineThatDoesNotFitIsRefusedAndNotRun) {
     const std::wstring marker = m_dir / L"ran.txt";
     const std::wstring head = L"echo x>\"" + marker + L"\"& rem ";
-    const size_t prefix = wcslen(L"cmd /C ");
+    const size_t prefix = wcslen(L"cmd /D /C ");
     auto padded = [&](size_t total) { return head + std::wstring(total - prefix - head.size(), L'p'); };
 
     std::wstring out = L"same";
