@@ -45,6 +45,8 @@ constexpr const wchar_t* kLogSetMsgWndFailed   = L"设置接收消息窗口指�
 constexpr const wchar_t* kLogUnsupportedOs     = L"此工具不支持当前系统";
 constexpr const wchar_t* kLogLoadDllFailed     = L"加载反馈DLL失败";
 constexpr const wchar_t* kLogInitDllFailed     = L"初始化反馈DLL失败";
+// A second start in a folder where the tool runs already, when the first copy's window is not found.
+constexpr const wchar_t* kLogFirstCopyNotFound = L"此文件夹中已有本工具在运行，未找到其窗口";
 // Followed by the picture's resource id.
 constexpr const wchar_t* kLogFramePictureMissing = L"加载框架图片失败，图片ID：";
 // Followed by the message number; the window went on with the message's default processing.
