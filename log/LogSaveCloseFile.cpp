@@ -7,32 +7,12 @@
 #include "framework/Handle.h"
 #include "log/Gbk.h"
 #include "log/LogPath.h"
+#include "system/Text.h"
 
 namespace {
 
 // Global: copies of the tool in other sessions write the same machine-wide log.
 const wchar_t kLockNamePrefix[] = L"Global\\WendrickLog-";
-
-// File names compare without case, so the lock name must too.
-std::wstring UpperCase(const std::wstring& text) {
-    if (text.empty()) return text;
-    std::wstring upper(text);
-    const int n = static_cast<int>(text.size());
-    if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), n, &upper[0], n) != n) return text;
-    return upper;
-}
-
-// FNV-1a over the UTF-16 units: a fixed-length name free of backslashes, whatever the path.
-unsigned long long Fnv1a64(const std::wstring& text) {
-    unsigned long long hash = 14695981039346656037ULL;
-    for (wchar_t unit : text) {
-        hash ^= static_cast<unsigned char>(unit & 0xFF);
-        hash *= 1099511628211ULL;
-        hash ^= static_cast<unsigned char>(unit >> 8);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
 
 // Long enough for any writer that works; a holder that hangs or squats on the name
 // must not stop the tool, so then the record is written without it.
@@ -73,7 +53,7 @@ std::wstring CLogSaveCloseFile::FormatPrefix(const SYSTEMTIME& t) {
 
 std::wstring CLogSaveCloseFile::LockName(const std::wstring& path) {
     wchar_t hex[17] = {};
-    swprintf(hex, 17, L"%016llX", Fnv1a64(UpperCase(wlog::FullPath(path))));
+    swprintf(hex, 17, L"%016llX", Fnv1a64(UpperCaseInvariant(wlog::FullPath(path))));
     return kLockNamePrefix + std::wstring(hex);
 }
 
