@@ -3,12 +3,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/SingleInstance.h"
 #include "app/TovrinWendrickDlg.h"
 #include "framework/Fault.h"
 #include "framework/Gdi.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "res/Texts.h"
+#include "system/ExeDir.h"
 
 #include <cwchar>
 #include <string>
@@ -28,6 +30,13 @@ void LogWindowFault(HWND, UINT msg) {
 }  // namespace
 
 BOOL CTovrinWendrickApp::InitInstance() {
+    // One copy per folder: a second start hands over to the first before anything else runs.
+    const single_instance::CFolderGuard guard(GetExeDir());
+    if (!guard.IsFirst()) {
+        guard.HandOverToFirstCopy();
+        return FALSE;
+    }
+
     fw::SetFaultReporter(&LogWindowFault);
     // GDI+ lives as long as the run: every picture is gone before the session ends.
     fw::GdiplusSession gdiplus;

@@ -13,20 +13,12 @@ void CCreateCommand::ShowMessage(const wchar_t* text) {
 
 bool CCreateCommand::ReadAndStoreTexts() {
     const std::wstring ssid = m_host.ReadSsid();
-    if (ssid.empty()) {
-        ShowMessage(texts::kEnterSsid);
-        return false;
-    }
-    m_hotspot.m_strSsid = ssid;
-
     const std::wstring password = m_host.ReadPassword();
-    if (password.empty()) {
-        ShowMessage(texts::kEnterPassword);
-        return false;
-    }
-    // std::wstring holds UTF-16 code units, so a surrogate pair counts twice.
-    if (password.size() < kMinPasswordLength) {
-        ShowMessage(texts::kPasswordTooShort);
+    const HotspotTextFault fault = FirstHotspotTextFault(ssid, password);
+    // The name is kept once it is not empty; the password only once every check has passed.
+    if (fault != HotspotTextFault::SsidEmpty) m_hotspot.m_strSsid = ssid;
+    if (fault != HotspotTextFault::None) {
+        ShowMessage(HotspotTextFaultPrompt(fault));
         return false;
     }
     m_hotspot.m_strPassword = password;

@@ -7,12 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "hotspot/HotspotRules.h"
 #include "res/PromptStyle.h"
 
 class CWifiHotspot;
-
-// The shortest password the system accepts, in UTF-16 code units.
-constexpr size_t kMinPasswordLength = 8;
 
 // The waiting window of one creation.
 class IProgressView {

@@ -77,6 +77,8 @@ std::vector<Form> FormsOf(const std::wstring& c) {
         bool ignored = false;
         AddForm(&forms, ThroughConsole(c, 0, &ignored), true);
     }
+    // PowerShell's echo of a failing line shows a tab as four spaces, which may hide anything.
+    if (c == L"\t") AddForm(&forms, L"    ", true);
     // Inside the script's literal every single quotation mark is doubled.
     if (IsSingleQuote(c)) {
         const size_t single = forms.size();

@@ -25,6 +25,13 @@ constexpr const wchar_t* kCreating         = L"正在创建热点，请稍等";
 constexpr const wchar_t* kCreateSucceeded  = L"创建热点成功";
 constexpr const wchar_t* kCreateFailed     = L"创建热点失败";
 
+// Prompts of the create command: a name or passphrase the system's hotspot would not take
+constexpr const wchar_t* kSsidTooLong       = L"热点名称不能超过32个字节（一个汉字占3个字节），请重新输入热点名称";
+constexpr const wchar_t* kSsidEdgeSpace     = L"热点名称的开头和结尾不能是空格，请重新输入热点名称";
+constexpr const wchar_t* kPasswordTooLong   = L"密码不能多于63位，请重新输入密码";
+constexpr const wchar_t* kPasswordNotAscii  = L"密码只能由英文字母、数字、空格和英文符号组成，请重新输入密码";
+constexpr const wchar_t* kPasswordEdgeSpace = L"密码的开头和结尾不能是空格，请重新输入密码";
+
 // Progress dialog fallback message
 constexpr const wchar_t* kRepairing        = L"正在修复，请稍等";
 
@@ -38,6 +45,8 @@ constexpr const wchar_t* kLogSetMsgWndFailed   = L"设置接收消息窗口指�
 constexpr const wchar_t* kLogUnsupportedOs     = L"此工具不支持当前系统";
 constexpr const wchar_t* kLogLoadDllFailed     = L"加载反馈DLL失败";
 constexpr const wchar_t* kLogInitDllFailed     = L"初始化反馈DLL失败";
+// A second start in a folder where the tool runs already, when the first copy's window is not found.
+constexpr const wchar_t* kLogFirstCopyNotFound = L"此文件夹中已有本工具在运行，未找到其窗口";
 // Followed by the picture's resource id.
 constexpr const wchar_t* kLogFramePictureMissing = L"加载框架图片失败，图片ID：";
 // Followed by the message number; the window went on with the message's default processing.

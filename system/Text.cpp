@@ -34,3 +34,22 @@ std::string ToUtf8(const std::wstring& text) {
 bool ToUtf8Exact(const std::wstring& text, std::string* bytes) {
     return Convert(text, WC_ERR_INVALID_CHARS, bytes);
 }
+
+std::wstring UpperCaseInvariant(const std::wstring& text) {
+    if (text.empty()) return text;
+    std::wstring upper(text);
+    const int n = static_cast<int>(text.size());
+    if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), n, &upper[0], n) != n) return text;
+    return upper;
+}
+
+unsigned long long Fnv1a64(const std::wstring& text) {
+    unsigned long long hash = 14695981039346656037ULL;
+    for (wchar_t unit : text) {
+        hash ^= static_cast<unsigned char>(unit & 0xFF);
+        hash *= 1099511628211ULL;
+        hash ^= static_cast<unsigned char>(unit >> 8);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}

@@ -12,3 +12,10 @@ std::string ToUtf8(const std::wstring& text);
 // UTF-8 bytes of text into *bytes; false, and nothing written, when text holds a lone
 // surrogate, which would otherwise be replaced.
 bool ToUtf8Exact(const std::wstring& text, std::string* bytes);
+
+// text upper-cased as names are compared without case (invariant); text itself when it cannot be
+// mapped.
+std::wstring UpperCaseInvariant(const std::wstring& text);
+
+// FNV-1a over the UTF-16 units: a fixed-length, backslash-free piece of an object name.
+unsigned long long Fnv1a64(const std::wstring& text);

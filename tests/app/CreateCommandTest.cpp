@@ -91,6 +91,8 @@ struct InputCase {
     const wchar_t* prompt;  // null: accepted, the confirmation comes next
 };
 
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
 class CreateCommandInputTest : public CreateCommandTest, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(CreateCommandInputTest, ChecksNameThenPassword) {
@@ -101,27 +103,88 @@ TEST_P(CreateCommandInputTest, ChecksNameThenPassword) {
     command.Run();
     const std::wstring expected = c.prompt ? Prompt(PromptStyle::Confirm, c.prompt) : kConfirm;
     EXPECT_EQ(host.events.log, std::vector<std::wstring>{expected});
+    // A refused passphrase is kept nowhere.
     if (c.prompt) EXPECT_TRUE(hotspot.m_strPassword.empty());
     else EXPECT_EQ(hotspot.m_strPassword, c.password);
+    EXPECT_EQ(host.progressMade, 0);
 }
 
-// U+1F600 as a surrogate pair: two UTF-16 units.
+// U+1F600 as a surrogate pair: two UTF-16 units, four UTF-8 bytes.
 const std::wstring kPair = L"\xD83D\xDE00";
+
+std::wstring Repeat(const std::wstring& piece, size_t times) {
+    std::wstring text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Every printable ASCII character from first to last.
+std::wstring AsciiRange(wchar_t first, wchar_t last) {
+    std::wstring text;
+    for (wchar_t c = first; c <= last; ++c) text += c;
+    return text;
+}
+
+const wchar_t kEnterSsid[] = L"请输入热点名称";
+const wchar_t kEnterPassword[] = L"请输入热点密码";
+const wchar_t kTooShort[] = L"密码不能少于8位，请重新输入密码";
+const wchar_t kSsidTooLong[] = L"热点名称不能超过32个字节（一个汉字占3个字节），请重新输入热点名称";
+const wchar_t kSsidEdgeSpace[] = L"热点名称的开头和结尾不能是空格，请重新输入热点名称";
+const wchar_t kTooLong[] = L"密码不能多于63位，请重新输入密码";
+const wchar_t kNotAscii[] = L"密码只能由英文字母、数字、空格和英文符号组成，请重新输入密码";
+const wchar_t kPasswordEdgeSpace[] = L"密码的开头和结尾不能是空格，请重新输入密码";
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CreateCommandInputTest,
     ::testing::Values(
-        InputCase{"BothEmpty", L"", L"", L"请输入热点名称"},
-        InputCase{"EmptyNameWithPassword", L"", L"12345678", L"请输入热点名称"},
-        InputCase{"EmptyPassword", L"Net", L"", L"请输入热点密码"},
-        InputCase{"SevenChars", L"Net", L"1234567", L"密码不能少于8位，请重新输入密码"},
+        // Empty fields and the shortest password, checked first.
+        InputCase{"BothEmpty", L"", L"", kEnterSsid},
+        InputCase{"EmptyNameWithPassword", L"", L"12345678", kEnterSsid},
+        InputCase{"EmptyPassword", L"Net", L"", kEnterPassword},
+        InputCase{"SevenChars", L"Net", L"1234567", kTooShort},
         InputCase{"EightChars", L"Net", L"12345678", nullptr},
         InputCase{"OneCharName", L"N", L"abcdefgh", nullptr},
-        InputCase{"Blanks", L" ", L"        ", nullptr},
-        InputCase{"ChineseSeven", L"热点", L"密码密码密码密", L"密码不能少于8位，请重新输入密码"},
-        InputCase{"ThreePairsAndOneIsSeven", L"Net", kPair + kPair + kPair + L"a", L"密码不能少于8位，请重新输入密码"},
-        InputCase{"FourPairsAreEight", L"Net", kPair + kPair + kPair + kPair, nullptr},
-        InputCase{"LongPassword", L"Net", std::wstring(300, L'x'), nullptr}),
+        InputCase{"ChineseSeven", L"热点", L"密码密码密码密", kTooShort},
+        InputCase{"ThreePairsAndOneIsSeven", L"Net", kPair + kPair + kPair + L"a", kTooShort},
+        InputCase{"ShortPasswordBeforeLongName", std::wstring(40, L'N'), L"1234567", kTooShort},
+        // The name: at most 32 UTF-8 bytes.
+        InputCase{"Name32Bytes", std::wstring(32, L'N'), L"12345678", nullptr},
+        InputCase{"Name33Bytes", std::wstring(33, L'N'), L"12345678", kSsidTooLong},
+        InputCase{"TenChineseAndTwoAre32Bytes", Repeat(L"热", 10) + L"AB", L"12345678", nullptr},
+        InputCase{"ElevenChineseAre33Bytes", Repeat(L"热", 11), L"12345678", kSsidTooLong},
+        InputCase{"SixteenUmlautsAre32Bytes", Repeat(L"\u00E4", 16), L"12345678", nullptr},
+        InputCase{"SeventeenUmlautsAre34Bytes", Repeat(L"\u00E4", 17), L"12345678", kSsidTooLong},
+        InputCase{"EightPairsAre32Bytes", Repeat(kPair, 8), L"12345678", nullptr},
+        InputCase{"EightPairsAndOneAre33Bytes", Repeat(kPair, 8) + L"a", L"12345678", kSsidTooLong},
+        // The name: no blank at either end; one inside is fine.
+        InputCase{"NameOfBlanks", L" ", L"        ", kSsidEdgeSpace},
+        InputCase{"NameLeadingSpace", L" Net", L"12345678", kSsidEdgeSpace},
+        InputCase{"NameTrailingSpace", L"Net ", L"12345678", kSsidEdgeSpace},
+        InputCase{"NameSpaceInside", L"My Net", L"12345678", nullptr},
+        InputCase{"LongNameBeforeItsSpace", L" " + std::wstring(32, L'N'), L"12345678", kSsidTooLong},
+        InputCase{"NameBeforePassword", L"Net ", std::wstring(64, L'x'), kSsidEdgeSpace},
+        // The passphrase: 8 to 63 printable ASCII characters.
+        InputCase{"Password63", L"Net", std::wstring(63, L'x'), nullptr},
+        InputCase{"Password64", L"Net", std::wstring(64, L'x'), kTooLong},
+        InputCase{"Password300", L"Net", std::wstring(300, L'x'), kTooLong},
+        InputCase{"LengthBeforeCharacters", L"Net", Repeat(L"密", 64), kTooLong},
+        InputCase{"PrintableAsciiFrom33To95", L"Net", AsciiRange(0x21, 0x5F), nullptr},
+        InputCase{"PrintableAsciiFrom64To126", L"Net", AsciiRange(0x40, 0x7E), nullptr},
+        InputCase{"Character31", L"Net", L"1234\x1F" L"5678", kNotAscii},
+        InputCase{"Character32Inside", L"Net", L"1234 5678", nullptr},
+        InputCase{"Character126", L"Net", L"1234~5678", nullptr},
+        InputCase{"Character127", L"Net", L"1234\x7F" L"5678", kNotAscii},
+        InputCase{"Tab", L"Net", L"1234\t5678", kNotAscii},
+        InputCase{"Umlaut", L"Net", L"1234\u00E4" L"5678", kNotAscii},
+        InputCase{"ChineseEight", L"Net", L"密码密码密码密码", kNotAscii},
+        InputCase{"FourPairsAreEightUnits", L"Net", Repeat(kPair, 4), kNotAscii},
+        InputCase{"LoneSurrogate", L"Net", L"1234\xD83D" L"5678", kNotAscii},
+        InputCase{"FullWidthSpace", L"Net", L"1234\u3000" L"5678", kNotAscii},
+        // The passphrase: no blank at either end.
+        InputCase{"PasswordLeadingSpace", L"Net", L" 12345678", kPasswordEdgeSpace},
+        InputCase{"PasswordTrailingSpace", L"Net", L"12345678 ", kPasswordEdgeSpace},
+        InputCase{"PasswordOfBlanks", L"Net", L"        ", kPasswordEdgeSpace},
+        InputCase{"CharactersBeforeSpace", L"Net", L" 密码密码密码密码", kNotAscii}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CreateCommandTest, NameIsStoredBeforeThePasswordIsChecked) {

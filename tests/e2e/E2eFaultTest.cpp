@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "hotspot/HotspotRules.h"
 #include "hotspot/HotspotScript.h"
 #include "tests/support/TestSupport.h"
 
@@ -96,8 +97,9 @@ TEST_F(LockedLogTest, TheToolGoesOnAndLosesNoRecordOnceTheLogIsFree) {
 
 // ---- Hostile input --------------------------------------------------------------------------
 
-// 300 characters of every quotation mark PowerShell knows, its variable and escape characters,
-// the statement separator and Chinese.
+// Every quotation mark PowerShell knows, its variable and escape characters, the statement
+// separator and Chinese, as long as the hotspot takes them: a name of 32 UTF-8 bytes and a
+// passphrase of 63 printable ASCII characters.
 std::wstring Hostile(const std::wstring& pieces, size_t length) {
     std::wstring text;
     while (text.size() < length) text += pieces;
@@ -105,17 +107,27 @@ std::wstring Hostile(const std::wstring& pieces, size_t length) {
     return text;
 }
 
+std::wstring HostileName(const std::wstring& pieces) {
+    std::wstring text;
+    for (size_t i = 0;; ++i) {
+        const std::wstring longer = text + pieces[i % pieces.size()];
+        if (Utf8Length(longer) > kMaxSsidBytes) return text;
+        text = longer;
+    }
+}
+
 const std::wstring kAllQuotes = L"'\x2018\x2019\x201A\x201B\"$`;热点$(calc)`n';";
-const std::wstring kGbkQuotes = L"'\x2018\x2019\"$`;密码${env:PATH}';";
+const std::wstring kAsciiQuotes = L"'\"$`;$(calc)`n';";
+const std::wstring kAsciiEchoed = L"'\"$`;${env:PATH}';";
 
 using HostileInputTest = ToolTest;
 
-TEST_F(HostileInputTest, ThreeHundredCharactersReachTheScriptExactlyAndThePassphraseNotTheLog) {
+TEST_F(HostileInputTest, LongestTextsReachTheScriptExactlyAndThePassphraseNotTheLog) {
     SetPowerShellOutput(kOutputNoStatus);
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
-    const std::wstring ssid = Hostile(L"名" + kAllQuotes, 300);
-    const std::wstring password = Hostile(kAllQuotes + L"码", 300);
+    const std::wstring ssid = HostileName(L"名" + kAllQuotes);
+    const std::wstring password = Hostile(kAsciiQuotes, kMaxPasswordLength);
     EXPECT_EQ(U8(CreateAndConfirm(ssid, password)), U8(L"创建热点失败"));
     ASSERT_EQ(PowerShellCalls().size(), 1u);
     EXPECT_EQ(CapturedScript(1), ExpectedScript(ssid, password)) << "the typed texts did not reach the script";
@@ -129,7 +141,7 @@ TEST_F(HostileInputTest, ThreeHundredCharactersReachTheScriptExactlyAndThePassph
 }
 
 TEST_F(HostileInputTest, APassphraseThatPowerShellEchoesIsMaskedInTheLog) {
-    const std::wstring password = Hostile(kGbkQuotes, 300);
+    const std::wstring password = Hostile(kAsciiEchoed, kMaxPasswordLength);
     // The error echoes the passphrase as typed and as written in the script's literal.
     SetPowerShellOutput(Gbk(L"Cannot bind '" + password + L"' (literal " + CHotspotScript::QuoteLiteral(password) +
                             L"): no Wi-Fi\r\n"));

@@ -87,8 +87,9 @@ const Check kChecks[] = {
     {L"Wendrick", L"1234567", L"密码不能少于8位，请重新输入密码"},
     {L"热点", L"密码密码密码密", L"密码不能少于8位，请重新输入密码"},
     {L"Wendrick", L"12345678", L"您确定创建热点吗？"},
-    {L"W", L"密码密码密码密码", L"您确定创建热点吗？"},
-    {L" ", L"        ", L"您确定创建热点吗？"},
+    {L"W", L"abcdefgh", L"您确定创建热点吗？"},
+    {L"W", L"密码密码密码密码", L"密码只能由英文字母、数字、空格和英文符号组成，请重新输入密码"},
+    {L" ", L"        ", L"热点名称的开头和结尾不能是空格，请重新输入热点名称"},
 };
 
 TEST_F(MainWindowTest, ChecksPromptInOrderAndEightCharactersGoThrough) {
@@ -132,7 +133,7 @@ TEST_F(MainWindowTest, ConfirmingShowsTheDotsThenSuccessAndTheScriptHadTheTypedT
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
     const std::wstring ssid = L"Wendrick 热点 #1";
-    const std::wstring password = L"pa55 'word' 密码";
+    const std::wstring password = L"pa55 'word' $x`;";
 
     HWND confirm = FillAndCreate(ssid, password);
     ASSERT_TRUE(confirm != nullptr);

@@ -11,7 +11,7 @@ namespace e2e {
 namespace {
 
 const wchar_t kSsid[] = L"Soak 热点";
-const wchar_t kPassword[] = L"soak-pass-密码";
+const wchar_t kPassword[] = L"soak-pass-'$`;";
 
 using SoakTest = ToolTest;
 

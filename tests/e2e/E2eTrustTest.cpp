@@ -1,6 +1,6 @@
 // The tool as a careful attacker and an unlucky user meet it: a waiting window that will not
 // close before its job ends, a passphrase that PowerShell echoes, a script left by a killed
-// run, and a passphrase that is not valid UTF-16.
+// run, and a name that is not valid UTF-16.
 #include "tests/e2e/E2eFixture.h"
 
 #include <cstdio>
@@ -146,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     Echo, PassphraseEchoTest,
     ::testing::Values(EchoCase{"SixtyCharactersWrappedAt80",
                                L"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWX", false},
-                      EchoCase{"WithQuotesSharingTheText", L"Passphrase = 'it''s $configuration", false},
-                      EchoCase{"HangulAndUmlautsAsMarks", L"\uBE44\uBC00\u00E4\u00E4\uBC88\uD638\u00E4pw", true}),
+                      EchoCase{"WithQuotesSharingTheText", L"Passphrase = 'it''s $configuration", false}),
     [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 // ---- The script a killed run left ------------------------------------------------------------
@@ -184,16 +183,17 @@ TEST_F(LeftoverScriptTest, LeftWhileTheToolRunsDoesNotBlockTheNextCreation) {
     EXPECT_FALSE(testsupport::Exists(script));
 }
 
-// ---- A passphrase that is not valid UTF-16 -------------------------------------------------------
+// ---- A name that is not valid UTF-16 -------------------------------------------------------------
 
-using BrokenPassphraseTest = ToolTest;
+// (A passphrase like that never gets this far: it is not printable ASCII.)
+using BrokenNameTest = ToolTest;
 
-TEST_F(BrokenPassphraseTest, LoneSurrogateIsRefusedAsAScriptNotWritten) {
+TEST_F(BrokenNameTest, LoneSurrogateIsRefusedAsAScriptNotWritten) {
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
-    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", std::wstring(L"1234\xD83D") + L"5678")), U8(L"创建热点失败"));
+    EXPECT_EQ(U8(CreateAndConfirm(std::wstring(L"Wend\xD83D") + L"rick", L"12345678")), U8(L"创建热点失败"));
     EXPECT_TRUE(WaitUntil([&] { return LogHas(L"写创建WIFI热点文件失败"); }, 3000));
-    EXPECT_TRUE(PowerShellCalls().empty()) << "PowerShell ran with a passphrase other than the typed one";
+    EXPECT_TRUE(PowerShellCalls().empty()) << "PowerShell ran with a name other than the typed one";
     EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
     EXPECT_TRUE(Tool().Running());
 }

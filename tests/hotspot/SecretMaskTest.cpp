@@ -39,12 +39,15 @@ bool InConsolePage(const std::wstring& c) {
     return n > 0 && !lost;
 }
 
-// How a console in code page 936 prints one character of the passphrase.
-enum class Console { kTyped, kOneMarkPerPair, kTwoMarksPerPair };
+// How a console in code page 936 prints one character of the passphrase; PowerShell's echo of
+// a failing line may also show a tab as four spaces.
+enum class Console { kTyped, kOneMarkPerPair, kTwoMarksPerPair, kTabsAsFourSpaces };
 
 std::wstring Printed(const std::wstring& c, Console console, bool doubledQuotes) {
     std::wstring out = c;
-    if (console != Console::kTyped && !InConsolePage(c)) {
+    if (console == Console::kTabsAsFourSpaces) {
+        if (c == L"\t") out = L"    ";
+    } else if (console != Console::kTyped && !InConsolePage(c)) {
         out = c.size() == 2 && console == Console::kTwoMarksPerPair ? L"??" : L"?";
     }
     if (doubledQuotes && c.size() == 1 && IsQuote(c[0])) out += out;
@@ -62,7 +65,8 @@ std::wstring PrintedAll(const std::wstring& secret, Console console, bool double
 std::wstring LeakIn(const std::wstring& record, const std::wstring& secret) {
     const std::wstring flat = WithoutLineEnds(record);
     const std::vector<std::wstring> chars = Characters(secret);
-    for (Console console : {Console::kTyped, Console::kOneMarkPerPair, Console::kTwoMarksPerPair}) {
+    for (Console console :
+         {Console::kTyped, Console::kOneMarkPerPair, Console::kTwoMarksPerPair, Console::kTabsAsFourSpaces}) {
         for (bool doubled : {false, true}) {
             for (size_t at = 0; at + 4 <= chars.size(); ++at) {
                 std::wstring run;
@@ -117,6 +121,7 @@ const std::wstring kEmojiPassword = kEmoji + L"ab" + kEmoji + kEmoji + L"cd" + k
 const std::wstring kUmlaut = L"P\u00E4ssw\u00F6rt\u00E41";
 const std::wstring kSixty = L"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWX";
 const std::wstring kQuotes = L"it's'\u2018a\u2019'\u201Apass\u201B";
+const std::wstring kTabs = L"ab\tcd\tef\tgh";
 // Shares whole words with the text around its echo.
 const std::wstring kLikeTheText = L"Passphrase = '+ $configuration";
 
@@ -135,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"DoubledQuotes", kQuotes, Console::kTyped, 0, false},
         EchoCase{"DoubledQuotesAsMarksWrappedAt33", kQuotes, Console::kOneMarkPerPair, 33, true},
         EchoCase{"SharesTheSurroundingText", kLikeTheText, Console::kTyped, 0, false},
-        EchoCase{"HangulAsMarksWrappedAt40", kHangul, Console::kOneMarkPerPair, 40, true}),
+        EchoCase{"HangulAsMarksWrappedAt40", kHangul, Console::kOneMarkPerPair, 40, true},
+        EchoCase{"TabsAsTyped", kTabs, Console::kTyped, 0, false},
+        EchoCase{"TabsAsFourSpaces", kTabs, Console::kTabsAsFourSpaces, 0, true},
+        EchoCase{"TabsAsFourSpacesWrappedAt30", kTabs, Console::kTabsAsFourSpaces, 30, true}),
     [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 // Wherever the console breaks the line, no piece of 4 is left on either side.

@@ -1,0 +1,159 @@
+#include "app/SingleInstance.h"
+
+#include <cwchar>
+#include <vector>
+
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "res/Texts.h"
+#include "system/ExeDir.h"
+#include "system/Text.h"
+
+namespace single_instance {
+
+namespace {
+
+// Local: a copy in another session runs with its own desktop and is no concern of ours.
+const wchar_t kGuardPrefix[] = L"Local\\WendrickFolder-";
+const wchar_t kDialogClass[] = L"#32770";
+const DWORD kSearchStepMs = 100;
+// How long a second copy looks for the first one's window while that may still be starting.
+const DWORD kFirstCopyWaitMs = 5000;
+
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring full(n, L'\0');
+    const DWORD m = ::GetFullPathNameW(path.c_str(), n, &full[0], nullptr);
+    if (m == 0 || m >= n) return path;
+    full.resize(m);
+    return full;
+}
+
+// The path the file system gives the open folder, without the "\\?\" it puts in front.
+std::wstring FinalPath(HANDLE folder) {
+    std::vector<wchar_t> buf(MAX_PATH + 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD n = ::GetFinalPathNameByHandleW(folder, buf.data(), static_cast<DWORD>(buf.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return std::wstring();
+        if (n < buf.size()) {
+            std::wstring path(buf.data(), n);
+            if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
+            if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
+            return path;
+        }
+        buf.resize(n + 1);
+    }
+    return std::wstring();
+}
+
+std::wstring CanonicalFolder(const std::wstring& folder) {
+    const std::wstring full = FullPath(folder);
+    fw::UniqueFile handle(::CreateFileW(full.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring path = handle ? FinalPath(handle.Get()) : std::wstring();
+    if (path.empty()) path = full;
+    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
+std::wstring ProcessImagePath(DWORD pid) {
+    fw::UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process) return std::wstring();
+    std::vector<wchar_t> buf(MAX_PATH + 1);
+    for (;;) {
+        DWORD size = static_cast<DWORD>(buf.size());
+        if (::QueryFullProcessImageNameW(process.Get(), 0, buf.data(), &size)) return std::wstring(buf.data(), size);
+        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || buf.size() >= 32768) return std::wstring();
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::wstring ClassOf(HWND wnd) {
+    wchar_t name[64] = {};
+    const int n = ::GetClassNameW(wnd, name, 64);
+    return n > 0 ? std::wstring(name, static_cast<size_t>(n)) : std::wstring();
+}
+
+std::wstring TitleOf(HWND wnd) {
+    wchar_t title[64] = {};
+    // Another process's title is read without a message to it, so a hung copy cannot hold us.
+    const int n = ::GetWindowTextW(wnd, title, 64);
+    return n > 0 ? std::wstring(title, static_cast<size_t>(n)) : std::wstring();
+}
+
+// The tool's outer frame: an unowned dialog titled like ours, of another process.
+bool LooksLikeMainFrame(HWND wnd, DWORD* pid) {
+    if (::GetWindow(wnd, GW_OWNER) != nullptr) return false;
+    if (ClassOf(wnd) != kDialogClass || TitleOf(wnd) != texts::kWindowTitle) return false;
+    ::GetWindowThreadProcessId(wnd, pid);
+    return *pid != ::GetCurrentProcessId();
+}
+
+struct Search {
+    std::wstring key;
+    HWND found;
+};
+
+BOOL CALLBACK VisitTopWindow(HWND wnd, LPARAM param) {
+    Search* search = reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    if (!LooksLikeMainFrame(wnd, &pid)) return TRUE;
+    // The same title in another folder is another copy, which we must leave alone.
+    const std::wstring image = ProcessImagePath(pid);
+    if (image.empty() || FolderKey(DirectoryOf(image)) != search->key) return TRUE;
+    search->found = wnd;
+    return FALSE;
+}
+
+void BringToFront(HWND frame) {
+    // Posted, as the task bar does: a busy or hung first copy must not hold this one.
+    if (::IsIconic(frame)) ::PostMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    // A prompt or the waiting window, when one is open over the frame.
+    HWND active = ::GetLastActivePopup(frame);
+    ::SetForegroundWindow(active ? active : frame);
+}
+
+}  // namespace
+
+std::wstring FolderKey(const std::wstring& folder) { return UpperCaseInvariant(CanonicalFolder(folder)); }
+
+std::wstring GuardName(const std::wstring& folder) {
+    wchar_t hash[17];
+    std::swprintf(hash, 17, L"%016llX", Fnv1a64(FolderKey(folder)));
+    return std::wstring(kGuardPrefix) + hash;
+}
+
+CFolderGuard::CFolderGuard(const std::wstring& folder) : m_folder(folder) {
+    m_mutex.Reset(::CreateMutexW(nullptr, FALSE, GuardName(folder).c_str()));
+    // Never waited on. A name held by another object or closed to us counts as taken: the
+    // worst a squatter can do is keep the tool from starting.
+    m_first = m_mutex && ::GetLastError() != ERROR_ALREADY_EXISTS;
+    if (!m_first) m_mutex.Reset();
+}
+
+void CFolderGuard::HandOverToFirstCopy() const {
+    if (BringFirstCopyToFront(m_folder, kFirstCopyWaitMs)) return;
+    CLogSave::GetInstance().WriteLog(ToGbk(texts::kLogFirstCopyNotFound), texts::kLogFileName, true);
+}
+
+HWND FindFirstCopyFrame(const std::wstring& folder) {
+    Search search{FolderKey(folder), nullptr};
+    ::EnumWindows(&VisitTopWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool BringFirstCopyToFront(const std::wstring& folder, DWORD waitMs) {
+    for (DWORD waited = 0;; waited += kSearchStepMs) {
+        if (HWND frame = FindFirstCopyFrame(folder)) {
+            BringToFront(frame);
+            return true;
+        }
+        if (waited >= waitMs) return false;
+        ::Sleep(kSearchStepMs);
+    }
+}
+
+}  // namespace single_instance

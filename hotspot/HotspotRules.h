@@ -1,0 +1,32 @@
+// What the system's hotspot takes as a name and a passphrase, checked before anything is
+// written: a refused text never reaches the script, PowerShell or the log.
+#pragma once
+#include <string>
+
+// The shortest password the system accepts, in UTF-16 code units.
+constexpr size_t kMinPasswordLength = 8;
+// The longest passphrase: 63 printable ASCII characters.
+constexpr size_t kMaxPasswordLength = 63;
+// The longest name: an SSID is at most 32 bytes on the air, so the name's UTF-8 bytes count.
+constexpr size_t kMaxSsidBytes = 32;
+
+// The first rule the two texts break, in the order they are checked.
+enum class HotspotTextFault {
+    None,
+    SsidEmpty,
+    PasswordEmpty,
+    PasswordTooShort,
+    SsidTooLong,
+    SsidEdgeSpace,
+    PasswordTooLong,
+    PasswordNotPrintableAscii,
+    PasswordEdgeSpace,
+};
+
+HotspotTextFault FirstHotspotTextFault(const std::wstring& ssid, const std::wstring& password);
+
+// The prompt that tells the user which rule was broken; null for None.
+const wchar_t* HotspotTextFaultPrompt(HotspotTextFault fault);
+
+// The length of text in UTF-8 bytes; a lone surrogate counts as the three of U+FFFD.
+size_t Utf8Length(const std::wstring& text);
