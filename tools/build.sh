@@ -3,7 +3,10 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${WENDRICK_BUILD:-$ROOT/build}"
+# The arguments go to CMake: at the first configure, or to configure again with them.
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/mingw-i686.cmake" "$@"
+elif [ $# -gt 0 ]; then
+  cmake -S "$ROOT" -B "$BUILD" "$@"
 fi
 cmake --build "$BUILD" -j"$(nproc)"

@@ -6,9 +6,9 @@
 # system paths the tool runs them by.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-shared="$(source "$ROOT/tools/wine-env.sh"; echo "$WINEPREFIX")"  # the prefix of the other tests
-export WINEPREFIX="$1"
 source "$ROOT/tools/wine-env.sh"
+shared="$WINEPREFIX"  # the prefix of the other tests
+export WINEPREFIX="$(wine_locale_prefix "$1")"  # the one of this locale
 if [ ! -f "$WINEPREFIX/.wendrick-ready" ] && [ -f "$shared/.wendrick-ready" ]; then
   rm -rf "$WINEPREFIX" "$WINEPREFIX.part"
   cp -a "$shared" "$WINEPREFIX.part" && mv "$WINEPREFIX.part" "$WINEPREFIX"

@@ -2,11 +2,11 @@
 # Runs one end-to-end test program in a Wine prefix and an Xvfb display of its own, so that
 # the programs can run side by side: each moves the one cursor of its display, sets the DPI in
 # its prefix's registry and writes the tool's log in its prefix. The prefix is a copy of the
-# e2e prefix ($1), thrown away afterwards.
+# e2e prefix ($1, for the locale of the run), thrown away afterwards.
 #   e2e-run.sh <e2e prefix> <test program> [arguments...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BASE="$1"
+BASE="$(source "$ROOT/tools/wine-env.sh"; wine_locale_prefix "$1")"
 shift
 export WINEPREFIX="$BASE-runs/$(basename "$1" .exe)"
 rm -rf "$WINEPREFIX"  # left behind by a run that was killed

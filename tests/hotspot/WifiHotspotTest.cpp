@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "framework/Handle.h"
 #include "hotspot/HotspotMessages.h"
 #include "log/Gbk.h"
@@ -67,6 +69,22 @@ private:
     bool m_logAtResult = false;
 };
 
+// Text as a program prints it in a code page, and such bytes read back.
+std::string Encoded(const std::wstring& text, UINT codePage) {
+    const int n = ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                        nullptr);
+    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring Decoded(const std::string& bytes, UINT codePage) {
+    const int n = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
+    return text;
+}
+
 // Pumps this thread's messages until the handle is signalled or the time is up.
 bool PumpUntil(HANDLE handle, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
@@ -96,20 +114,29 @@ protected:
     std::wstring LogPath() const { return m_root / L"appdata\\ToolLog\\Wendrick.txt"; }
     std::string LogBytes() { m_log.Flush(); return ReadBytes(LogPath()); }
 
-    // Runs the job on a worker thread while this thread handles the messages.
-    BOOL RunJob() {
+    // Runs the job on a worker thread while this thread handles the messages; the worker reads
+    // the output in codePage (0: the system's).
+    BOOL RunJob(UINT codePage = 0) {
         struct Ctx {
             CWifiHotspot* hotspot;
+            UINT codePage;
+            UINT pinned;
             BOOL result;
             static DWORD WINAPI Run(LPVOID p) {
                 auto* c = static_cast<Ctx*>(p);
+                std::optional<ScopedThreadCodePage> pin;
+                if (c->codePage) pin.emplace(c->codePage);
+                c->pinned = ThreadCodePage();
                 c->result = c->hotspot->CreateHotspot(c->hotspot->m_strSsid, c->hotspot->m_strPassword);
                 return 0;
             }
-        } ctx{&m_hotspot, -1};
+        } ctx{&m_hotspot, codePage, 0, -1};
         fw::UniqueHandle thread(::CreateThread(nullptr, 0, &Ctx::Run, &ctx, 0, nullptr));
         EXPECT_TRUE(thread);
         EXPECT_TRUE(PumpUntil(thread.Get(), 120000)) << "job did not end";
+        if (codePage) {
+            EXPECT_EQ(ctx.pinned, codePage);
+        }
         return ctx.result;
     }
 
@@ -162,6 +189,7 @@ struct JudgeCase {
     std::string output;
     WPARAM result;
     const wchar_t* record;  // null: no record
+    UINT codePage = 0;      // the code page the job reads the output in; 0: the system's
 };
 
 class WifiHotspotJudgeTest : public WifiHotspotJobTest, public ::testing::WithParamInterface<JudgeCase> {};
@@ -169,7 +197,7 @@ class WifiHotspotJudgeTest : public WifiHotspotJobTest, public ::testing::WithPa
 TEST_P(WifiHotspotJudgeTest, JudgesTheOutput) {
     const JudgeCase& c = GetParam();
     m_fake.SetOutput(c.output);
-    EXPECT_EQ(RunJob(), c.result == kHotspotCreated ? TRUE : FALSE);
+    EXPECT_EQ(RunJob(c.codePage), c.result == kHotspotCreated ? TRUE : FALSE);
     ExpectMessages(c.result);
     EXPECT_FALSE(m_window.LogExistedAtResult()) << "the record comes after the result is answered";
     // The passphrase never stays on disk.
@@ -179,8 +207,9 @@ TEST_P(WifiHotspotJudgeTest, JudgesTheOutput) {
         return;
     }
     EXPECT_EQ(FirstRecord(), ToGbk(c.record));
-    EXPECT_NE(LogBytes().find("   " + ToGbk(std::wstring(L"创建WIFI热点脚本输出：") + wlog::FromGbk(c.output)) + "\r\n"),
-              std::string::npos);
+    const std::wstring output = Decoded(c.output, c.codePage ? c.codePage : wlog::kGbkCodePage);
+    EXPECT_NE(LogBytes().find("   " + ToGbk(std::wstring(L"创建WIFI热点脚本输出：") + output) + "\r\n"), std::string::npos)
+        << LogBytes();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,16 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"LowerCaseSuccess", "Status : success\r\n", kHotspotFailed, L"创建WIFI热点文件失败1"},
         JudgeCase{"SuccessOnlyBeforeStatus", "Success\r\nStatus : Failed\r\n", kHotspotFailed, L"创建WIFI热点文件失败1"},
         JudgeCase{"GbkError", std::string("\xB4\xED\xCE\xF3 Status : ") + "Failed", kHotspotFailed,
-                  L"创建WIFI热点文件失败1"}),
+                  L"创建WIFI热点文件失败1", 936},
+        JudgeCase{"Cp1252Error", "Erreur : p\xE9riph\xE9rique non pr\xEAt\r\nStatus : Failed", kHotspotFailed,
+                  L"创建WIFI热点文件失败1", 1252}),
     [](const ::testing::TestParamInfo<JudgeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(WifiHotspotJobTest, OutputRecordMasksThePassphraseAndItsQuotedForm) {
-    const std::wstring password = L"pa'ss\u5BC6word1";
-    const std::wstring quoted = L"pa''ss\u5BC6word1";
+// PowerShell prints the passphrase in the code page the job reads the output in.
+struct MaskCase {
+    const char* name;
+    UINT codePage;
+    const wchar_t* letter;  // one beyond ASCII that the code page holds
+};
+
+class WifiHotspotMaskTest : public WifiHotspotJobTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(WifiHotspotMaskTest, OutputRecordMasksThePassphraseAndItsQuotedForm) {
+    const MaskCase& c = GetParam();
+    const std::wstring password = std::wstring(L"pa'ss") + c.letter + L"word1";
+    const std::wstring quoted = std::wstring(L"pa''ss") + c.letter + L"word1";
     m_hotspot.m_strPassword = password;
-    m_fake.SetOutput(ToGbk(L"Passphrase : " + password + L"\r\n$configuration.Passphrase = '" + quoted +
-                           L"'\r\nAt line:22 char:1 " + password + password + L"\r\nStatus : Failed\r\n"));
-    EXPECT_FALSE(RunJob());
+    m_fake.SetOutput(Encoded(L"Passphrase : " + password + L"\r\n$configuration.Passphrase = '" + quoted +
+                                 L"'\r\nAt line:22 char:1 " + password + password + L"\r\nStatus : Failed\r\n",
+                             c.codePage));
+    EXPECT_FALSE(RunJob(c.codePage));
     const std::string log = LogBytes();
     EXPECT_EQ(log.find(ToGbk(password)), std::string::npos) << log;
     EXPECT_EQ(log.find(ToGbk(quoted)), std::string::npos) << log;
@@ -214,6 +256,11 @@ TEST_F(WifiHotspotJobTest, OutputRecordMasksThePassphraseAndItsQuotedForm) {
     EXPECT_NE(log.find("= '********'"), std::string::npos) << log;
     EXPECT_NE(log.find("Status : Failed"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, WifiHotspotMaskTest,
+    ::testing::Values(MaskCase{"Chinese936", 936, L"\u5BC6"}, MaskCase{"Western1252", 1252, L"\u00E9"}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WifiHotspotJobTest, OutputRecordKeepsOnlyTheLast4000Characters) {
     m_fake.SetOutput("HEAD-MARKER" + std::string(10000, 'x') + "Status : Failed END-MARKER");

@@ -71,6 +71,21 @@ ScopedEnv::ScopedEnv(const std::wstring& name, const std::wstring& value) : m_na
 
 ScopedEnv::~ScopedEnv() { ::SetEnvironmentVariableW(m_name.c_str(), m_had ? m_old.c_str() : nullptr); }
 
+ScopedThreadCodePage::ScopedThreadCodePage(UINT codePage) : m_old(::GetThreadLocale()) {
+    const LANGID lang = codePage == 936 ? MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)
+                                        : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    ::SetThreadLocale(MAKELCID(lang, SORT_DEFAULT));
+}
+
+ScopedThreadCodePage::~ScopedThreadCodePage() { ::SetThreadLocale(m_old); }
+
+UINT ThreadCodePage() {
+    DWORD codePage = 0;
+    ::GetLocaleInfoW(::GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                     reinterpret_cast<LPWSTR>(&codePage), sizeof(codePage) / sizeof(wchar_t));
+    return codePage;
+}
+
 const char kOutputSuccess[] =
     "\r\n"
     "Status AdditionalNetworkErrors\r\n"

@@ -36,6 +36,22 @@ private:
     bool m_had = false;
 };
 
+// Sets the calling thread's locale to one whose ANSI code page is codePage (936 or 1252), so
+// that CP_THREAD_ACP names it, and puts the earlier locale back.
+class ScopedThreadCodePage {
+public:
+    explicit ScopedThreadCodePage(UINT codePage);
+    ~ScopedThreadCodePage();
+    ScopedThreadCodePage(const ScopedThreadCodePage&) = delete;
+    ScopedThreadCodePage& operator=(const ScopedThreadCodePage&) = delete;
+
+private:
+    LCID m_old;
+};
+
+// The code page CP_THREAD_ACP stands for on the calling thread.
+UINT ThreadCodePage();
+
 // Tells the fake PowerShell, which stands at the system's PowerShell path in the test prefix,
 // where to record and what to print.
 class FakePowerShell {

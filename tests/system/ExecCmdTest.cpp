@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "framework/Handle.h"
 #include "system/ExeDir.h"
 #include "system/SystemPrograms.h"
@@ -102,12 +104,18 @@ struct PieceCase {
     std::string bytes;
     const wchar_t* pieces;
     std::wstring expected;
+    UINT codePage = 0;  // the calling thread's code page for the run; 0: as it is
 };
 
 class ExecCmdPiecesTest : public ::testing::TestWithParam<PieceCase> {};
 
 TEST_P(ExecCmdPiecesTest, DecodesTheWholeOutput) {
     const PieceCase& c = GetParam();
+    std::optional<ScopedThreadCodePage> codePage;
+    if (c.codePage) {
+        codePage.emplace(c.codePage);
+        ASSERT_EQ(ThreadCodePage(), c.codePage);
+    }
     TempDir dir(L"pieces");
     FakePowerShell fake(dir.Path());
     fake.SetOutput(c.bytes);
@@ -118,12 +126,14 @@ TEST_P(ExecCmdPiecesTest, DecodesTheWholeOutput) {
     EXPECT_EQ(fake.Calls().size(), 1u);
 }
 
-// GBK: 中 = D6 D0, 文 = CE C4.
+// GBK: 中 = D6 D0, 文 = CE C4; in code page 1252 each of those bytes is a letter of its own.
+const std::string kGbkSplitAfterThree = std::string("AB\xD6", 3) + std::string("\xD0\xCE\xC4" "CD");
+
 INSTANTIATE_TEST_SUITE_P(
     Output, ExecCmdPiecesTest,
     ::testing::Values(
-        PieceCase{"GbkCharacterSplitBetweenReads", std::string("AB\xD6", 3) + std::string("\xD0\xCE\xC4" "CD"), L"3",
-                  L"AB\x4E2D\x6587" L"CD"},
+        PieceCase{"GbkCharacterSplitBetweenReads", kGbkSplitAfterThree, L"3", L"AB\x4E2D\x6587" L"CD", 936},
+        PieceCase{"SameBytesInCodePage1252", kGbkSplitAfterThree, L"3", L"AB\xD6\xD0\xCE\xC4" L"CD", 1252},
         PieceCase{"ZeroByteKeepsTheBytesAfterIt", std::string("abc\0def", 7), L"", L"abcdef"},
         PieceCase{"ZeroByteAtAPieceEnd", std::string("abc\0\0def", 8), L"4", L"abcdef"},
         PieceCase{"ManySmallPiecesInOrder", "one two three", L"4,4,1", L"one two three"},
@@ -150,8 +160,20 @@ TEST_F(ExecCmdTest, CommandLineThatDoesNotFitIsRefusedAndNotRun) {
     EXPECT_TRUE(Exists(marker));
 }
 
-TEST_F(ExecCmdTest, EnvironmentOverridesAndFolderApplyToTheChildOnly) {
-    TempDir special(L"x y\u4E2D\u6587 a&b^c%PATH%!d(e)");
+// cmd prints the folder's name in the system's code page, so the letters beyond ASCII in it
+// are ones that code page holds; a run checks the case of its system's code page.
+struct FolderCase {
+    const char* name;
+    UINT codePage;
+    const wchar_t* letters;
+};
+
+class ExecCmdFolderTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(ExecCmdFolderTest, EnvironmentOverridesAndFolderApplyToTheChildOnly) {
+    const FolderCase& c = GetParam();
+    if (::GetACP() != c.codePage) GTEST_SKIP() << "the system's code page is " << ::GetACP();
+    TempDir special(std::wstring(L"x y") + c.letters + L" a&b^c%PATH%!d(e)");
     ASSERT_TRUE(Exists(special.Path()));
     std::wstring out;
     ExecOptions options;
@@ -161,6 +183,11 @@ TEST_F(ExecCmdTest, EnvironmentOverridesAndFolderApplyToTheChildOnly) {
     EXPECT_EQ(out, L"[plain value 1]\r\n" + special.Path() + L"\r\n");
     EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, ExecCmdFolderTest,
+    ::testing::Values(FolderCase{"Chinese936", 936, L"\u4E2D\u6587"}, FolderCase{"Western1252", 1252, L"\u00E4\u00E9"}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 // The folder removal's start: it returns while the command still runs, and the command,
 // which outlives the tool, holds none of the tool's handles.
