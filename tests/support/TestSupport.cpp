@@ -32,9 +32,13 @@ std::wstring SystemTempFolder() {
 }
 
 TempDir::TempDir(const std::wstring& name) {
-    const std::wstring base = SystemTempFolder() + L"\\wendrick-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(++g_counter);
-    ::CreateDirectoryW(base.c_str(), nullptr);
+    // Process ids come back under Wine, and a folder an earlier run could not remove must not
+    // be taken over: the base is always a folder this call made.
+    std::wstring base;
+    do {
+        base = SystemTempFolder() + L"\\wendrick-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++g_counter);
+    } while (!::CreateDirectoryW(base.c_str(), nullptr) && ::GetLastError() == ERROR_ALREADY_EXISTS);
     m_path = base + L"\\" + name;
     ::CreateDirectoryW(m_path.c_str(), nullptr);
 }
@@ -43,7 +47,11 @@ TempDir::~TempDir() { RemoveTree(DirectoryOf(m_path)); }
 
 void RemoveTree(const std::wstring& path) {
     const DWORD attrs = ::GetFileAttributesW(path.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES) return;
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        // A link whose target is gone has no attributes of its own but still has a name.
+        ::DeleteFileW(path.c_str());
+        return;
+    }
     if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
         ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileW(path.c_str());
