@@ -152,6 +152,8 @@ struct LeftoverCase {
     // Makes the leftover at `path`; `target` is a protected file elsewhere (read-only).
     std::function<bool(const std::wstring& path, const std::wstring& target)> make;
     LeftoverResult expected;
+    // The leftover is a symbolic link, which must go before its target.
+    bool isLink = false;
 };
 
 const LeftoverCase kLeftovers[] = {
@@ -162,14 +164,14 @@ const LeftoverCase kLeftovers[] = {
          return WriteBytes(p, "'old secret'") && ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY);
      },
      LeftoverResult::kRemoved},
-    {"SymbolicLinkToAFile", [](const std::wstring& p, const std::wstring& t) { return MakeHostSymlink(t, p); },
-     LeftoverResult::kLeftAlone},
+    {"SymbolicLinkToAFile", [](const std::wstring& p, const std::wstring& t) { return MakeSymlink(t, p, false); },
+     LeftoverResult::kLeftAlone, true},
     {"SymbolicLinkToAFolder",
      [](const std::wstring& p, const std::wstring& t) {
          const std::wstring folder = t + L".dir";
-         return ::CreateDirectoryW(folder.c_str(), nullptr) && MakeHostSymlink(folder, p);
+         return ::CreateDirectoryW(folder.c_str(), nullptr) && MakeSymlink(folder, p, true);
      },
-     LeftoverResult::kLeftAlone},
+     LeftoverResult::kLeftAlone, true},
     {"HardLink", [](const std::wstring& p, const std::wstring& t) { return ::CreateHardLinkW(p.c_str(), t.c_str(), nullptr) != FALSE; },
      LeftoverResult::kLeftAlone},
     {"Folder", [](const std::wstring& p, const std::wstring&) { return ::CreateDirectoryW(p.c_str(), nullptr) != FALSE; },
@@ -185,6 +187,8 @@ protected:
         ASSERT_TRUE(GetParam().make(Path(), Target())) << "fixture";
     }
     void TearDown() override {
+        // A link must go before its target, or nothing can remove it any more.
+        if (GetParam().isLink) RemoveSymlink(Path());
         ::SetFileAttributesW(Target().c_str(), FILE_ATTRIBUTE_NORMAL);
         ::SetFileAttributesW(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
     }

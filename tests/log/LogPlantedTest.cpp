@@ -22,56 +22,6 @@ using namespace testsupport;
 
 namespace {
 
-bool UnderWine() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-
-std::wstring UnixPath(const std::wstring& path) {
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unixName =
-        reinterpret_cast<UnixName>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-    char* name = unixName ? unixName(path.c_str()) : nullptr;
-    const std::wstring result = FromUtf8(name ? name : "");
-    ::HeapFree(::GetProcessHeap(), 0, name);
-    return L"\"" + result + L"\"";
-}
-
-// Runs a Unix program under Wine and waits until seen(), since such a process gives no
-// handle to wait on.
-bool RunUnix(std::wstring line, const std::function<bool()>& seen) {
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    for (int i = 0; i < 500; ++i, ::Sleep(10)) {
-        if (seen()) return true;
-    }
-    return false;
-}
-
-bool Visible(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Wine's CreateSymbolicLinkW makes nothing, so there the link is a Unix one, made by ln.
-// The target must exist: the link is there once the target shows through it.
-bool MakeSymlink(const std::wstring& target, const std::wstring& link, bool folder) {
-    if (!UnderWine()) {
-        const DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | 0x2;  // unprivileged create
-        return ::CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) != FALSE;
-    }
-    return RunUnix(L"/bin/ln -s " + UnixPath(target) + L" " + UnixPath(link), [&] { return Visible(link); });
-}
-
-// The link itself, never what it points to (which must exist).
-void RemoveSymlink(const std::wstring& link, bool folder) {
-    if (!UnderWine()) {
-        folder ? ::RemoveDirectoryW(link.c_str()) : ::DeleteFileW(link.c_str());
-        return;
-    }
-    RunUnix(L"/bin/rm -f " + UnixPath(link), [&] { return !Visible(link); });
-}
-
 DWORD LinkCount(const std::wstring& path) {
     fw::UniqueFile file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE |
                                       FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -96,11 +46,11 @@ protected:
         ASSERT_TRUE(WriteBytes(Decoy(), m_decoyBytes));
     }
     void TearDown() override {
-        if (!Visible(Decoy())) WriteBytes(Decoy(), "");
-        for (const auto& link : m_links) RemoveSymlink(link.first, link.second);
+        if (!Exists(Decoy())) WriteBytes(Decoy(), "");
+        for (const auto& link : m_links) RemoveSymlink(link);
     }
     bool Link(const std::wstring& target, const std::wstring& link, bool folder = false) {
-        m_links.emplace_back(link, folder);
+        m_links.push_back(link);
         return MakeSymlink(target, link, folder);
     }
     void MakeToolLog() { ASSERT_TRUE(::CreateDirectoryW(ToolLog().c_str(), nullptr)); }
@@ -118,7 +68,7 @@ protected:
 
     TempDir m_base{L"planted"};
     std::string m_decoyBytes;
-    std::vector<std::pair<std::wstring, bool>> m_links;  // removed before the folder goes
+    std::vector<std::wstring> m_links;  // removed before the folder goes
 };
 
 TEST_F(LogPlantedTest, LogThatLinksToAFileElsewhereGetsNoRecord) {

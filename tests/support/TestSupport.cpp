@@ -260,23 +260,48 @@ std::string HostPath(const std::wstring& path) {
 
 }  // namespace
 
-bool MakeHostSymlink(const std::wstring& target, const std::wstring& link) {
-    const std::string from = HostPath(target);
-    const std::string to = HostPath(link);
-    if (from.empty() || to.empty()) return false;
-    // Wine starts a host program named by its path on the host's root drive.
-    std::wstring line = L"ln -s \"" + FromUtf8(from) + L"\" \"" + FromUtf8(to) + L"\"";
+bool UnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+namespace {
+
+std::wstring QuotedHostPath(const std::wstring& path) { return L"\"" + FromUtf8(HostPath(path)) + L"\""; }
+
+// Runs a host program under Wine and waits until seen(), since such a process gives no
+// handle to wait on.
+bool RunHost(std::wstring line, bool (*seen)(const std::wstring&), const std::wstring& path) {
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(L"Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        return false;
-    }
-    ::CloseHandle(pi.hThread);
+    if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     ::CloseHandle(pi.hProcess);
-    // The handle of a host program does not tell when it has ended.
-    for (int i = 0; i < 100 && !Exists(link); ++i) ::Sleep(50);
-    return Exists(link);
+    ::CloseHandle(pi.hThread);
+    for (int i = 0; i < 500; ++i, ::Sleep(10)) {
+        if (seen(path)) return true;
+    }
+    return false;
+}
+
+bool Missing(const std::wstring& path) { return !Exists(path); }
+
+}  // namespace
+
+bool MakeSymlink(const std::wstring& target, const std::wstring& link, bool folder) {
+    if (!UnderWine()) {
+        const DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | 0x2;  // unprivileged create
+        return ::CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) != FALSE;
+    }
+    return RunHost(L"/bin/ln -s " + QuotedHostPath(target) + L" " + QuotedHostPath(link), Exists, link);
+}
+
+void RemoveSymlink(const std::wstring& link) {
+    if (!UnderWine()) {
+        if (!::DeleteFileW(link.c_str())) ::RemoveDirectoryW(link.c_str());
+        return;
+    }
+    RunHost(L"/bin/rm -f " + QuotedHostPath(link), Missing, link);
 }
 
 }  // namespace testsupport

@@ -117,9 +117,13 @@ void RemoveTree(const std::wstring& path);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::wstring FullPath(const std::wstring& path);
-// A symbolic link at `link` to `target`, made by the host system's own ln: Wine makes none of
-// its own. False when it could not be made.
-bool MakeHostSymlink(const std::wstring& target, const std::wstring& link);
+// True under Wine, where some file-system behaviour differs from Windows.
+bool UnderWine();
+// A symbolic link at `link` to `target` (which must exist). Wine's CreateSymbolicLinkW makes
+// nothing, so there the link is a Unix one, made by the host's ln. False when none was made.
+bool MakeSymlink(const std::wstring& target, const std::wstring& link, bool folder);
+// Removes the link itself, never what it points to.
+void RemoveSymlink(const std::wstring& link);
 // The system's folder for temporary files, in full and without a closing backslash.
 std::wstring SystemTempFolder();
 
