@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/SystemLibraries.h"
 #include "app/TovrinWendrickDlg.h"
 #include "framework/Fault.h"
 #include "framework/Gdi.h"
@@ -32,10 +33,7 @@ BOOL CTovrinWendrickApp::InitInstance() {
     // GDI+ lives as long as the run: every picture is gone before the session ends.
     fw::GdiplusSession gdiplus;
 
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_WIN95_CLASSES;
-    ::InitCommonControlsEx(&icc);
+    InitCommonControls6(ICC_WIN95_CLASSES);
 
     CWinApp::InitInstance();
     {
