@@ -7,10 +7,11 @@
 namespace {
 
 // Not known libraries on every supported Windows, so found by name beside the exe there:
-// GDI+ (a delay-loaded import of the exe) and what the system's libraries load by name while
-// the tool runs (themes, the window manager, the shell's property and picture libraries).
+// GDI+ (a delay-loaded import of the exe) and what the system's libraries were seen loading by
+// name during a session (themes, file versions, scaling, the shell's property and picture
+// libraries).
 const wchar_t* const kLoadedLaterByName[] = {
-    L"gdiplus.dll", L"uxtheme.dll", L"dwmapi.dll", L"version.dll", L"shcore.dll", L"propsys.dll", L"windowscodecs.dll",
+    L"gdiplus.dll", L"uxtheme.dll", L"version.dll", L"shcore.dll", L"propsys.dll", L"windowscodecs.dll",
 };
 
 template <typename Fn>
