@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/SingleInstance.h"
+#include "app/SystemLibraries.h"
 #include "app/TovrinWendrickDlg.h"
 #include "framework/Fault.h"
 #include "framework/Gdi.h"
@@ -41,10 +42,7 @@ BOOL CTovrinWendrickApp::InitInstance() {
     // GDI+ lives as long as the run: every picture is gone before the session ends.
     fw::GdiplusSession gdiplus;
 
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_WIN95_CLASSES;
-    ::InitCommonControlsEx(&icc);
+    InitCommonControls6(ICC_WIN95_CLASSES);
 
     CWinApp::InitInstance();
     {

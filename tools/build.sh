@@ -1,5 +1,6 @@
 #!/bin/bash
-# Configures and builds everything (product, feedback library, tests) into build/.
+# Configures and builds everything (product, feedback library, tests) into build/, then prints
+# the SHA-256 of the exe and the library: the same commit gives the same bytes anywhere.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${WENDRICK_BUILD:-$ROOT/build}"
@@ -10,3 +11,5 @@ elif [ $# -gt 0 ]; then
   cmake -S "$ROOT" -B "$BUILD" "$@"
 fi
 cmake --build "$BUILD" -j"$(nproc)"
+echo "SHA-256 of the product ($(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo "no commit")):"
+(cd "$BUILD/bin" && sha256sum TovrinWendrick.exe CorvaneFeedbackInformation.dll)
