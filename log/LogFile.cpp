@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "framework/Handle.h"
 #include "log/Gbk.h"
 #include "log/LogPath.h"
-#include "log/LogSaveCloseFile.h"
 
 namespace wlog {
 
@@ -43,11 +43,12 @@ fw::UniqueFile OpenWhenFree(const std::wstring& path) {
 }
 
 struct FileFacts {
-    bool plain = false;  // a file, no link of any kind, at the named place
+    bool plain = false;  // a file, no link of any kind (at the named place, when asked)
     unsigned long long size = 0;
 };
 
-FileFacts Inspect(HANDLE file, const std::wstring& volumePath) {
+// The two queries read the open file in the process; the name is a round trip to the system.
+FileFacts Inspect(HANDLE file, const std::wstring* volumePath) {
     FileFacts facts;
     FILE_BASIC_INFO basic = {};
     FILE_STANDARD_INFO standard = {};
@@ -58,7 +59,7 @@ FileFacts Inspect(HANDLE file, const std::wstring& volumePath) {
     facts.size = static_cast<unsigned long long>(standard.EndOfFile.QuadPart);
     facts.plain = !(basic.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
                   !standard.Directory && !standard.DeletePending && standard.NumberOfLinks == 1 &&
-                  SameVolumePath(VolumePathOf(file), volumePath);
+                  (!volumePath || SameVolumePath(VolumePathOf(file), *volumePath));
     return facts;
 }
 
@@ -68,7 +69,7 @@ bool BackupMayBeReplaced(const std::wstring& path, const std::wstring& volumePat
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, kNoLinkFollowed, nullptr));
     if (!backup) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
-    return Inspect(backup.Get(), volumePath).plain;
+    return Inspect(backup.Get(), &volumePath).plain;
 }
 
 // The native form of a full path, which the rename takes on every version of the system.
@@ -97,28 +98,79 @@ void RenameToBackup(HANDLE file, const std::wstring& backupPath) {
 
 }  // namespace
 
-bool AppendRecord(const CheckedFolder& folder, const std::wstring& folderPath, const std::wstring& fileName,
-                  const std::wstring& text) {
-    const std::wstring path = folderPath + fileName;
-    const std::wstring volumePath = folder.VolumePath() + L"\\" + fileName;
-    fw::UniqueFile file = OpenWhenFree(path);
-    if (!file) return false;
-    const FileFacts facts = Inspect(file.Get(), volumePath);
-    if (!facts.plain) return false;
+std::string FormatPrefixBytes(const SYSTEMTIME& t) {
+    char buf[64] = {};
+    snprintf(buf, sizeof(buf), "[%04d-%02d-%02d %02d:%02d:%02d %03dms]   ", t.wYear, t.wMonth, t.wDay, t.wHour,
+             t.wMinute, t.wSecond, t.wMilliseconds);
+    return buf;
+}
+
+std::string RecordBytes(const std::string& gbkText) {
+    // ASCII reads and writes back as itself; only other text needs the round trip.
+    for (const char c : gbkText) {
+        if (static_cast<unsigned char>(c) >= 0x80) return ToGbk(FromGbk(gbkText));
+    }
+    return gbkText;
+}
+
+LogFileRun::LogFileRun(std::wstring folderPath) : m_folderPath(std::move(folderPath)) {}
+
+void LogFileRun::StartIn(const CheckedFolder& folder) {
+    Close();
+    m_folderVolumePath = folder.VolumePath();
+}
+
+void LogFileRun::Close() { m_file.Reset(); }
+
+bool LogFileRun::Open(const std::wstring& fileName) {
+    Close();
+    m_fileName = fileName;
+    m_path = m_folderPath + fileName;
+    m_volumePath = m_folderVolumePath + L"\\" + fileName;
+    m_file = OpenWhenFree(m_path);
+    m_openedAt = ::GetTickCount64();
+    return IsOpen();
+}
+
+bool LogFileRun::Append(const std::wstring& fileName, const std::string& text) {
+    FileFacts facts;
+    if (IsOpen() && fileName != m_fileName) Close();
+    if (IsOpen()) {
+        facts = Inspect(m_file.Get(), nullptr);
+        // Made something else meanwhile (another link, deleted): the record goes to what now
+        // lies at the name, checked as at any open.
+        if (!facts.plain) Close();
+    }
+    if (!IsOpen()) {
+        if (!Open(fileName)) return false;
+        facts = Inspect(m_file.Get(), &m_volumePath);
+        if (!facts.plain) {
+            Close();
+            return false;
+        }
+    }
 
     // Stamped once the file is ours, so the records of all writers stand in time order.
     SYSTEMTIME now = {};
     ::GetLocalTime(&now);
-    const std::string record = ToGbk(CLogSaveCloseFile::FormatPrefix(now) + text);
+    std::string record = FormatPrefixBytes(now);
+    record.reserve(record.size() + text.size() + 2);
+    record += text;
+    record += "\r\n";
     DWORD written = 0;
-    if (!record.empty() &&
-        !::WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr)) {
+    if (!::WriteFile(m_file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr)) {
+        Close();
         return false;
     }
     // No one else can write while we hold it, so the size is what it was plus our record.
     if (facts.size + written > kMaxLogFileBytes) {
-        const std::wstring backupPath = path + L"bak";
-        if (BackupMayBeReplaced(backupPath, volumePath + L"bak")) RenameToBackup(file.Get(), FullPath(backupPath));
+        const std::wstring backupPath = m_path + L"bak";
+        if (BackupMayBeReplaced(backupPath, m_volumePath + L"bak")) {
+            RenameToBackup(m_file.Get(), FullPath(backupPath));
+            // The next record opens and checks the fresh file (or this one again, if the
+            // rename was refused, and tries again).
+            Close();
+        }
     }
     return true;
 }

@@ -11,6 +11,12 @@ namespace {
 // Long enough to see a thread that went without leaving (killed at process exit).
 const DWORD kDrainPollMs = 50;
 
+// How long one run of records holds the file while more are queued, and the pause after it.
+// Another writer retries every millisecond or so for 5 s: it gets the file at the pause, and
+// with 8 writers each holding this long it still gets a turn many times within its 5 s.
+const ULONGLONG kLongestHoldMs = 50;
+const DWORD kTurnPauseMs = 2;
+
 class QueueLock {
 public:
     explicit QueueLock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
@@ -24,7 +30,7 @@ private:
 
 }  // namespace
 
-CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)) {}
+CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)), m_run(m_strLogDir) {}
 
 CLogSaveCloseFile::~CLogSaveCloseFile() {
     {
@@ -55,23 +61,25 @@ std::string CLogSaveCloseFile::FormatHex(const unsigned char* data, int count) {
 
 void CLogSaveCloseFile::WriteText(std::string message, std::string fileName) {
     CPacketLog packet;
-    packet.SetContent(message);
-    packet.SetFileName(fileName);
-    WritePacket(packet);
+    packet.m_strContent = std::move(message);
+    packet.m_strFileName = std::move(fileName);
+    Hand(std::move(packet));
 }
 
 void CLogSaveCloseFile::WriteHex(const unsigned char* data, int count, std::string fileName) {
     CPacketLog packet;
-    packet.SetContent(FormatHex(data, count));
-    packet.SetFileName(fileName);
-    WritePacket(packet);
+    packet.m_strContent = FormatHex(data, count);
+    packet.m_strFileName = std::move(fileName);
+    Hand(std::move(packet));
 }
 
-void CLogSaveCloseFile::WritePacket(const CPacketLog& packet) {
+void CLogSaveCloseFile::WritePacket(const CPacketLog& packet) { Hand(CPacketLog(packet)); }
+
+void CLogSaveCloseFile::Hand(CPacketLog&& packet) {
     {
         QueueLock lock(m_queueLock);
         if (StartWriterLocked()) {
-            m_queue.push_back(packet);
+            m_queue.push_back(std::move(packet));
             ::WakeConditionVariable(&m_work);
             return;
         }
@@ -121,29 +129,56 @@ std::wstring CLogSaveCloseFile::FolderPath() const {
 void CLogSaveCloseFile::WriteQueued() {
     CSingleLock fileWork(m_cs);
     const wlog::CheckedFolder folder(FolderPath());
+    wlog::LogFileRun& file = m_run;
+    file.StartIn(folder);
+    RecordName name;
     for (;;) {
-        CPacketLog packet;
+        const CPacketLog* packet = nullptr;
         {
             QueueLock lock(m_queueLock);
-            if (m_queue.empty()) return;
-            packet = m_queue.front();
+            // Only this thread takes records off the queue, and adding records moves none.
+            if (!m_queue.empty()) packet = &m_queue.front();
         }
-        WriteRecord(folder, packet);
+        if (!packet) {
+            // Nothing stays open between runs: other programs may read, move or delete the log.
+            file.Close();
+            return;
+        }
+        if (file.IsOpen() && ::GetTickCount64() - file.OpenedAt() >= kLongestHoldMs) {
+            // Long enough for one run: a writer of another process that waits for the file
+            // gets its turn before the next record.
+            file.Close();
+            ::Sleep(kTurnPauseMs);
+        }
+        WriteRecord(folder, file, name, *packet);
         QueueLock lock(m_queueLock);
         m_queue.pop_front();
     }
 }
 
-void CLogSaveCloseFile::WriteRecord(const wlog::CheckedFolder& folder, const CPacketLog& packet) const {
+void CLogSaveCloseFile::WriteRecord(const wlog::CheckedFolder& folder, wlog::LogFileRun& file, RecordName& name,
+                                    const CPacketLog& packet) const {
     // A folder that is not safe gets no record: dropped, as a failed write is.
     if (!folder.IsSafe()) return;
-    wlog::AppendRecord(folder, m_strLogDir, wlog::FromGbk(packet.m_strFileName),
-                       wlog::FromGbk(packet.m_strContent) + L"\r\n");
+    if (!name.valid || name.gbk != packet.m_strFileName) {
+        name.gbk = packet.m_strFileName;
+        name.wide = wlog::FromGbk(name.gbk);
+        name.valid = true;
+    }
+    file.Append(name.wide, wlog::RecordBytes(packet.m_strContent));
 }
 
 void CLogSaveCloseFile::WriteNow(const CPacketLog& packet) {
     CSingleLock fileWork(m_cs);
-    WriteRecord(wlog::CheckedFolder(FolderPath()), packet);
+    WriteAlone(packet);
+}
+
+void CLogSaveCloseFile::WriteAlone(const CPacketLog& packet) const {
+    const wlog::CheckedFolder folder(FolderPath());
+    wlog::LogFileRun file(m_strLogDir);
+    file.StartIn(folder);
+    RecordName name;
+    WriteRecord(folder, file, name, packet);
 }
 
 bool CLogSaveCloseFile::WriterIsGone() const {
@@ -166,7 +201,8 @@ void CLogSaveCloseFile::Drain(bool untilWriterLeaves) {
         }
         left.swap(m_queue);
     }
-    // Not under m_cs: the killed thread may have held it. The front record may have been
-    // half written; better twice than lost.
-    for (const CPacketLog& packet : left) WriteRecord(wlog::CheckedFolder(FolderPath()), packet);
+    // Not under m_cs: the killed thread may have held it, and the file too, which would keep
+    // these records out. The front record may have been half written; better twice than lost.
+    m_run.Close();
+    for (const CPacketLog& packet : left) WriteAlone(packet);
 }

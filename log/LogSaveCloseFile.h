@@ -1,6 +1,7 @@
 // Log writer. Callers hand records over and return at once; one writer thread writes them in
-// order, opening, appending to, measuring and closing the file for every record, so nothing
-// holds the log between records. Writers of every process take the file itself as their lock
+// order. The records queued at once are written under one open of the file, which is closed
+// as soon as the queue is empty (and, in a long burst, now and then), so nothing holds the
+// log between bursts. Writers of every process take the file itself as their lock
 // (opened without write sharing), so records of several copies of the tool neither mix nor
 // get lost, and a holder that never lets go stalls only the writer thread.
 #pragma once
@@ -12,6 +13,7 @@
 #include "framework/Handle.h"
 #include "framework/Sync.h"
 #include "log/LogBase.h"
+#include "log/LogFile.h"
 #include "log/LogFolder.h"
 
 class CLogSaveCloseFile : public CLogBase {
@@ -38,12 +40,23 @@ private:
     static DWORD WINAPI WriterThreadProc(LPVOID self);
     void RunWriter();
     bool StartWriterLocked();
+    // The file name of the records, GBK and wide, converted once for a run of one name.
+    struct RecordName {
+        std::string gbk;
+        std::wstring wide;
+        bool valid = false;
+    };
+
+    void Hand(CPacketLog&& packet);
     // Writes the queue's records from its front until it is empty; the folder is checked
-    // once for the run and held meanwhile.
+    // once for the run and held meanwhile, and so is the file.
     void WriteQueued();
-    void WriteRecord(const wlog::CheckedFolder& folder, const CPacketLog& packet) const;
+    void WriteRecord(const wlog::CheckedFolder& folder, wlog::LogFileRun& file, RecordName& name,
+                     const CPacketLog& packet) const;
     // Writes one record on the calling thread (no writer thread could be started).
     void WriteNow(const CPacketLog& packet);
+    // One record under an open, a check and a close of its own.
+    void WriteAlone(const CPacketLog& packet) const;
     std::wstring FolderPath() const;
     bool WriterIsGone() const;
     // Waits until the queue is written (and, at the end, the writer thread has left); if the
@@ -60,4 +73,5 @@ private:
     bool m_writerLeft = false;
     bool m_noWriter = false;  // the thread could not be started: callers write themselves
     fw::UniqueHandle m_thread;
+    wlog::LogFileRun m_run;  // the writer thread's file, closed whenever the queue is empty
 };

@@ -9,6 +9,8 @@ public:
     CPacketLog() = default;
     CPacketLog(const CPacketLog&) = default;
     CPacketLog& operator=(const CPacketLog&) = default;
+    CPacketLog(CPacketLog&&) = default;
+    CPacketLog& operator=(CPacketLog&&) = default;
 
     void SetFileName(const std::string& fileName) { m_strFileName = fileName; }
     void SetContent(const std::string& content) { m_strContent = content; }

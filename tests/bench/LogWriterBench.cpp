@@ -1,6 +1,6 @@
 // Log writer: 10,000 records handed to CLogSaveCloseFile until all are in the file (its
-// thread opens, checks, appends and closes per record) against a plain loop that opens,
-// appends and closes the same bytes. Rounds alternate the two; each figure is the median rate
+// thread writes the records queued together under one open and check, at most 50 ms at a
+// time) against a plain loop that opens, appends and closes the same bytes per record. Rounds alternate the two; each figure is the median rate
 // over the rounds. Also the caller's own time per record: handing it over.
 #include <windows.h>
 
@@ -94,7 +94,7 @@ int main() {
     const double ratio = plain > 0 ? writer / plain : 0.0;
     const double plainUs = plain > 0 ? 1e6 / plain : 0.0;
     const double handOver = bench::Median(handOverUs);
-    bench::PrintRow("Log writer: 10,000 records until written, open/check/append/close each (median of " +
+    bench::PrintRow("Log writer: 10,000 records until written, queued ones under one open and check (median of " +
                         std::to_string(kRounds) + " rounds)",
                     bench::Fixed(writer, 0) + " records/s", bench::Fixed(plain, 0) + " records/s (plain loop)",
                     bench::Fixed(ratio, 2) + "x", ">= 0.90x",

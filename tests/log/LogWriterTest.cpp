@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "framework/Handle.h"
@@ -41,16 +42,47 @@ TEST_F(LogWriterTest, RecordIsLocalTimePrefixTextAndCrLf) {
     EXPECT_EQ(bytes.compare(0, 11, date), 0) << bytes;
 }
 
-TEST_F(LogWriterTest, PrefixLayout) {
-    SYSTEMTIME t = {};
-    t.wYear = 2024;
-    t.wMonth = 3;
-    t.wDay = 5;
-    t.wHour = 9;
-    t.wMinute = 7;
-    t.wSecond = 2;
-    t.wMilliseconds = 45;
-    EXPECT_EQ(CLogSaveCloseFile::FormatPrefix(t), L"[2024-03-05 09:07:02 045ms]   ");
+struct PrefixCase {
+    WORD year, month, day, hour, minute, second, ms;
+    const wchar_t* prefix;
+};
+
+TEST_F(LogWriterTest, PrefixLayoutAndItsBytes) {
+    const PrefixCase cases[] = {
+        {2024, 3, 5, 9, 7, 2, 45, L"[2024-03-05 09:07:02 045ms]   "},
+        {1999, 12, 31, 23, 59, 59, 999, L"[1999-12-31 23:59:59 999ms]   "},
+        {2000, 1, 1, 0, 0, 0, 0, L"[2000-01-01 00:00:00 000ms]   "},
+        {12345, 1, 1, 0, 0, 0, 7, L"[12345-01-01 00:00:00 007ms]   "},
+    };
+    for (const PrefixCase& c : cases) {
+        SYSTEMTIME t = {};
+        t.wYear = c.year;
+        t.wMonth = c.month;
+        t.wDay = c.day;
+        t.wHour = c.hour;
+        t.wMinute = c.minute;
+        t.wSecond = c.second;
+        t.wMilliseconds = c.ms;
+        EXPECT_EQ(CLogSaveCloseFile::FormatPrefix(t), c.prefix);
+        EXPECT_EQ(wlog::FormatPrefixBytes(t), ToGbk(c.prefix));
+    }
+}
+
+// The log holds a record's text as it reads as GBK and is written back, whatever the bytes.
+TEST_F(LogWriterTest, RecordTextIsItsGbkRoundTrip) {
+    const std::string texts[] = {
+        "",
+        "plain ascii \t\x01\x7F",
+        "\xD6\xD0\xCE\xC4 mixed",
+        "\x80",              // one byte of its own in this code page
+        "cut lead byte \x81", // a lead byte without its trail
+        "\xFF\xFF\xA1",
+    };
+    for (const std::string& text : texts) {
+        EXPECT_EQ(wlog::RecordBytes(text), ToGbk(wlog::FromGbk(text))) << ToUtf8(wlog::FromGbk(text));
+    }
+    Write(texts[4]);
+    EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{ToGbk(wlog::FromGbk(texts[4]))});
 }
 
 TEST_F(LogWriterTest, LaterRecordsAreAppendedAndEmptyMessageGivesPrefixOnly) {
@@ -185,6 +217,57 @@ TEST_F(LogWriterTest, MissingFolderDropsRecords) {
     writer.WriteText("x", "w.txt");
     writer.Flush();
     EXPECT_FALSE(Exists(m_dir / L"missing"));
+}
+
+// Records queued together share one open of the file; its size is still taken before each.
+TEST_F(LogWriterTest, BurstAcrossTheLimitRotatesAtTheRecordThatCrossesIt) {
+    constexpr int kRecords = 200;
+    constexpr size_t kLineBytes = logtest::kPrefixBytes + 5 + 2;  // "r0000"
+    // The 100th record ends exactly at the limit; the 101st crosses it.
+    const std::string filler = std::string(CLogSaveCloseFile::kMaxFileBytes - 100 * kLineBytes - 2, 'f') + "\r\n";
+    ASSERT_TRUE(WriteBytes(File(), filler));
+    for (int i = 0; i < kRecords; ++i) {
+        char text[8];
+        snprintf(text, sizeof(text), "r%04d", i);
+        m_writer.WriteText(text, "w.txt");
+    }
+    const std::string backup = Bytes(L"w.txtbak");
+    ASSERT_EQ(backup.size(), CLogSaveCloseFile::kMaxFileBytes + kLineBytes);
+    ASSERT_EQ(backup.compare(0, filler.size(), filler), 0);
+    const auto before = logtest::Texts(backup.substr(filler.size()));
+    ASSERT_EQ(before.size(), 101u);
+    EXPECT_EQ(before.back(), "r0100");
+    const auto after = logtest::Texts(Bytes());
+    ASSERT_EQ(after.size(), 99u);
+    EXPECT_EQ(after.front(), "r0101");
+    EXPECT_EQ(after.back(), "r0199");
+}
+
+// Once the queue is written the file is let go: anyone may open it, even without sharing.
+TEST_F(LogWriterTest, FileIsLetGoOnceTheQueueIsWritten) {
+    for (int i = 0; i < 500; ++i) m_writer.WriteText("burst", "w.txt");
+    m_writer.Flush();
+    fw::UniqueFile alone(::CreateFileW(File().c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(alone) << "still held after the queue was written: " << ::GetLastError();
+    alone.Reset();
+    EXPECT_EQ(logtest::Texts(Bytes()).size(), 500u);
+}
+
+// A long burst holds the file only so long at a time: another writer, which gives up after
+// 5 s, gets its record in between.
+TEST_F(LogWriterTest, AnotherWriterGetsItsTurnDuringALongBurst) {
+    constexpr int kRecords = 60000;
+    for (int i = 0; i < kRecords; ++i) m_writer.WriteText("burst", "w.txt");
+    while (ReadBytes(File()).empty()) ::Sleep(1);  // the burst has begun
+    CLogSaveCloseFile other(m_dir.Path() + L"\\");
+    other.WriteText("other", "w.txt");
+    other.Flush();
+    const std::vector<std::string> texts = logtest::Texts(Bytes());
+    ASSERT_EQ(texts.size(), static_cast<size_t>(kRecords + 1));
+    const auto at = std::find(texts.begin(), texts.end(), "other");
+    ASSERT_NE(at, texts.end()) << "the other writer's record was dropped";
+    EXPECT_GT(texts.end() - at, 1000) << "the other writer waited for the whole burst";
 }
 
 TEST_F(LogWriterTest, TwoThreadsAcrossARotationKeepEveryRecordWhole) {
