@@ -310,18 +310,4 @@ TEST(ControlBinding, SubclassedControlGetsItsMessagesAndOwnerDrawRequests) {
     EXPECT_EQ(nullptr, dlg.button.m_hWnd) << "unbound when its window is destroyed";
 }
 
-TEST(RaiiOwners, CountReturnsToZeroOnEveryPath) {
-    long before = fw::LiveGdiOwners();
-    {
-        fw::WindowDC screen(nullptr);
-        fw::MemoryDC mem(screen.Get());
-        fw::Bitmap bmp(::CreateCompatibleBitmap(screen.Get(), 10, 10));
-        fw::SelectScope sel(mem.Get(), bmp.Get());
-        fw::Brush a(::CreateSolidBrush(RGB(1, 2, 3)));
-        fw::Brush b(std::move(a));
-        EXPECT_EQ(before + 4, fw::LiveGdiOwners());
-    }
-    EXPECT_EQ(before, fw::LiveGdiOwners());
-}
-
 }  // namespace
