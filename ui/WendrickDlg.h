@@ -54,7 +54,7 @@ protected:
     LRESULT OnNcHitTest(POINT screenPoint) override;
 
     void RunStartupChecks();
-    void OnTimer(UINT_PTR id);
+    void OnTimer(UINT_PTR id) override;
     void OnLButtonDown(POINT clientPoint);
     void OnBnClickedAgree();
     void OnBnClickedClose();
@@ -63,7 +63,7 @@ protected:
     void OnBnClickedMoreTools();
     LRESULT OnCloseExecutePrompt(WPARAM wp, LPARAM lp);
     LRESULT OnCreateHotspotResult(WPARAM wp, LPARAM lp);
-    void OnDestroy();
+    void OnDestroy() override;
 
 private:
     void SyncCreateButton();

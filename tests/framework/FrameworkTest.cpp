@@ -5,6 +5,7 @@
 #include "framework/Gdi.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -290,6 +291,80 @@ TEST(ModelessDialog, CreateMakesAnOwnedPopupThatLivesUntilItsOwnerGoes) {
     EXPECT_EQ(&dlg, CWindow::FromHandle(dlg.m_hWnd));
     ::DestroyWindow(owner);
     EXPECT_EQ(nullptr, dlg.m_hWnd) << "destroying the owner destroys the content and unbinds it";
+}
+
+// Records the typed hooks it is called with.
+class HookedButton : public RecordingButton {
+public:
+    std::vector<std::string> hooks;
+
+protected:
+    void OnTimer(UINT_PTR id) override { hooks.push_back("timer " + std::to_string(id)); }
+    void OnDestroy() override { hooks.push_back(std::string("destroy, still bound: ") + (m_hWnd ? "yes" : "no")); }
+};
+
+class HookedDialog : public ScriptedDialog {
+public:
+    std::vector<std::string> hooks;
+    HookedButton hooked;
+    int defIdRequests = 0;  // DM_GETDEFID as seen by OnMessage
+
+protected:
+    void DoDataExchange() override {
+        ScriptedDialog::DoDataExchange();
+        DDX_Control(IDC_PLAIN, hooked);
+    }
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == DM_GETDEFID) {
+            ++defIdRequests;
+            result = Default(msg, wp, lp);
+            return true;
+        }
+        return ScriptedDialog::OnMessage(msg, wp, lp, result);
+    }
+    void OnTimer(UINT_PTR id) override { hooks.push_back("timer " + std::to_string(id)); }
+    void OnSize(UINT type, int cx, int cy) override {
+        hooks.push_back("size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
+    void OnMove(int x, int y) override { hooks.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void OnDestroy() override {
+        // The owned control goes after its dialog's WM_DESTROY, so it is still there.
+        hooks.push_back(std::string("destroy, control alive: ") + (::IsWindow(hooked.m_hWnd) ? "yes" : "no"));
+    }
+};
+
+TEST(TypedHooks, FollowEachMessageOnceWithItsDecodedArguments) {
+    HookedDialog dlg;
+    std::vector<std::string> during;
+    dlg.action = [&](ScriptedDialog&) {
+        dlg.hooks.clear();
+        ::SendMessageW(dlg.m_hWnd, WM_TIMER, 5, 0);
+        ::SendMessageW(dlg.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+        ::SendMessageW(dlg.m_hWnd, WM_MOVE, 0, MAKELPARAM(-20, 40));
+        ::SendMessageW(dlg.hooked.m_hWnd, WM_TIMER, 9, 0);
+        during = dlg.hooks;
+        dlg.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    // The action itself ran from the scripted dialog's timer, which its handler took.
+    EXPECT_EQ((std::vector<std::string>{"timer 5", "size 0 300x200", "move -20,40"}), during);
+    EXPECT_EQ("destroy, control alive: yes", dlg.hooks.back());
+    EXPECT_EQ((std::vector<std::string>{"timer 9", "destroy, still bound: yes"}), dlg.hooked.hooks);
+}
+
+// Default is what the message would get unhandled: for a dialog the dialog manager's answer
+// (here: the default button), reached without the handler seeing the message a second time.
+TEST(TypedHooks, DefaultInADialogIsTheDialogManagersProcessing) {
+    HookedDialog dlg;
+    LRESULT defId = 0;
+    dlg.action = [&](ScriptedDialog&) {
+        ::SendMessageW(dlg.m_hWnd, DM_SETDEFID, IDCANCEL, 0);
+        defId = ::SendMessageW(dlg.m_hWnd, DM_GETDEFID, 0, 0);
+        dlg.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(MAKELRESULT(IDCANCEL, DC_HASDEFID), defId);
+    EXPECT_EQ(1, dlg.defIdRequests);
 }
 
 TEST(ControlBinding, SubclassedControlGetsItsMessagesAndOwnerDrawRequests) {
