@@ -92,12 +92,13 @@ void CTovrinWendrickDlg::OnClose() {
 
 // Without its frame the tool cannot show itself: a failed start like a failed start-up check
 // (the record is written already), so no feedback question and no folder removal.
-void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(texts::kInitFailed, m_fScale); }
+void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(texts::kInitFailed, m_fScale, m_hWnd); }
 
 void CTovrinWendrickDlg::OnDestroy() {
     // First the frame picture and the content object.
     CPairFrame::OnDestroy();
-    RemoveOwnFolder();
+    // A run that ended at its start leaves the folder as it is.
+    if (Result() != startup::kRunEndedAtStart) RemoveOwnFolder();
 }
 
 BOOL CTovrinWendrickDlg::RemoveOwnFolder() {

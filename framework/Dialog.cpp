@@ -165,6 +165,10 @@ LRESULT CDialog::Default(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool CDialog::Dispatch(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    // An ended dialog stays hidden, also when it ended during its initialisation and the
+    // dialog manager then shows a template that has WS_VISIBLE.
+    if (msg == WM_WINDOWPOSCHANGING && IsEnding())
+        reinterpret_cast<WINDOWPOS*>(lp)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
     if (HasTypedHook(msg)) {
         if (!OnMessage(msg, wp, lp, result)) result = Default(msg, wp, lp);
         RunTypedHook(msg, wp, lp);

@@ -19,6 +19,10 @@ public:
     BOOL DestroyWindow();
 
     bool IsModal() const { return m_modal; }
+    // EndDialog has ended the modal run; the dialog is hidden and goes when its loop unwinds.
+    bool IsEnding() const { return m_modal && m_endRequested; }
+    // The value given to EndDialog in this run (-1 until then).
+    INT_PTR Result() const { return m_result; }
 
     // Called by the modal loop for every message aimed at this dialog or its controls;
     // TRUE means the message is used up.

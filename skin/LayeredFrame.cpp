@@ -89,7 +89,8 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     m_pContentDlg->m_fScale = m_fScale;
     RECT place = skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.pair.insets, m_fScale);
     m_pContentDlg->SetInitialPlacement(place);
-    if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd)) return;
+    // The content's initialisation may end the run (a start that failed): it then stays hidden.
+    if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;
     m_pContentDlg->MoveWindow(place, TRUE);
     // Where the content is shown again after the frame's show anyway, that show is its first.
     if (skin::RestackAfter(skin::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone)

@@ -41,7 +41,8 @@ BOOL CWendrickDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     startup::RemoveLeftoverScript();
     if (!EnsureBackground()) return TRUE;
-    RunStartupChecks();
+    // A failed check has ended the run: nothing more of the window is set up.
+    if (!RunStartupChecks()) return TRUE;
     TakeInitialPlacement();
     LayoutControls(TRUE);
     SetTimer(TIMER_LINK_HOVER, kTimerPeriodMs);
@@ -50,8 +51,8 @@ BOOL CWendrickDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CWendrickDlg::RunStartupChecks() {
-    startup::RunStartupChecks(m_hWnd, m_fScale, m_wifiHotspot, m_feedbackDll, &m_strServiceInfo);
+bool CWendrickDlg::RunStartupChecks() {
+    return startup::RunStartupChecks(m_hWnd, m_fScale, m_wifiHotspot, m_feedbackDll, &m_strServiceInfo);
 }
 
 void CWendrickDlg::LayoutControls(BOOL first) {

@@ -53,7 +53,8 @@ protected:
     void LayoutControls(BOOL first) override;
     LRESULT OnNcHitTest(POINT screenPoint) override;
 
-    void RunStartupChecks();
+    // False: a check failed and the run is ending.
+    bool RunStartupChecks();
     void OnTimer(UINT_PTR id) override;
     void OnLButtonDown(POINT clientPoint);
     void OnBnClickedAgree();

@@ -14,6 +14,7 @@ namespace {
 constexpr UINT IDD_TEST = 200;
 constexpr int IDC_OWNERDRAW = 201;
 constexpr int IDC_PLAIN = 202;
+constexpr UINT IDD_TEST_VISIBLE = 203;
 constexpr UINT_PTR kActionTimer = 77;
 
 // Records what reaches it, and draws nothing.
@@ -90,6 +91,37 @@ TEST(ModalLoop, ReturnsTheValueGivenToEndDialog) {
     dlg.action = [](ScriptedDialog& d) { d.EndDialog(42); };
     EXPECT_EQ(42, dlg.DoModal());
     EXPECT_FALSE(dlg.IsWindow());
+}
+
+// Ends its run from OnInitDialog, as a window that cannot start does.
+class EndsAtInitDialog : public CDialog {
+public:
+    explicit EndsAtInitDialog(UINT templateId) : CDialog(templateId) {}
+    bool shown = false;
+    bool endingSeen = false;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        EndDialog(7);
+        endingSeen = IsEnding() && Result() == 7;
+        return TRUE;
+    }
+    bool OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT&) override {
+        if (msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW))
+            shown = true;
+        return false;
+    }
+};
+
+TEST(ModalLoop, ADialogEndedDuringItsInitialisationIsNeverShown) {
+    for (UINT templateId : {IDD_TEST, IDD_TEST_VISIBLE}) {
+        EndsAtInitDialog dlg(templateId);
+        EXPECT_EQ(7, dlg.DoModal()) << templateId;
+        EXPECT_TRUE(dlg.endingSeen) << templateId;
+        EXPECT_FALSE(dlg.shown) << "template " << templateId;
+        EXPECT_FALSE(dlg.IsEnding()) << "the run is over";
+    }
 }
 
 TEST(ModalLoop, CloseEndsWithCancel) {
