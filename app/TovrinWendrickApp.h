@@ -5,7 +5,7 @@
 
 class CTovrinWendrickApp : public CWinApp {
 public:
-    CTovrinWendrickApp() = default;
+    CTovrinWendrickApp() { m_dwRestartManagerSupportFlags = kRestartManagerSupportRestart; }
     BOOL InitInstance() override;
 };
 

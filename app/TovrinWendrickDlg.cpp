@@ -52,10 +52,6 @@ bool CTovrinWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
     case WM_QUERYDRAGICON:
         result = reinterpret_cast<LRESULT>(m_hIcon);
         return true;
-    case WM_DESTROY:
-        CPairFrame::OnMessage(msg, wp, lp, result);
-        OnDestroy();
-        return true;
     default:
         return CPairFrame::OnMessage(msg, wp, lp, result);
     }
@@ -96,10 +92,14 @@ void CTovrinWendrickDlg::OnClose() {
 
 // Without its frame the tool cannot show itself: a failed start like a failed start-up check
 // (the record is written already), so no feedback question and no folder removal.
-void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(texts::kInitFailed, m_fScale); }
+void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(texts::kInitFailed, m_fScale, m_hWnd); }
 
-// After the default processing the frame picture and the content object are gone.
-void CTovrinWendrickDlg::OnDestroy() { RemoveOwnFolder(); }
+void CTovrinWendrickDlg::OnDestroy() {
+    // First the frame picture and the content object.
+    CPairFrame::OnDestroy();
+    // A run that ended at its start leaves the folder as it is.
+    if (Result() != startup::kRunEndedAtStart) RemoveOwnFolder();
+}
 
 BOOL CTovrinWendrickDlg::RemoveOwnFolder() {
     folder_removal::StartFolderRemoval(GetExeDir(), GetExeFileName());

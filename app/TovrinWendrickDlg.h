@@ -25,7 +25,7 @@ protected:
 
     bool OnSysCommand(WPARAM id, LPARAM lp);
     bool OnPaint();
-    void OnDestroy();
+    void OnDestroy() override;
 
 private:
     void AddAboutMenuEntry();

@@ -3,6 +3,10 @@
 #pragma once
 #include "framework/Window.h"
 
+// Restart support alone: after a crash, a hang or an update the system starts the program
+// again, without arguments.
+constexpr DWORD kRestartManagerSupportRestart = 0x01;
+
 class CWinApp {
 public:
     CWinApp();
@@ -10,12 +14,16 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    virtual BOOL InitInstance() { return TRUE; }
+    // The application's own start; this part registers with the restart manager when the
+    // support flags ask for it. An override calls it.
+    virtual BOOL InitInstance();
     // Result of the process when InitInstance returns.
     virtual int ExitInstance() { return 0; }
 
     CWindow* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
+    // What the application supports of the restart manager (kRestartManagerSupport...).
+    DWORD m_dwRestartManagerSupportFlags = 0;
 
     static CWinApp* Instance();
     static CWindow* MainWindow();

@@ -38,7 +38,9 @@ LRESULT CALLBACK CControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             self->UnsubclassWindow();
             return ::CallWindowProcW(old, hwnd, msg, wp, lp);
         }
-        return self->WindowProc(msg, wp, lp);
+        const LRESULT result = self->WindowProc(msg, wp, lp);
+        if (HasTypedHook(msg)) self->RunTypedHook(msg, wp, lp);
+        return result;
     } catch (...) {
         fw::ReportFault(hwnd, msg);
         // The control's own procedure answers instead, so it goes on working (and painting).

@@ -18,9 +18,10 @@ public:
 
 protected:
     // Every message of the control; the default passes it to the control's own procedure.
+    // The typed hooks follow it.
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
-    // The system's processing of a message (the class procedure the control had before).
-    LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
+    // The class procedure the control had before it was subclassed.
+    LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -108,6 +108,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
             self = dynamic_cast<CDialog*>(CWindow::FromHandle(hwnd));
         }
         if (!self) return FALSE;
+        if (self->m_passToDialogManager) {
+            // The dialog manager asks first; Default wants its own processing.
+            self->m_passToDialogManager = false;
+            return FALSE;
+        }
         return self->HandleMessage(msg, wp, lp);
     } catch (...) {
         fw::ReportFault(hwnd, msg);
@@ -151,7 +156,24 @@ BOOL CDialog::HandleInitDialog() {
     return focusDefault;
 }
 
+LRESULT CDialog::Default(UINT msg, WPARAM wp, LPARAM lp) {
+    // The dialog manager offers the message to this dialog's procedure before it processes it.
+    m_passToDialogManager = true;
+    const LRESULT result = ::DefDlgProcW(m_hWnd, msg, wp, lp);
+    m_passToDialogManager = false;
+    return result;
+}
+
 bool CDialog::Dispatch(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    // An ended dialog stays hidden, also when it ended during its initialisation and the
+    // dialog manager then shows a template that has WS_VISIBLE.
+    if (msg == WM_WINDOWPOSCHANGING && IsEnding())
+        reinterpret_cast<WINDOWPOS*>(lp)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
+    if (HasTypedHook(msg)) {
+        if (!OnMessage(msg, wp, lp, result)) result = Default(msg, wp, lp);
+        RunTypedHook(msg, wp, lp);
+        return true;
+    }
     if (OnMessage(msg, wp, lp, result)) return true;
     switch (msg) {
     case WM_COMMAND:

@@ -19,6 +19,10 @@ public:
     BOOL DestroyWindow();
 
     bool IsModal() const { return m_modal; }
+    // EndDialog has ended the modal run; the dialog is hidden and goes when its loop unwinds.
+    bool IsEnding() const { return m_modal && m_endRequested; }
+    // The value given to EndDialog in this run (-1 until then).
+    INT_PTR Result() const { return m_result; }
 
     // Called by the modal loop for every message aimed at this dialog or its controls;
     // TRUE means the message is used up.
@@ -31,7 +35,8 @@ protected:
     void DDX_Control(int id, CControl& control);
 
     // Message dispatch that each dialog fills in. Return true when handled; `result` is the
-    // message's result. Unhandled messages get the dialog manager's default processing.
+    // message's result. Unhandled messages get the dialog manager's default processing. For
+    // the messages with a typed hook (OnTimer, OnSize, OnMove, OnDestroy) the hook follows.
     virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) { return false; }
     // WM_COMMAND; the default hands BN_CLICKED to OnButtonClicked.
     virtual bool OnCommand(WORD id, WORD code, HWND control);
@@ -42,8 +47,8 @@ protected:
     // WM_CLOSE; the default ends the dialog as the cancel command does.
     virtual void OnClose() { OnCancel(); }
 
-    // The window system's processing of a message (what an unhandled message would get).
-    LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(m_hWnd, msg, wp, lp); }
+    // The dialog manager's processing of a message, what it gets when no handler takes it.
+    LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -60,6 +65,8 @@ private:
     HWND m_hParent;
     bool m_modal = false;
     bool m_endRequested = false;
+    // Default is running: the dialog procedure lets the next message it sees through.
+    bool m_passToDialogManager = false;
     INT_PTR m_result = -1;
     std::vector<HWND> m_disabled;
 };

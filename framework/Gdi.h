@@ -1,4 +1,4 @@
-// RAII owners for GDI and GDI+ objects. Every owner counts itself, so tests can prove
+// Owners for GDI and GDI+ objects. Every owner counts itself, so tests can prove
 // that a window or control released everything it made.
 #pragma once
 #include <windows.h>
@@ -7,66 +7,50 @@
 #include <atomic>
 #include <memory>
 
+#include "framework/Unique.h"
+
 namespace fw {
 
 // Live GDI objects and DCs created through these owners (process-wide).
 long LiveGdiOwners();
 void CountGdiOwner(long delta);
 
-// A GDI object (HBITMAP, HFONT, HBRUSH, HPEN, HRGN) deleted with DeleteObject.
+// What the GDI kinds share: null is "none", and every owner counts itself.
 template <class H>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(H h) { Reset(h); }
-    ~GdiObject() { Reset(); }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    GdiObject(GdiObject&& o) noexcept : m_h(o.m_h) { o.m_h = nullptr; }
-    GdiObject& operator=(GdiObject&& o) noexcept {
-        if (this != &o) { Reset(); m_h = o.m_h; o.m_h = nullptr; }
-        return *this;
-    }
-    H Get() const { return m_h; }
-    explicit operator bool() const { return m_h != nullptr; }
-    void Reset(H h = nullptr) {
-        if (m_h) { ::DeleteObject(m_h); CountGdiOwner(-1); }
-        m_h = h;
-        if (m_h) CountGdiOwner(+1);
-    }
-
-private:
-    H m_h = nullptr;
+struct GdiTraits : Counted {
+    using Type = H;
+    static Type Invalid() { return nullptr; }
+    static void Track(long delta) { CountGdiOwner(delta); }
 };
+
+// GDI objects (HBITMAP, HFONT, HBRUSH, HPEN, HRGN), deleted with DeleteObject.
+template <class H>
+struct GdiObjectTraits : GdiTraits<H> {
+    static void Close(H h) { ::DeleteObject(h); }
+};
+
+template <class H>
+using GdiObject = Unique<GdiObjectTraits<H>>;
 
 using Bitmap = GdiObject<HBITMAP>;
 using Font   = GdiObject<HFONT>;
 using Brush  = GdiObject<HBRUSH>;
 using Pen    = GdiObject<HPEN>;
 
-// A memory DC from CreateCompatibleDC, deleted with DeleteDC.
-class MemoryDC {
+// Memory DCs, deleted with DeleteDC.
+struct MemoryDCTraits : GdiTraits<HDC> {
+    static void Close(HDC h) { ::DeleteDC(h); }
+};
+
+// A memory DC from CreateCompatibleDC.
+class MemoryDC : public Unique<MemoryDCTraits> {
 public:
     MemoryDC() = default;
     explicit MemoryDC(HDC compatibleWith) { Create(compatibleWith); }
-    ~MemoryDC() { Reset(); }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
     bool Create(HDC compatibleWith) {
-        Reset();
-        m_h = ::CreateCompatibleDC(compatibleWith);
-        if (m_h) CountGdiOwner(+1);
-        return m_h != nullptr;
+        Reset(::CreateCompatibleDC(compatibleWith));
+        return Valid();
     }
-    HDC Get() const { return m_h; }
-    explicit operator bool() const { return m_h != nullptr; }
-    void Reset() {
-        if (m_h) { ::DeleteDC(m_h); CountGdiOwner(-1); }
-        m_h = nullptr;
-    }
-
-private:
-    HDC m_h = nullptr;
 };
 
 // A window's DC from GetDC (hwnd may be null: the screen), released with ReleaseDC.

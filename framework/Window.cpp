@@ -24,6 +24,20 @@ void CWindow::Detach() {
     m_hWnd = nullptr;
 }
 
+bool CWindow::HasTypedHook(UINT msg) {
+    return msg == WM_TIMER || msg == WM_SIZE || msg == WM_MOVE || msg == WM_DESTROY;
+}
+
+void CWindow::RunTypedHook(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wp)); break;
+    case WM_SIZE: OnSize(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp)); break;
+    case WM_MOVE: OnMove(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))); break;
+    case WM_DESTROY: OnDestroy(); break;
+    default: break;
+    }
+}
+
 RECT CWindow::GetClientRect() const {
     RECT rc{};
     ::GetClientRect(m_hWnd, &rc);

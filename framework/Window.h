@@ -40,6 +40,21 @@ public:
     void ClientToScreen(RECT* rc) const;
 
 protected:
+    // The processing the message would get if this object did not handle it: the dialog
+    // manager's for a dialog, the control's own procedure for a control.
+    virtual LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(m_hWnd, msg, wp, lp); }
+
+    // Typed hooks. The framework calls them after the message's own processing (the object's
+    // handler, or else Default), so no window passes these messages on by hand. A class that
+    // overrides one calls its base class's first.
+    virtual void OnTimer(UINT_PTR id) {}
+    virtual void OnSize(UINT type, int cx, int cy) {}
+    virtual void OnMove(int x, int y) {}
+    virtual void OnDestroy() {}
+    // Whether `msg` is one of the messages with a typed hook, and the call of that hook.
+    static bool HasTypedHook(UINT msg);
+    void RunTypedHook(UINT msg, WPARAM wp, LPARAM lp);
+
     // Binds this object to hwnd so FromHandle finds it; Detach undoes it.
     void Attach(HWND hwnd);
     void Detach();

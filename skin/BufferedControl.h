@@ -79,13 +79,16 @@ protected:
             if (m_paint == skin::PaintAnswer::OwnerDraw) return this->Default(msg, wp, lp);
             PaintClient(reinterpret_cast<HDC>(wp));
             return 0;
-        case WM_DESTROY:
-            ForgetDrawings();
-            break;
         default:
             break;
         }
         return ControlProc(msg, wp, lp);
+    }
+
+    // The kept drawings go with the window.
+    void OnDestroy() override {
+        TBase::OnDestroy();
+        ForgetDrawings();
     }
 
     // The background region stretched over `rc`; nothing without background picture.

@@ -103,15 +103,6 @@ LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
     return Default(WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
 }
 
-// While the user drags the strip, the frame follows the content.
-void CContentDialog::OnMoved() {
-    if (!m_bInCaption) return;
-    auto* frame = dynamic_cast<CLayeredFrame*>(CWindow::FromHandle(GetParent()));
-    if (!frame) return;
-    RECT rc = GetWindowRect();
-    frame->FollowContent(rc.left, rc.top, rc.right, rc.bottom);
-}
-
 bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
     case WM_ERASEBKGND:
@@ -122,31 +113,33 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         if (!m_pair.draggable) return false;
         result = OnNcHitTest(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
         return true;
-    case WM_MOVE:
-        if (!m_pair.draggable) return false;
-        result = Default(msg, wp, lp);
-        OnMoved();
-        return true;
-    case WM_SIZE: {
-        result = Default(msg, wp, lp);
-        // The frame's placement after the first layout gives the same size: nothing moves.
-        const SIZE size{LOWORD(lp), HIWORD(lp)};
-        if (m_bLayoutDone && (size.cx != m_laidOutSize.cx || size.cy != m_laidOutSize.cy)) {
-            m_laidOutSize = size;
-            LayoutControls(FALSE);
-        }
-        return true;
-    }
-    case WM_DESTROY:
-        result = Default(msg, wp, lp);
-        ::EnumChildWindows(m_hWnd, ReleaseButtonPictures, 0);
-        OnContentDestroy();
-        ReleaseBackground();
-        m_pBkImage.reset();
-        return true;
     default:
         return false;
     }
+}
+
+// While the user drags the strip, the frame follows the content.
+void CContentDialog::OnMove(int, int) {
+    if (!m_pair.draggable || !m_bInCaption) return;
+    auto* frame = dynamic_cast<CLayeredFrame*>(CWindow::FromHandle(GetParent()));
+    if (!frame) return;
+    RECT rc = GetWindowRect();
+    frame->FollowContent(rc.left, rc.top, rc.right, rc.bottom);
+}
+
+void CContentDialog::OnSize(UINT, int cx, int cy) {
+    // The frame's placement after the first layout gives the same size: nothing moves.
+    const SIZE size{cx, cy};
+    if (m_bLayoutDone && (size.cx != m_laidOutSize.cx || size.cy != m_laidOutSize.cy)) {
+        m_laidOutSize = size;
+        LayoutControls(FALSE);
+    }
+}
+
+void CContentDialog::OnDestroy() {
+    ::EnumChildWindows(m_hWnd, ReleaseButtonPictures, 0);
+    ReleaseBackground();
+    m_pBkImage.reset();
 }
 
 bool skin::IsSkinnedWindowKey(const MSG& msg, HWND pairWindow) {

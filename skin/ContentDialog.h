@@ -33,11 +33,15 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    // While the user drags the strip, the frame follows.
+    void OnMove(int x, int y) override;
+    // A new client size places the controls again.
+    void OnSize(UINT type, int cx, int cy) override;
+    // The buttons give back their pictures, then the background goes.
+    void OnDestroy() override;
 
     // Places the controls for the current client size; `first` also configures them.
     virtual void LayoutControls(BOOL first) = 0;
-    // WM_DESTROY, after the buttons released their pictures and before the background goes.
-    virtual void OnContentDestroy() {}
     // The rectangle the background picture is stretched over.
     virtual RECT BackgroundRect() const { return GetClientRect(); }
     // Paint the background through an off-screen bitmap.
@@ -57,7 +61,6 @@ private:
     // that copy first when the size or the picture changed. False when it cannot be made.
     bool BlitScaledBackground(HDC dc, const RECT& rc);
     void ReleaseBackground();
-    void OnMoved();
 
     skin::PairFigures m_pair;
     UINT m_bkImageId;

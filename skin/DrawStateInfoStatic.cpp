@@ -44,12 +44,11 @@ void CDrawStateInfoStatic::DoPaint(HDC dc, const RECT& rc) {
     skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
 }
 
-LRESULT CDrawStateInfoStatic::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_TIMER && wp == kDotsTimerId) {
-        m_nDots = skin::NextDots(m_nDots);
-        Invalidate(TRUE);
-    }
-    return CDrawnStatic::ControlProc(msg, wp, lp);
+void CDrawStateInfoStatic::OnTimer(UINT_PTR id) {
+    CDrawnStatic::OnTimer(id);
+    if (id != kDotsTimerId) return;
+    m_nDots = skin::NextDots(m_nDots);
+    Invalidate(TRUE);
 }
 
 // One kept drawing per dot count; the text, colour or layout changing drops them all.

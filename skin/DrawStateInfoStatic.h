@@ -29,7 +29,8 @@ public:
     std::wstring DisplayText() const;
 
 protected:
-    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Timer 36: one dot more.
+    void OnTimer(UINT_PTR id) override;
     void DoPaint(HDC dc, const RECT& rc) override;
     bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 

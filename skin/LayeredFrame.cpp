@@ -89,7 +89,8 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     m_pContentDlg->m_fScale = m_fScale;
     RECT place = skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.pair.insets, m_fScale);
     m_pContentDlg->SetInitialPlacement(place);
-    if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd)) return;
+    // The content's initialisation may end the run (a start that failed): it then stays hidden.
+    if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;
     m_pContentDlg->MoveWindow(place, TRUE);
     // Where the content is shown again after the frame's show anyway, that show is its first.
     if (skin::RestackAfter(skin::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone)
@@ -148,17 +149,19 @@ void CLayeredFrame::ScheduleRestack(skin::FrameEvent event) {
     m_restackPosted = PostMessage(kMsgKeepContentOnTop) != FALSE;
 }
 
-void CLayeredFrame::OnFrameMoved() {
+// The content window is gone already: the window system destroys owned windows first.
+void CLayeredFrame::OnDestroy() {
+    m_pFrameImage.reset();
+    m_pContentDlg.reset();
+}
+
+void CLayeredFrame::OnMove(int, int) {
     if (!m_bFollow || !m_pContentDlg || !m_pContentDlg->IsWindow()) return;
     m_pContentDlg->MoveWindow(skin::FollowFrameContentRect(GetWindowRect(), m_config.pair.insets, m_fScale), TRUE);
 }
 
 bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-    case WM_MOVE:
-        result = Default(msg, wp, lp);
-        OnFrameMoved();
-        return true;
     case WM_NCHITTEST:
         result = Default(msg, wp, lp);
         return true;
@@ -176,11 +179,6 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         result = 0;
         return true;
     }
-    case WM_DESTROY:
-        result = Default(msg, wp, lp);
-        m_pFrameImage.reset();
-        m_pContentDlg.reset();
-        return true;
     default:
         return false;
     }

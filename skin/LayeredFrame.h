@@ -63,6 +63,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    // While m_bFollow is set the content keeps its place over the frame.
+    void OnMove(int x, int y) override;
+    void OnDestroy() override;
 
     // Runs right after the default initialisation (window title, scale, system menu).
     virtual void OnFrameInitStart() {}
@@ -77,7 +80,6 @@ protected:
 private:
     bool ComposeLayeredWindow(SIZE size, POINT topLeft);
     void CreateAndPlaceContent(SIZE frameSize);
-    void OnFrameMoved();
     // Posts the re-show of the content where the window system needs it (Wine).
     void ScheduleRestack(skin::FrameEvent event);
     // onlyWhileEnabled: skip it when a modal dialog has disabled the frame in the meantime.

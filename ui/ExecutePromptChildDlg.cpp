@@ -21,7 +21,8 @@ void CExecutePromptChildDlg::LayoutControls(BOOL first) {
     m_stcMessage.MoveWindow(rc, TRUE);
 }
 
-void CExecutePromptChildDlg::OnContentDestroy() {
+void CExecutePromptChildDlg::OnDestroy() {
+    CContentDialog::OnDestroy();
     // The dots start from nothing if the static is ever shown again.
     m_stcMessage.ResetAnimation();
 }

@@ -17,7 +17,7 @@ public:
 protected:
     void DoDataExchange() override;
     void LayoutControls(BOOL first) override;
-    void OnContentDestroy() override;
+    void OnDestroy() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     void OnOK() override {}
     void OnCancel() override {}

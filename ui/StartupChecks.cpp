@@ -1,8 +1,7 @@
 #include "ui/StartupChecks.h"
 
-#include <cstdlib>
-
 #include "feedback/FeedbackInfoDll.h"
+#include "framework/Dialog.h"
 #include "hotspot/HotspotScript.h"
 #include "hotspot/WifiHotspot.h"
 #include "log/Gbk.h"
@@ -17,10 +16,19 @@ namespace {
 
 constexpr int kNewVersionAvailable = 3;
 
-// A start-up check failed: log, tell the user, end the process.
-[[noreturn]] void FailStartup(const wchar_t* logMessage, const wchar_t* promptText, float scale) {
+// A start-up check failed: log, tell the user, end the run.
+bool FailStartup(HWND window, const wchar_t* logMessage, const wchar_t* promptText, float scale) {
     CLogSave::GetInstance().WriteLog(ToGbk(logMessage), texts::kLogFileName, true);
-    EndRunAfterPrompt(promptText, scale);
+    EndRunAfterPrompt(promptText, scale, window);
+    return false;
+}
+
+// The modal run `window` takes part in ends; the frame's DoModal returns and the application
+// ends the ordinary way.
+void EndRun(HWND window) {
+    HWND top = window;
+    while (HWND owner = top ? ::GetWindow(top, GW_OWNER) : nullptr) top = owner;
+    if (auto* dialog = dynamic_cast<CDialog*>(CWindow::FromHandle(top))) dialog->EndDialog(kRunEndedAtStart);
 }
 
 }  // namespace
@@ -34,24 +42,28 @@ void RemoveLeftoverScript() {
     }
 }
 
-void RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
+bool RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
                       std::wstring (*serviceInfo)[FEEDBACK_INFO_COUNT]) {
-    if (!hotspot.SetMsgWnd(window)) FailStartup(texts::kLogSetMsgWndFailed, texts::kInitFailed, scale);
-    if (!hotspot.IsSupportedSystem()) FailStartup(texts::kLogUnsupportedOs, texts::kUnsupportedOs, scale);
-    if (!feedback.Load()) FailStartup(texts::kLogLoadDllFailed, texts::kInitFailed, scale);
-    if (feedback.InitFreedbackDll(serviceInfo) == 0) FailStartup(texts::kLogInitDllFailed, texts::kInitFailed, scale);
+    if (!hotspot.SetMsgWnd(window)) return FailStartup(window, texts::kLogSetMsgWndFailed, texts::kInitFailed, scale);
+    if (!hotspot.IsSupportedSystem()) return FailStartup(window, texts::kLogUnsupportedOs, texts::kUnsupportedOs, scale);
+    if (!feedback.Load()) return FailStartup(window, texts::kLogLoadDllFailed, texts::kInitFailed, scale);
+    if (feedback.InitFreedbackDll(serviceInfo) == 0)
+        return FailStartup(window, texts::kLogInitDllFailed, texts::kInitFailed, scale);
+    return true;
 }
 
-void RunUpdateCheck(HWND owner, float scale, CFeedbackInfoDll& feedback) {
-    if (feedback.GetToolIsNewVersion(texts::kToolId, texts::kToolVersion) != kNewVersionAvailable) return;
+bool RunUpdateCheck(HWND owner, float scale, CFeedbackInfoDll& feedback) {
+    if (feedback.GetToolIsNewVersion(texts::kToolId, texts::kToolVersion) != kNewVersionAvailable) return false;
     ShowPrompt(owner, scale, texts::kNewVersion, PromptStyle::Confirm);
     feedback.OpenToolDownUrl();
-    std::exit(0);
+    EndRun(owner);
+    return true;
 }
 
-void EndRunAfterPrompt(const wchar_t* text, float scale, HWND owner) {
-    ShowPrompt(owner, scale, text, PromptStyle::Confirm);
-    std::exit(0);
+// The prompt has no owner of its own: the main frame owns it, hidden as it still is.
+void EndRunAfterPrompt(const wchar_t* text, float scale, HWND runWindow) {
+    ShowPrompt(nullptr, scale, text, PromptStyle::Confirm);
+    EndRun(runWindow);
 }
 
 }  // namespace startup

@@ -1,7 +1,8 @@
 // The checks that open a run and may end it before the user can work: the leftover script,
 // the four start-up checks of the main window and its one-time update check. A failed check
-// and a newer version end the process at once with exit status 0; no window is destroyed on
-// that path, so neither the feedback question nor the folder removal follows.
+// and a newer version end the main frame's modal run with kRunEndedAtStart: the application
+// then ends as always (exit status 0), but without the feedback question and without the
+// folder removal.
 #pragma once
 #include <windows.h>
 
@@ -18,16 +19,21 @@ namespace startup {
 // link, a folder or a file with more than one name there is left alone and logged.
 void RemoveLeftoverScript();
 
+// What the main frame's DoModal returns when the run ended at its start.
+constexpr INT_PTR kRunEndedAtStart = 0x100;
+
 // Registers `window` as the engine's message window, asks the version gate, loads the feedback
-// library and fills the service strings; returns only when all four passed.
-void RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
+// library and fills the service strings. False when one failed: the run is ending, and the
+// caller sets up nothing more.
+bool RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
                       std::wstring (*serviceInfo)[FEEDBACK_INFO_COUNT]);
 
 // Asks the library whether a newer version exists; if so tells the user in a prompt over
-// `owner`, opens the download page and ends the process.
-void RunUpdateCheck(HWND owner, float scale, CFeedbackInfoDll& feedback);
+// `owner`, opens the download page and ends the run. True when the run is ending.
+bool RunUpdateCheck(HWND owner, float scale, CFeedbackInfoDll& feedback);
 
-// Shows `text` in a prompt with the confirm button and ends the process with exit status 0.
-[[noreturn]] void EndRunAfterPrompt(const wchar_t* text, float scale, HWND owner = nullptr);
+// Shows `text` in a prompt with the confirm button, then ends the run that `runWindow` belongs
+// to: the modal dialog at the top of its owners ends with kRunEndedAtStart.
+void EndRunAfterPrompt(const wchar_t* text, float scale, HWND runWindow);
 
 }  // namespace startup

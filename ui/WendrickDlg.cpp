@@ -41,7 +41,8 @@ BOOL CWendrickDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     startup::RemoveLeftoverScript();
     if (!EnsureBackground()) return TRUE;
-    RunStartupChecks();
+    // A failed check has ended the run: nothing more of the window is set up.
+    if (!RunStartupChecks()) return TRUE;
     TakeInitialPlacement();
     LayoutControls(TRUE);
     SetTimer(TIMER_LINK_HOVER, kTimerPeriodMs);
@@ -50,8 +51,8 @@ BOOL CWendrickDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CWendrickDlg::RunStartupChecks() {
-    startup::RunStartupChecks(m_hWnd, m_fScale, m_wifiHotspot, m_feedbackDll, &m_strServiceInfo);
+bool CWendrickDlg::RunStartupChecks() {
+    return startup::RunStartupChecks(m_hWnd, m_fScale, m_wifiHotspot, m_feedbackDll, &m_strServiceInfo);
 }
 
 void CWendrickDlg::LayoutControls(BOOL first) {
@@ -130,9 +131,6 @@ LRESULT CWendrickDlg::OnNcHitTest(POINT screenPoint) {
 
 bool CWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-    case WM_TIMER:
-        OnTimer(static_cast<UINT_PTR>(wp));
-        return false;  // then default processing
     case WM_LBUTTONDOWN:
         OnLButtonDown(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
         return false;
@@ -148,10 +146,6 @@ bool CWendrickDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case kMsgSyncCreateButton:
         SyncCreateButton();
         result = 1;
-        return true;
-    case WM_DESTROY:
-        CContentDialog::OnMessage(msg, wp, lp, result);
-        OnDestroy();
         return true;
     default:
         return CContentDialog::OnMessage(msg, wp, lp, result);
@@ -170,6 +164,7 @@ bool CWendrickDlg::OnButtonClicked(WORD id) {
 }
 
 void CWendrickDlg::OnTimer(UINT_PTR id) {
+    CContentDialog::OnTimer(id);
     if (id == TIMER_LINK_HOVER) {
         // The agreement link loses its hover colour even when the cursor left the window.
         POINT pt{};
@@ -223,8 +218,9 @@ LRESULT CWendrickDlg::OnCloseExecutePrompt(WPARAM, LPARAM) { return m_createComm
 
 LRESULT CWendrickDlg::OnCreateHotspotResult(WPARAM wp, LPARAM) { return m_createCommand.OnCreateHotspotResult(wp); }
 
-// After the default processing, the pictures and the background (CContentDialog).
 void CWendrickDlg::OnDestroy() {
+    // First the pictures and the background.
+    CContentDialog::OnDestroy();
     KillTimer(TIMER_LINK_HOVER);
     m_createCommand.ReleaseProgress();
     m_feedbackDll.Free();

@@ -53,8 +53,9 @@ protected:
     void LayoutControls(BOOL first) override;
     LRESULT OnNcHitTest(POINT screenPoint) override;
 
-    void RunStartupChecks();
-    void OnTimer(UINT_PTR id);
+    // False: a check failed and the run is ending.
+    bool RunStartupChecks();
+    void OnTimer(UINT_PTR id) override;
     void OnLButtonDown(POINT clientPoint);
     void OnBnClickedAgree();
     void OnBnClickedClose();
@@ -63,7 +64,7 @@ protected:
     void OnBnClickedMoreTools();
     LRESULT OnCloseExecutePrompt(WPARAM wp, LPARAM lp);
     LRESULT OnCreateHotspotResult(WPARAM wp, LPARAM lp);
-    void OnDestroy();
+    void OnDestroy() override;
 
 private:
     void SyncCreateButton();

@@ -19,6 +19,7 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "ui/MainLayout.h"
 #include "ui/PromptDlg.h"
+#include "ui/StartupChecks.h"
 #include "ui/WendrickDlg.h"
 
 namespace {
@@ -411,5 +412,71 @@ TEST(MainFrameTest, CloseShowsTheFeedbackQuestionFirst) {
     EXPECT_NE(::GetFileAttributesW(GetExeDir().c_str()), INVALID_FILE_ATTRIBUTES);
     (void)before;
 }
+
+// A start that fails, and the update notice, end the frame's modal run: DoModal returns and
+// the test goes on, which it could not if the process had been ended inside a handler.
+struct EarlyEnd {
+    const char* name;
+    const wchar_t* iniFlag;
+    const wchar_t* prompt;
+    std::vector<std::string> records;
+    bool frameShown;  // the notice comes after the pair is up
+};
+
+class EarlyEndTest : public ::testing::TestWithParam<EarlyEnd> {};
+
+const CWindow* g_watchedFrame = nullptr;
+bool g_watchedFrameShown = false;
+
+LRESULT CALLBACK WatchShows(int code, WPARAM wp, LPARAM lp) {
+    const auto* msg = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    if (code == HC_ACTION && msg->message == WM_WINDOWPOSCHANGED && CWindow::FromHandle(msg->hwnd) == g_watchedFrame &&
+        (reinterpret_cast<const WINDOWPOS*>(msg->lParam)->flags & SWP_SHOWWINDOW))
+        g_watchedFrameShown = true;
+    return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_P(EarlyEndTest, EndsTheFramesRunAfterThePrompt) {
+    const EarlyEnd& c = GetParam();
+    const std::wstring ini = GetExeDir() + L"\\CorvaneFeedbackInformation.ini";
+    ::WritePrivateProfileStringW(L"Test", c.iniFlag, L"1", ini.c_str());
+    const size_t before = Records().size();
+    CTovrinWendrickDlg frame(nullptr);
+    std::vector<std::wstring> prompts;
+    g_watchedFrame = &frame;
+    g_watchedFrameShown = false;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, WatchShows, nullptr, ::GetCurrentThreadId());
+    Script script;
+    script.Guard(frame, 15000, IDCANCEL);
+    for (int i = 0; i < 40; ++i) {
+        script.Then(100, [&] {
+            if (CPromptDlg* p = OpenPrompt()) {
+                prompts.push_back(p->m_strText);
+                p->EndDialog(IDOK);
+            }
+        });
+    }
+    script.Start();
+    const INT_PTR result = frame.DoModal();
+    ::UnhookWindowsHookEx(hook);
+    g_watchedFrame = nullptr;
+    ::WritePrivateProfileStringW(L"Test", c.iniFlag, nullptr, ini.c_str());
+
+    EXPECT_EQ(startup::kRunEndedAtStart, result);
+    EXPECT_FALSE(script.GuardFired());
+    EXPECT_EQ(std::vector<std::wstring>{c.prompt}, prompts);
+    EXPECT_EQ(c.records, RecordsSince(before));
+    EXPECT_EQ(c.frameShown, g_watchedFrameShown) << "the frame was shown";
+    EXPECT_FALSE(frame.IsWindow());
+    EXPECT_EQ(::GetModuleHandleW(texts::kFeedbackDllName), nullptr) << "the library is freed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, EarlyEndTest,
+    ::testing::Values(EarlyEnd{"FailedStart", L"FailInit", texts::kInitFailed, {"InitFreedbackDll"}, false},
+                      EarlyEnd{"NewerVersion", L"NewVersion", texts::kNewVersion,
+                               {"InitFreedbackDll", "GetToolIsNewVersion 10135 1.0.21.1008", "OpenToolDownUrl"},
+                               true}),
+    [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,6 +32,44 @@ Pixels Picture(int id) {
 
 using MainWindowTest = ToolTest;
 
+// Under Wine the frame's surface may be stacked over its own content while another window is
+// up; the content must still stand over its frame, visible around the dialogs in front of it.
+// Off until the pair keeps its order there: Wine puts the main frame over its content when the
+// waiting window's content is shown (at times without a message to either window), and the
+// display gives a layered window a new place only when it is shown, so raising the content
+// again also raises it over the dialog's own frame.
+TEST_F(MainWindowTest, DISABLED_TheMainWindowStaysOverItsFrameBehindTheWaitingWindowAndTheOutcome) {
+    SetPowerShellPieces(L"8,8", 1500);
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    ParkCursor();
+    ::Sleep(300);
+    const RECT content = WindowRectOf(main);
+    // The strip along the top of the content: no dialog covers it and no typing changes it.
+    const RECT strip{content.left, content.top, content.right, content.top + 100};
+    Pixels idle;
+    ASSERT_TRUE(CaptureScreen(strip, &idle));
+    Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-idle");
+
+    HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
+    ASSERT_TRUE(progress != nullptr);
+    ::Sleep(600);
+    Pixels waiting;
+    ASSERT_TRUE(CaptureScreen(strip, &waiting));
+    Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-progress");
+    EXPECT_GT(MatchingFraction(idle, waiting, 8), 0.97) << "the main window is hidden behind the waiting window";
+
+    HWND outcome = WaitPrompt(20000);
+    ASSERT_TRUE(outcome != nullptr);
+    ::Sleep(600);
+    Pixels answered;
+    ASSERT_TRUE(CaptureScreen(strip, &answered));
+    Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-outcome");
+    EXPECT_GT(MatchingFraction(idle, answered, 8), 0.97) << "the main window is hidden behind the outcome";
+    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+}
+
 TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTickingEnablesIt) {
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();

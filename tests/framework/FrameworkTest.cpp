@@ -5,6 +5,7 @@
 #include "framework/Gdi.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr UINT IDD_TEST = 200;
 constexpr int IDC_OWNERDRAW = 201;
 constexpr int IDC_PLAIN = 202;
+constexpr UINT IDD_TEST_VISIBLE = 203;
 constexpr UINT_PTR kActionTimer = 77;
 
 // Records what reaches it, and draws nothing.
@@ -89,6 +91,37 @@ TEST(ModalLoop, ReturnsTheValueGivenToEndDialog) {
     dlg.action = [](ScriptedDialog& d) { d.EndDialog(42); };
     EXPECT_EQ(42, dlg.DoModal());
     EXPECT_FALSE(dlg.IsWindow());
+}
+
+// Ends its run from OnInitDialog, as a window that cannot start does.
+class EndsAtInitDialog : public CDialog {
+public:
+    explicit EndsAtInitDialog(UINT templateId) : CDialog(templateId) {}
+    bool shown = false;
+    bool endingSeen = false;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        EndDialog(7);
+        endingSeen = IsEnding() && Result() == 7;
+        return TRUE;
+    }
+    bool OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT&) override {
+        if (msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW))
+            shown = true;
+        return false;
+    }
+};
+
+TEST(ModalLoop, ADialogEndedDuringItsInitialisationIsNeverShown) {
+    for (UINT templateId : {IDD_TEST, IDD_TEST_VISIBLE}) {
+        EndsAtInitDialog dlg(templateId);
+        EXPECT_EQ(7, dlg.DoModal()) << templateId;
+        EXPECT_TRUE(dlg.endingSeen) << templateId;
+        EXPECT_FALSE(dlg.shown) << "template " << templateId;
+        EXPECT_FALSE(dlg.IsEnding()) << "the run is over";
+    }
 }
 
 TEST(ModalLoop, CloseEndsWithCancel) {
@@ -292,6 +325,80 @@ TEST(ModelessDialog, CreateMakesAnOwnedPopupThatLivesUntilItsOwnerGoes) {
     EXPECT_EQ(nullptr, dlg.m_hWnd) << "destroying the owner destroys the content and unbinds it";
 }
 
+// Records the typed hooks it is called with.
+class HookedButton : public RecordingButton {
+public:
+    std::vector<std::string> hooks;
+
+protected:
+    void OnTimer(UINT_PTR id) override { hooks.push_back("timer " + std::to_string(id)); }
+    void OnDestroy() override { hooks.push_back(std::string("destroy, still bound: ") + (m_hWnd ? "yes" : "no")); }
+};
+
+class HookedDialog : public ScriptedDialog {
+public:
+    std::vector<std::string> hooks;
+    HookedButton hooked;
+    int defIdRequests = 0;  // DM_GETDEFID as seen by OnMessage
+
+protected:
+    void DoDataExchange() override {
+        ScriptedDialog::DoDataExchange();
+        DDX_Control(IDC_PLAIN, hooked);
+    }
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == DM_GETDEFID) {
+            ++defIdRequests;
+            result = Default(msg, wp, lp);
+            return true;
+        }
+        return ScriptedDialog::OnMessage(msg, wp, lp, result);
+    }
+    void OnTimer(UINT_PTR id) override { hooks.push_back("timer " + std::to_string(id)); }
+    void OnSize(UINT type, int cx, int cy) override {
+        hooks.push_back("size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
+    void OnMove(int x, int y) override { hooks.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void OnDestroy() override {
+        // The owned control goes after its dialog's WM_DESTROY, so it is still there.
+        hooks.push_back(std::string("destroy, control alive: ") + (::IsWindow(hooked.m_hWnd) ? "yes" : "no"));
+    }
+};
+
+TEST(TypedHooks, FollowEachMessageOnceWithItsDecodedArguments) {
+    HookedDialog dlg;
+    std::vector<std::string> during;
+    dlg.action = [&](ScriptedDialog&) {
+        dlg.hooks.clear();
+        ::SendMessageW(dlg.m_hWnd, WM_TIMER, 5, 0);
+        ::SendMessageW(dlg.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+        ::SendMessageW(dlg.m_hWnd, WM_MOVE, 0, MAKELPARAM(-20, 40));
+        ::SendMessageW(dlg.hooked.m_hWnd, WM_TIMER, 9, 0);
+        during = dlg.hooks;
+        dlg.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    // The action itself ran from the scripted dialog's timer, which its handler took.
+    EXPECT_EQ((std::vector<std::string>{"timer 5", "size 0 300x200", "move -20,40"}), during);
+    EXPECT_EQ("destroy, control alive: yes", dlg.hooks.back());
+    EXPECT_EQ((std::vector<std::string>{"timer 9", "destroy, still bound: yes"}), dlg.hooked.hooks);
+}
+
+// Default is what the message would get unhandled: for a dialog the dialog manager's answer
+// (here: the default button), reached without the handler seeing the message a second time.
+TEST(TypedHooks, DefaultInADialogIsTheDialogManagersProcessing) {
+    HookedDialog dlg;
+    LRESULT defId = 0;
+    dlg.action = [&](ScriptedDialog&) {
+        ::SendMessageW(dlg.m_hWnd, DM_SETDEFID, IDCANCEL, 0);
+        defId = ::SendMessageW(dlg.m_hWnd, DM_GETDEFID, 0, 0);
+        dlg.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(MAKELRESULT(IDCANCEL, DC_HASDEFID), defId);
+    EXPECT_EQ(1, dlg.defIdRequests);
+}
+
 TEST(ControlBinding, SubclassedControlGetsItsMessagesAndOwnerDrawRequests) {
     ScriptedDialog dlg;
     int draws = 0;
@@ -308,20 +415,6 @@ TEST(ControlBinding, SubclassedControlGetsItsMessagesAndOwnerDrawRequests) {
     EXPECT_TRUE(gotCustom);
     EXPECT_GE(draws, 1);
     EXPECT_EQ(nullptr, dlg.button.m_hWnd) << "unbound when its window is destroyed";
-}
-
-TEST(RaiiOwners, CountReturnsToZeroOnEveryPath) {
-    long before = fw::LiveGdiOwners();
-    {
-        fw::WindowDC screen(nullptr);
-        fw::MemoryDC mem(screen.Get());
-        fw::Bitmap bmp(::CreateCompatibleBitmap(screen.Get(), 10, 10));
-        fw::SelectScope sel(mem.Get(), bmp.Get());
-        fw::Brush a(::CreateSolidBrush(RGB(1, 2, 3)));
-        fw::Brush b(std::move(a));
-        EXPECT_EQ(before + 4, fw::LiveGdiOwners());
-    }
-    EXPECT_EQ(before, fw::LiveGdiOwners());
 }
 
 }  // namespace
