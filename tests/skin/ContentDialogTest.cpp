@@ -1,6 +1,7 @@
 // The content dialog's background: the kept stretched copy gives the pixels a direct stretch
 // gives, follows size and picture changes, and goes with the window.
 #include "skin/ContentDialog.h"
+#include "skin/DrawingCache.h"
 #include "tests/skin/SkinTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -105,17 +106,22 @@ TEST(ScaledBackgroundCopy, FollowsANewPicture) {
     BareContent dlg(false);
     dlg.SetClientSize(50, 30);
     EXPECT_TRUE(Near(dlg.Erase()->At(2, 2), kPurple));
-    dlg.m_pBkImage.reset();
-    ASSERT_TRUE(LoadPngResource(&dlg.m_pBkImage, IDT_IMG_HOVER));
+    fw::ImagePtr handedIn;
+    ASSERT_TRUE(LoadPngResource(&handedIn, IDT_IMG_HOVER));
+    dlg.m_pBkImage = std::move(handedIn);
     auto erased = dlg.Erase();
     EXPECT_EQ(erased->Count([](COLORREF c) { return !Near(c, kImgHover); }), 0);
 }
 
+// A picture handed in by someone else is stretched for this window alone and released with it.
 TEST(ScaledBackgroundCopy, ReleasedWithThePictureAtDestroy) {
     const long gdiBefore = fw::LiveGdiOwners();
     const long imagesBefore = fw::LiveImages();
     {
         BareContent dlg(true);
+        fw::ImagePtr handedIn;  // made before the old one goes, so it is another object
+        ASSERT_TRUE(LoadPngResource(&handedIn, IDT_BK));
+        dlg.m_pBkImage = std::move(handedIn);
         for (int w : {80, 90, 100}) {
             dlg.SetClientSize(w, 70);
             dlg.Erase();
@@ -129,6 +135,28 @@ TEST(ScaledBackgroundCopy, ReleasedWithThePictureAtDestroy) {
         EXPECT_FALSE(dlg.m_pBkImage);
     }
     EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);
+}
+
+// The content's own picture is stretched once per size for the process: a second window of
+// the same content copies it, with the same pixels, and its destroy leaves the copy kept.
+TEST(ScaledBackgroundCopy, OwnPictureStretchedOnceForEveryWindow) {
+    skin::Shared().Clear();
+    fw::ImagePtr picture;
+    ASSERT_TRUE(LoadPngResource(&picture, IDT_BK));
+    for (bool buffered : {false, true}) {
+        for (int window = 0; window < 2; ++window) {
+            BareContent dlg(buffered);
+            dlg.SetClientSize(61, 47);
+            auto erased = dlg.Erase();
+            EXPECT_EQ(Differing(*erased, *DirectStretch(picture.get(), 61, 47, buffered)), 0)
+                << (buffered ? "buffered" : "direct") << ", window " << window;
+            dlg.DestroyWindow();
+        }
+    }
+    // One for the screen's format, one for the buffer's; the second windows added none.
+    EXPECT_LE(skin::Shared().Count(), 2u);
+    EXPECT_GE(skin::Shared().Count(), 1u);
+    skin::Shared().Clear();
 }
 
 TEST(ScaledBackgroundCopy, MissingPictureErasesNothing) {
