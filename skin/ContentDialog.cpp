@@ -47,6 +47,13 @@ namespace {
 // The whole picture stretched over `dst`. Edge pixels are mirrored outwards while the picture
 // is enlarged, so its last row and column are not blended with transparent black.
 void DrawBackgroundPicture(HDC dc, Gdiplus::Image* image, const RECT& dst) {
+    const INT w = static_cast<INT>(image->GetWidth()), h = static_cast<INT>(image->GetHeight());
+    if (dst.right - dst.left == w && dst.bottom - dst.top == h) {
+        // At its own size nothing is resampled: a plain copy of its rows gives the same pixels.
+        Gdiplus::Graphics g(dc);
+        g.DrawImage(image, Gdiplus::Rect(dst.left, dst.top, w, h), 0, 0, w, h, Gdiplus::UnitPixel);
+        return;
+    }
     Gdiplus::Graphics g(dc);
     g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     Gdiplus::ImageAttributes edges;

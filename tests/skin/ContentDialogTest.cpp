@@ -12,8 +12,8 @@ namespace {
 // A content dialog with no controls, over the test template, with the orange-on-purple picture.
 class BareContent : public CContentDialog {
 public:
-    explicit BareContent(bool buffered) : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK),
-                                          m_buffered(buffered) {
+    explicit BareContent(bool buffered, UINT picture = IDT_BK)
+        : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, picture), m_buffered(buffered) {
         Create(IDD_SKIN_TEST, nullptr);
     }
     ~BareContent() override { if (m_hWnd) DestroyWindow(); }
@@ -96,6 +96,20 @@ TEST_P(ScaledBackground, SamePixelsAsADirectStretchAtEverySize) {
             auto erased = dlg.Erase();
             EXPECT_EQ(Differing(*erased, *expected), 0) << size.cx << "x" << size.cy << " round " << round;
         }
+    }
+}
+
+// The tool's own pictures at their own size (scale 1) are copied, not resampled: the same
+// pixels as the high-quality stretch.
+TEST_P(ScaledBackground, ToolPicturesAtTheirOwnSizeAsTheStretch) {
+    const bool buffered = GetParam();
+    for (UINT id : {UINT{IDT_R_MAIN_BK}, UINT{IDT_R_PROMPT_BK}, UINT{IDT_R_PROGRESS_BK}}) {
+        fw::ImagePtr picture;
+        ASSERT_TRUE(LoadPngResource(&picture, id));
+        const int w = static_cast<int>(picture->GetWidth()), h = static_cast<int>(picture->GetHeight());
+        BareContent dlg(buffered, id);
+        dlg.SetClientSize(w, h);
+        EXPECT_EQ(Differing(*dlg.Erase(), *DirectStretch(picture.get(), w, h, buffered)), 0) << id;
     }
 }
 
