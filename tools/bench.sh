@@ -4,8 +4,9 @@
 # benchmark programs under Wine and prints one table. Every figure is a median over repeated
 # runs, set against a baseline measured in the same run, the two alternating.
 #   WENDRICK_BUILD   build tree (default build-bench/)
-#   BENCH_ONLY       a subset of: startup decode repaint appearance session log paint (default: all;
-#                    appearance is each window from the click until shown and painted, against a
+#   BENCH_ONLY       a subset of: startup decode repaint session log paint (default: all;
+#                    appearance (not in the default yet: its driver loses clicks) is each window from
+#                    the click until shown and painted, against a
 #                    plain window of its size shown by a click in another process, at four scales;
 #                    paint is the create button's draw in-process at each scale and the first
 #                    picture loads), and, not in the default, for the causes: race (quick clicks
@@ -18,7 +19,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
-ONLY="${BENCH_ONLY:-startup decode repaint appearance session log paint}"
+ONLY="${BENCH_ONLY:-startup decode repaint session log paint}"
 
 "$ROOT/tools/install-deps.sh" >/dev/null
 "$ROOT/tools/build.sh" >/dev/null

@@ -61,8 +61,10 @@ void ShowPlainWindow(HWND owner) {
     }
     const int x = (::GetSystemMetrics(SM_CXSCREEN) - g_plain.cx) / 2;
     const int y = (::GetSystemMetrics(SM_CYSCREEN) - g_plain.cy) / 2;
-    ::CreateWindowExW(0, kPlainClass, L"Plain", WS_POPUP | WS_VISIBLE, x, y, g_plain.cx, g_plain.cy, owner, nullptr,
-                      ::GetModuleHandleW(nullptr), nullptr);
+    // Neither this nor the dialog takes the foreground from the program under test.
+    HWND plain = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kPlainClass, L"Plain", WS_POPUP, x, y, g_plain.cx,
+                                   g_plain.cy, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::ShowWindow(plain, SW_SHOWNOACTIVATE);
 }
 
 void MakeBitmap(HWND dlg) {
@@ -98,6 +100,8 @@ void ResizeClient(HWND dlg, int width, int height) {
 INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
+        if (g_plain.cx > 0)
+            ::SetWindowLongW(dlg, GWL_EXSTYLE, ::GetWindowLongW(dlg, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
         if (g_blit.width > 0) {
             // Hidden children are not painted: the repaint is the one BitBlt.
             for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ::ShowWindow(c, SW_HIDE);

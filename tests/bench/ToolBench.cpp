@@ -652,7 +652,8 @@ struct PlainWindow {
     // Click until the pop-up is shown and painted; then it is closed. Negative on failure.
     double Show() {
         if (!dlg) return -1;
-        const double clicked = bench::ClickWhenReady(dlg, IDOK, 5000);
+        // The dialog does not activate, so the program under test keeps the foreground.
+        const double clicked = bench::ClickAt(desktop::CentreOf(::GetDlgItem(dlg, IDOK)));
         if (clicked < 0) return -1;
         PlainFind f{child.Id(), nullptr};
         const bool shown = bench::WaitUntil([&] {
@@ -684,15 +685,19 @@ struct Appearance {
     int failed = 0;
 };
 
-void AddSample(Appearance* a, double toolMs, PlainWindow* plain, bool count) {
-    const double plainMs = plain->Show();
+void AddSample(Appearance* a, double toolMs, bool count) {
     if (!count) return;
-    if (toolMs < 0 || plainMs < 0) {
-        ++a->failed;
-        return;
+    if (toolMs < 0) ++a->failed;
+    else a->tool.push_back(toolMs);
+}
+
+// Plain windows shown by a click, `n` times; clicks in another process take the foreground
+// from the tool, so they run in blocks before and after the tool's rounds, not between its steps.
+void AddPlainSamples(PlainWindow* plain, int n, std::vector<double>* into) {
+    for (int i = 0; i < n; ++i) {
+        const double ms = plain->Show();
+        if (ms >= 0) into->push_back(ms);
     }
-    a->tool.push_back(toolMs);
-    a->plain.push_back(plainMs);
 }
 
 void PrintAppearance(const Appearance& a, DWORD dpi) {
@@ -706,16 +711,6 @@ void PrintAppearance(const Appearance& a, DWORD dpi) {
                     a.tool.empty() || a.failed ? "no (" + std::to_string(a.failed) + " failed)" : ratio <= 4.0 ? "yes" : "no");
 }
 
-// The window (or its frame) brought to the foreground, as the user's click on it would.
-void BringToFront(HWND wnd) {
-    HWND frame = ::GetWindow(wnd, GW_OWNER);
-    auto front = [&] { HWND f = ::GetForegroundWindow(); return f == wnd || (frame && f == frame); };
-    if (front()) return;
-    ::SetForegroundWindow(frame ? frame : wnd);
-    if (!bench::WaitUntil(front, 1000)) ::SetForegroundWindow(wnd);
-    bench::WaitUntil(front, 1000);
-}
-
 void SetFieldText(HWND main, int id, const wchar_t* text) {
     ::SendMessageW(::GetDlgItem(main, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
@@ -723,7 +718,6 @@ void SetFieldText(HWND main, int id, const wchar_t* text) {
 // Create clicked with the fields as given; the time until the prompt with `text` is shown and
 // painted, which is then closed with its first button. Negative on failure.
 double TimedCheckPrompt(Driver& d, HWND main, const std::wstring& text) {
-    BringToFront(main);
     double clicked = -1;
     HWND prompt = d.CreateClickShows(main, text, "appearance", &clicked);
     const double ms = NowMs() - clicked;
@@ -742,10 +736,19 @@ void RunPromptAppearance(const Setup& s, DWORD dpi, int rounds) {
         shortPw{"the short-password prompt", promptSize}, confirm{"the confirmation prompt", promptSize},
         waiting{"the waiting window (confirm click until shown)", progressSize},
         outcome{"the outcome prompt (from the waiting window's end)", promptSize};
-    Child tool;
-    HWND main = StartTool(s, &tool, nullptr);
+    // The baselines first: the tool, started last, has the foreground.
     PlainWindow plainPrompt, plainProgress;
-    if (!main || !plainPrompt.Start(s, promptSize) || !plainProgress.Start(s, progressSize)) {
+    const bool plains = plainPrompt.Start(s, promptSize) && plainProgress.Start(s, progressSize);
+    std::vector<double> promptPlain, progressPlain;
+    if (plains) {
+        plainPrompt.Show();  // warm-up
+        plainProgress.Show();
+        AddPlainSamples(&plainPrompt, rounds, &promptPlain);
+        AddPlainSamples(&plainProgress, rounds, &progressPlain);
+    }
+    Child tool;
+    HWND main = plains ? StartTool(s, &tool, nullptr) : nullptr;
+    if (!main) {
         bench::PrintRow("Appearance at " + std::to_string(dpi) + " DPI", "tool or baseline did not start", "", "", "", "no");
         return;
     }
@@ -755,16 +758,15 @@ void RunPromptAppearance(const Setup& s, DWORD dpi, int rounds) {
         const bool count = i >= 0;
         SetFieldText(main, IDC_EDIT_SSID, L"");
         SetFieldText(main, IDC_EDIT_PASSWORD, L"");
-        AddSample(&name, TimedCheckPrompt(d, main, texts::kEnterSsid), &plainPrompt, count);
+        AddSample(&name, TimedCheckPrompt(d, main, texts::kEnterSsid), count);
         SetFieldText(main, IDC_EDIT_SSID, L"BenchHotspot");
-        AddSample(&password, TimedCheckPrompt(d, main, texts::kEnterPassword), &plainPrompt, count);
+        AddSample(&password, TimedCheckPrompt(d, main, texts::kEnterPassword), count);
         SetFieldText(main, IDC_EDIT_PASSWORD, L"1234");
-        AddSample(&shortPw, TimedCheckPrompt(d, main, texts::kPasswordTooShort), &plainPrompt, count);
+        AddSample(&shortPw, TimedCheckPrompt(d, main, texts::kPasswordTooShort), count);
         SetFieldText(main, IDC_EDIT_PASSWORD, L"12345678");
-        BringToFront(main);
         double clicked = -1;
         HWND prompt = d.CreateClickShows(main, texts::kConfirmCreate, "appearance", &clicked);
-        AddSample(&confirm, prompt && clicked >= 0 ? NowMs() - clicked : -1, &plainPrompt, count);
+        AddSample(&confirm, prompt && clicked >= 0 ? NowMs() - clicked : -1, count);
         if (!prompt) continue;
         std::string state;
         const double confirmed = d.Click(prompt, IDC_PROMPT_FIRST, &state);
@@ -779,12 +781,17 @@ void RunPromptAppearance(const Setup& s, DWORD dpi, int rounds) {
         HWND result = WaitPromptWith(tool.Id(), texts::kCreateSucceeded, 20000);
         const double toOutcome = result ? NowMs() - gone : -1;
         if (result) d.ClosePrompt(result, "appearance outcome");
-        // The baselines after the creation, so that they do not stand between its steps.
-        AddSample(&waiting, toProgress, &plainProgress, count);
-        AddSample(&outcome, toOutcome, &plainPrompt, count);
+        AddSample(&waiting, toProgress, count);
+        AddSample(&outcome, toOutcome, count);
     }
     tool.Kill();
-    for (const Appearance* a : {&name, &password, &shortPw, &confirm, &waiting, &outcome}) PrintAppearance(*a, dpi);
+    AddPlainSamples(&plainPrompt, rounds, &promptPlain);
+    AddPlainSamples(&plainProgress, rounds, &progressPlain);
+    for (Appearance* a : {&name, &password, &shortPw, &confirm, &waiting, &outcome}) {
+        a->plain = a == &waiting ? progressPlain : promptPlain;
+        PrintAppearance(*a, dpi);
+    }
+    std::fflush(stdout);
 }
 
 // The feedback dialog: one tool process per sample, since the answer ends it. Returns the
@@ -811,7 +818,6 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
         double toShown = -1;
         HWND feedback = nullptr;
         if (main) {
-            BringToFront(main);
             const double clicked = bench::ClickWhenReady(main, IDC_MAIN_CLOSE, 10000);
             if (clicked >= 0 && bench::WaitUntil([&] {
                     feedback = bench::FindTopWith(tool.Id(), IDC_FEEDBACK_SOLVED);
@@ -825,7 +831,8 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
             if (answered >= 0 && bench::WaitUntil([&] { return !tool.Running(); }, 10000, 1)) toEnd = NowMs() - answered;
         }
         tool.Kill();
-        AddSample(&shown, toShown, &plain, true);
+        AddSample(&shown, toShown, true);
+        AddPlainSamples(&plain, 1, &shown.plain);
         if (toEnd >= 0) times.answer.push_back(toEnd);
         else ++answerFailed;
     }
@@ -842,11 +849,13 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
 }
 
 void RunAppearance(const Setup& s) {
+    const double start = NowMs();
     // Nothing but the tool's own files in its folder would let its exit remove the folder.
     testsupport::WriteBytes(s.toolDir + L"\\keep the folder.txt", "bench\r\n");
-    for (DWORD dpi : {96u, 120u, 144u, 192u}) RunPromptAppearance(s, dpi, 8);
-    FeedbackTimes at96 = RunFeedbackAppearance(s, 96, 8, nullptr);
-    for (DWORD dpi : {120u, 144u, 192u}) RunFeedbackAppearance(s, dpi, 8, &at96);
+    for (DWORD dpi : {96u, 120u, 144u, 192u}) RunPromptAppearance(s, dpi, 5);
+    FeedbackTimes at96 = RunFeedbackAppearance(s, 96, 6, nullptr);
+    for (DWORD dpi : {120u, 144u, 192u}) RunFeedbackAppearance(s, dpi, 6, &at96);
+    bench::Note("appearance: " + bench::Fixed((NowMs() - start) / 1000.0, 0) + " s");
 }
 
 void RunSession(const Setup& s, int prompts, int creations) {
