@@ -39,8 +39,11 @@ public:
 
     // Background picture lent by the dialog, and the part of it under the control (picture pixels).
     // The same pointer may come back for another picture, so the kept drawings go either way.
-    void SetBkImage(Gdiplus::Image* image) {
+    // `pictureId`, the picture's resource id when it is one unchanged, lets every window of the
+    // process share the drawings made over it.
+    void SetBkImage(Gdiplus::Image* image, UINT pictureId = 0) {
         m_pBkImage = image;
+        m_bkPictureId = image ? pictureId : 0;
         ForgetDrawings();
     }
     void SetBkSrcRect(RECT rc) { m_rcBkSrc = rc; }
@@ -103,6 +106,7 @@ protected:
     }
 
     Gdiplus::Image* m_pBkImage = nullptr;
+    UINT m_bkPictureId = 0;  // its resource id, 0 when not known
     RECT m_rcBkSrc{};
 
 private:

@@ -1,5 +1,6 @@
 #include "skin/ContentDialog.h"
 #include "skin/BufferedPaint.h"
+#include "skin/DrawingCache.h"
 #include "skin/LayeredFrame.h"
 #include "skin/PngResource.h"
 #include "skin/StateButton.h"
@@ -11,7 +12,14 @@ CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFig
 CContentDialog::~CContentDialog() = default;
 
 bool CContentDialog::EnsureBackground() {
-    return m_pBkImage || LoadPngResource(&m_pBkImage, m_bkImageId);
+    if (m_pBkImage) return true;
+    if (!LoadPngResource(&m_pBkImage, m_bkImageId)) return false;
+    m_loadedBk = m_pBkImage.get();
+    return true;
+}
+
+UINT CContentDialog::BkPictureId() const {
+    return m_pBkImage && m_pBkImage.get() == m_loadedBk ? m_bkImageId : 0;
 }
 
 BOOL CContentDialog::OnInitDialog() {
@@ -39,6 +47,13 @@ namespace {
 // The whole picture stretched over `dst`. Edge pixels are mirrored outwards while the picture
 // is enlarged, so its last row and column are not blended with transparent black.
 void DrawBackgroundPicture(HDC dc, Gdiplus::Image* image, const RECT& dst) {
+    const INT w = static_cast<INT>(image->GetWidth()), h = static_cast<INT>(image->GetHeight());
+    if (dst.right - dst.left == w && dst.bottom - dst.top == h) {
+        // At its own size nothing is resampled: a plain copy of its rows gives the same pixels.
+        Gdiplus::Graphics g(dc);
+        g.DrawImage(image, Gdiplus::Rect(dst.left, dst.top, w, h), 0, 0, w, h, Gdiplus::UnitPixel);
+        return;
+    }
     Gdiplus::Graphics g(dc);
     g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     Gdiplus::ImageAttributes edges;
@@ -62,6 +77,18 @@ bool CContentDialog::BlitScaledBackground(HDC dc, const RECT& rc) {
     const Gdiplus::Image* image = m_pBkImage.get();
     fw::MemoryDC mem(dc);
     if (!mem) return false;
+    if (skin::KeepDrawings() && BkPictureId()) {
+        // The picture stretched to this size once for the process: every later show copies it.
+        Gdiplus::Image* picture = m_pBkImage.get();
+        HBITMAP kept = skin::Shared().Get(dc, {skin::kSharedBackground, static_cast<LONG_PTR>(BkPictureId())}, L"", w, h,
+                                          [picture, w, h](HDC target) {
+                                              DrawBackgroundPicture(target, picture, skin::MakeRect(0, 0, w, h));
+                                          });
+        if (kept) {
+            fw::SelectScope select(mem.Get(), kept);
+            return ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
+        }
+    }
     if (!m_scaledBk || m_scaledFrom != image || m_scaledSize.cx != w || m_scaledSize.cy != h) {
         ReleaseBackground();
         // Drawn onto a new bitmap, as the buffered erase did, with the same call.
@@ -140,6 +167,7 @@ void CContentDialog::OnDestroy() {
     ::EnumChildWindows(m_hWnd, ReleaseButtonPictures, 0);
     ReleaseBackground();
     m_pBkImage.reset();
+    m_loadedBk = nullptr;
 }
 
 bool skin::IsSkinnedWindowKey(const MSG& msg, HWND pairWindow) {

@@ -25,7 +25,9 @@ public:
     // controls are laid out once, at their final size.
     void SetInitialPlacement(const RECT& rc) { m_rcPlacement = rc; m_bHasPlacement = TRUE; }
 
-    fw::ImagePtr m_pBkImage;      // background picture, lent to the controls
+    // Background picture, lent to the controls. One put in from outside is stretched for this
+    // window alone (put it in before the old one goes, so it is another object).
+    fw::ImagePtr m_pBkImage;
     BOOL m_bInCaption;            // the last hit test found the cursor in the drag strip
     BOOL m_bLayoutDone = FALSE;   // the controls have been set up once
     float m_fScale = 1.0f;        // copied from the frame before the window is created
@@ -50,6 +52,9 @@ protected:
     virtual LRESULT OnNcHitTest(POINT screenPoint);
 
     bool EnsureBackground();
+    // The resource id of the background picture while it is the one the content loaded itself
+    // (so drawings over it may be shared by every window of the process), else 0.
+    UINT BkPictureId() const;
     // In OnInitDialog, before the first layout: moves to the frame's placement, if given.
     void TakeInitialPlacement();
     // After the first layout: from now on a resize to another client size lays out again.
@@ -72,4 +77,5 @@ private:
     fw::Bitmap m_scaledBk;
     SIZE m_scaledSize{};
     const Gdiplus::Image* m_scaledFrom = nullptr;
+    const Gdiplus::Image* m_loadedBk = nullptr;  // the picture EnsureBackground loaded
 };

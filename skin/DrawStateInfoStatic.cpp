@@ -57,5 +57,6 @@ bool CDrawStateInfoStatic::DescribeDrawing(const RECT& rc, skin::DrawingKey* key
     key->Share(m_nAlign);
     key->Share(m_crText);
     key->Look(m_nDots);
+    key->KeepForProcess();
     return true;
 }

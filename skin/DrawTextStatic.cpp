@@ -33,12 +33,20 @@ void CDrawTextStatic::DoPaint(HDC dc, const RECT& rc) {
     skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
 }
 
-// The fill colour is left out: the brush is made once, at the first paint, and kept.
+// The fill is the colour of the brush once the first paint has made it, and then stays.
+COLORREF CDrawTextStatic::FillColor() const {
+    LOGBRUSH lb{};
+    if (m_brBk && ::GetObjectW(m_brBk.Get(), sizeof(lb), &lb) == sizeof(lb)) return lb.lbColor;
+    return m_crBk;
+}
+
 bool CDrawTextStatic::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
     DescribeBackgroundAndText(key);
     key->Share(m_nFormat);
     key->Share(m_crNormal);
     key->Share(m_crHover);
+    key->Share(FillColor());
     key->Look(m_bHover);
+    key->KeepForProcess();
     return true;
 }

@@ -28,6 +28,8 @@ protected:
     bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 
 private:
+    COLORREF FillColor() const;
+
     COLORREF m_crNormal = skin::kBlack;
     COLORREF m_crHover = skin::kLinkHover;
     COLORREF m_crBk = skin::kWhite;

@@ -1,6 +1,7 @@
 #include "skin/DrawingCache.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace skin {
 
@@ -56,13 +57,90 @@ void DrawingKey::Look(int x, int y, int width, int height) {
     for (int v : {x, y, width, height}) look.push_back(v);
 }
 
+void DrawingKey::SharePicture(const void* picture, UINT resourceId) {
+    if (!picture) return Share(0);
+    if (!resourceId) byValue = false;
+    Share(resourceId ? static_cast<LONG_PTR>(resourceId) : reinterpret_cast<LONG_PTR>(picture));
+}
+
+void DrawingKey::LookPicture(const void* picture, UINT resourceId) {
+    if (!picture) return Look(0);
+    if (!resourceId) byValue = false;
+    Look(resourceId ? static_cast<LONG_PTR>(resourceId) : reinterpret_cast<LONG_PTR>(picture));
+}
+
+void DrawingKey::ShareFont(HFONT font) {
+    LOGFONTW lf{};
+    if (!font || ::GetObjectW(font, sizeof(lf), &lf) != sizeof(lf)) {
+        Share(reinterpret_cast<LONG_PTR>(font));
+        if (font) byValue = false;
+        return;
+    }
+    // What follows the face name's end is whatever the font's maker left there.
+    const size_t nameLength = wcsnlen(lf.lfFaceName, LF_FACESIZE);
+    for (size_t i = nameLength; i < LF_FACESIZE; ++i) lf.lfFaceName[i] = L'\0';
+    LONG_PTR words[(sizeof(lf) + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR)] = {};
+    std::memcpy(words, &lf, sizeof(lf));
+    shared.insert(shared.end(), std::begin(words), std::end(words));
+}
+
 void SetKeepDrawings(bool keep) { g_keepDrawings = keep; }
 bool KeepDrawings() { return g_keepDrawings; }
+
+namespace {
+// Beyond this the store starts again: a process shows few windows at one scale, so this is
+// reached only by something unforeseen, which should not hold memory without end.
+constexpr size_t kSharedBytesLimit = 48u * 1024u * 1024u;
+}  // namespace
+
+HBITMAP SharedDrawings::Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                            const std::function<void(HDC)>& draw) {
+    if (!target || width <= 0 || height <= 0) return nullptr;
+    key.insert(key.end(), {width, height});
+    if (!TargetFormat(target, &key)) return nullptr;
+    for (Entry& e : m_entries)
+        if (e.key == key && e.text == text) return e.bitmap.Get();
+    fw::MemoryDC mem(target);
+    fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
+    if (!mem || !bitmap) return nullptr;
+    {
+        fw::SelectScope select(mem.Get(), bitmap.Get());
+        draw(mem.Get());
+    }
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (m_bytes + bytes > kSharedBytesLimit) Clear();
+    m_bytes += bytes;
+    m_entries.push_back(Entry{std::move(key), text, std::move(bitmap), bytes});
+    return m_entries.back().bitmap.Get();
+}
+
+void SharedDrawings::Clear() {
+    m_entries.clear();
+    m_bytes = 0;
+}
+
+SharedDrawings& Shared() {
+    static SharedDrawings* shared = new SharedDrawings;  // kept to the process's end, as the pictures are
+    return *shared;
+}
 
 bool DrawingCache::Paint(HDC target, const RECT& rc, const DrawingKey& key, const std::function<void(HDC)>& draw) {
     const int width = rc.right - rc.left;
     const int height = rc.bottom - rc.top;
     if (!target || width <= 0 || height <= 0) return false;
+    if (key.processWide) {
+        std::vector<LONG_PTR> full{kSharedControl};
+        full.insert(full.end(), key.shared.begin(), key.shared.end());
+        full.insert(full.end(), {rc.left, rc.top, rc.right, rc.bottom, static_cast<LONG_PTR>(key.look.size())});
+        full.insert(full.end(), key.look.begin(), key.look.end());
+        HBITMAP kept = Shared().Get(target, std::move(full), key.text, width, height, draw);
+        if (!kept) return false;
+        fw::MemoryDC mem(target);
+        if (!mem) return false;
+        fw::SelectScope select(mem.Get(), kept);
+        ::BitBlt(target, 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
+        return true;
+    }
     std::vector<LONG_PTR> shared = key.shared;
     shared.insert(shared.end(), {rc.left, rc.top, rc.right, rc.bottom});
     if (!TargetFormat(target, &shared)) return false;

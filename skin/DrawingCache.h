@@ -22,11 +22,51 @@ struct DrawingKey {
     void ShareScale(float scale);
     void Look(LONG_PTR v) { look.push_back(v); }
     void Look(int x, int y, int width, int height);
+    // A picture by its resource id when known (the same for every window of the process), else
+    // by its address, which keeps the drawing to this control.
+    void SharePicture(const void* picture, UINT resourceId);
+    void LookPicture(const void* picture, UINT resourceId);
+    // A font by what it is (its LOGFONT), not by its handle.
+    void ShareFont(HFONT font);
+    // Every input is known by value: the drawing may be kept for every window of the process,
+    // so that a dialog shown again copies what an earlier one drew.
+    void KeepForProcess() { processWide = byValue; }
+
+    bool byValue = true;      // no input was taken by address
+    bool processWide = false;  // kept in the process's store, not the control's
 };
 
 // Off: every paint draws anew, as without the cache (tests compare the two).
 void SetKeepDrawings(bool keep);
 bool KeepDrawings();
+
+// The finished drawings kept for the whole process, by everything their drawing read (with the
+// target's format): what does not change between two shows of a dialog is drawn once.
+class SharedDrawings {
+public:
+    // The kept bitmap of `key` and `text` in the format of `target`, width x height, made with
+    // `draw` into a new bitmap compatible with `target` when none is kept; null when nothing
+    // can be kept for this target (the caller then draws directly).
+    HBITMAP Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                const std::function<void(HDC)>& draw);
+    void Clear();
+    size_t Count() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        std::vector<LONG_PTR> key;
+        std::wstring text;
+        fw::Bitmap bitmap;
+        size_t bytes = 0;
+    };
+    std::vector<Entry> m_entries;
+    size_t m_bytes = 0;
+};
+// The process's store (user-interface thread only).
+SharedDrawings& Shared();
+
+// Kinds of process-wide drawings, so keys of different kinds never meet.
+enum SharedKind : LONG_PTR { kSharedControl = 1, kSharedBackground, kSharedPiece };
 
 class DrawingCache {
 public:

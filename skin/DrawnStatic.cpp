@@ -7,9 +7,9 @@ void CDrawnStatic::SetFontSize(int sizeDelta, int weight) {
 }
 
 void CDrawnStatic::DescribeBackgroundAndText(skin::DrawingKey* key) const {
-    key->Share(reinterpret_cast<LONG_PTR>(m_pBkImage));
+    key->SharePicture(m_pBkImage, m_bkPictureId);
     key->Share(m_rcBkSrc);
-    key->Share(reinterpret_cast<LONG_PTR>(m_font.Get()));
+    key->ShareFont(m_font.Get());
     key->text = GetWindowText();
 }
 

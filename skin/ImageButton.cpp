@@ -16,7 +16,7 @@ void CImageButton::LoadImages(UINT normal, UINT hover, UINT pressed, UINT disabl
 void CImageButton::LoadStripImage(UINT strip) {
     ReleaseImages();
     m_bStrip = TRUE;
-    LoadPngResource(&m_pImgNormal, strip);
+    m_loadedIds[0] = LoadPngResource(&m_pImgNormal, strip) ? strip : 0;
 }
 
 void CImageButton::SetCaption(const std::wstring& text, COLORREF color, int sizeDelta, int weight) {
@@ -70,8 +70,10 @@ bool CImageButton::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
     DescribeBackgroundAndCaption(key);
     key->Share(m_crText);
     skin::ImageRegion src;
-    key->Look(reinterpret_cast<LONG_PTR>(LookPicture(&src)));
+    Gdiplus::Image* picture = LookPicture(&src);
+    key->LookPicture(picture, m_bStrip ? m_loadedIds[0] : StatePictureId());
     key->Look(src.x, src.y, src.width, src.height);
+    key->KeepForProcess();
     return true;
 }
 

@@ -2,12 +2,33 @@
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "res/Texts.h"
+#include "skin/DrawingCache.h"
 #include "skin/PngResource.h"
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 CLayeredFrame::ComposeHook g_composeHook = nullptr;
+
+// The composed frame pictures of the process, by picture, size and smoothing: a frame shown
+// again copies its pixels instead of resampling the picture in software once more.
+struct ComposedFrame {
+    UINT pictureId;
+    SIZE size;
+    bool smooth;
+    std::vector<DWORD> pixels;
+};
+std::vector<ComposedFrame>& ComposedFrames() {
+    static auto* frames = new std::vector<ComposedFrame>;  // process lifetime
+    return *frames;
+}
+
+const ComposedFrame* FindComposed(UINT id, SIZE size, bool smooth) {
+    for (const ComposedFrame& f : ComposedFrames())
+        if (f.pictureId == id && f.size.cx == size.cx && f.size.cy == size.cy && f.smooth == smooth) return &f;
+    return nullptr;
+}
 
 void LogFramePictureMissing(UINT id) {
     std::wstring message = std::wstring(texts::kLogFramePictureMissing) + std::to_wstring(id);
@@ -36,10 +57,13 @@ BOOL CLayeredFrame::OnInitDialog() {
     LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
     ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
     RECT rc = GetWindowRect();
-    if (!m_pFrameImage && !LoadPngResource(&m_pFrameImage, m_config.frameImageId)) {
-        LogFramePictureMissing(m_config.frameImageId);
-        OnFrameImageMissing();
-        return TRUE;
+    if (!m_pFrameImage) {
+        if (!LoadPngResource(&m_pFrameImage, m_config.frameImageId)) {
+            LogFramePictureMissing(m_config.frameImageId);
+            OnFrameImageMissing();
+            return TRUE;
+        }
+        m_frameImageFromResource = true;
     }
     ComposeLayeredWindow(size, POINT{rc.left, rc.top});
     CreateAndPlaceContent(size);
@@ -67,13 +91,26 @@ bool CLayeredFrame::ComposeLayeredWindow(SIZE size, POINT topLeft) {
     const int stride = size.cx * 4;
     std::memset(bits, 0, static_cast<size_t>(stride) * size.cy);
     fw::SelectScope select(memDC.Get(), dib.Get());
-    {
-        Gdiplus::Bitmap canvas(size.cx, size.cy, stride, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics g(&canvas);
-        if (m_config.smoothFrame) g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        g.DrawImage(m_pFrameImage.get(), 0, 0, size.cx, size.cy);
+    const size_t count = static_cast<size_t>(size.cx) * size.cy;
+    // Only a picture loaded from its resource here is known by its id.
+    const bool keep = skin::KeepDrawings() && m_frameImageFromResource;
+    const ComposedFrame* kept = keep ? FindComposed(m_config.frameImageId, size, m_config.smoothFrame) : nullptr;
+    if (kept) {
+        std::memcpy(bits, kept->pixels.data(), count * sizeof(DWORD));
+    } else {
+        {
+            Gdiplus::Bitmap canvas(size.cx, size.cy, stride, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
+            Gdiplus::Graphics g(&canvas);
+            if (m_config.smoothFrame) g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+            g.DrawImage(m_pFrameImage.get(), 0, 0, size.cx, size.cy);
+        }
+        ::GdiFlush();
+        if (keep) {
+            const DWORD* first = static_cast<const DWORD*>(bits);
+            ComposedFrames().push_back(
+                ComposedFrame{m_config.frameImageId, size, m_config.smoothFrame, std::vector<DWORD>(first, first + count)});
+        }
     }
-    ::GdiFlush();
     if (g_composeHook) g_composeHook(*this, static_cast<const DWORD*>(bits), size.cx, size.cy);
 
     POINT source{0, 0};

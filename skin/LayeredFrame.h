@@ -89,6 +89,7 @@ private:
     bool m_restackPosted = false;
     bool m_restackAlways = false;     // one of them was not only for an enabled frame
     bool m_contentShowWaits = false;  // the content is first shown by the re-show after the frame's
+    bool m_frameImageFromResource = false;  // m_pFrameImage is the frame's own picture, unchanged
 
 protected:
     LayeredFrameConfig m_config;

@@ -32,7 +32,8 @@ bool CPngButton::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
     DescribeBackgroundAndCaption(key);
     key->ShareScale(m_fScale);
     Gdiplus::Image* picture = StatePicture();
-    key->Look(reinterpret_cast<LONG_PTR>(picture));
+    key->LookPicture(picture, StatePictureId());
+    key->KeepForProcess();
     if (!picture) return true;
     skin::ImageRegion src =
         skin::PngButtonSource(static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()), m_fScale);

@@ -20,10 +20,11 @@ bool PictureInResources(UINT id) {
 // first use, which keeps them off the start-up.
 void CStateButton::LoadImages(UINT normal, UINT hover, UINT pressed, UINT disabled) {
     ForgetDrawings();
-    LoadPngResource(&m_pImgNormal, normal);
+    m_loadedIds[0] = LoadPngResource(&m_pImgNormal, normal) ? normal : 0;
     const UINT ids[4] = {0, hover, pressed, disabled};
     for (int i = 1; i < 4; ++i) {
         Slot(i)->reset();
+        m_loadedIds[i] = 0;
         m_waitingIds[i] = PictureInResources(ids[i]) ? ids[i] : 0;
     }
 }
@@ -33,6 +34,7 @@ void CStateButton::ReleaseImages() {
     for (int i = 0; i < 4; ++i) {
         Slot(i)->reset();
         m_waitingIds[i] = 0;
+        m_loadedIds[i] = 0;
     }
 }
 
@@ -55,9 +57,14 @@ Gdiplus::Image* CStateButton::StatePicture() {
     if (!*slot && m_waitingIds[index]) {
         const UINT id = m_waitingIds[index];
         m_waitingIds[index] = 0;
-        LoadPngResource(slot, id);
+        if (LoadPngResource(slot, id)) m_loadedIds[index] = id;
     }
     return slot->get();
+}
+
+UINT CStateButton::StatePictureId() const {
+    const int index = skin::StatePictureIndex(m_nState, IsWindowEnabled() != FALSE);
+    return index < 0 || index > 3 ? 0 : m_loadedIds[index];
 }
 
 void CStateButton::SetCaptionText(const std::wstring& text, int sizeDelta, int weight) {
@@ -67,9 +74,9 @@ void CStateButton::SetCaptionText(const std::wstring& text, int sizeDelta, int w
 }
 
 void CStateButton::DescribeBackgroundAndCaption(skin::DrawingKey* key) const {
-    key->Share(reinterpret_cast<LONG_PTR>(m_pBkImage));
+    key->SharePicture(m_pBkImage, m_bkPictureId);
     key->Share(m_rcBkSrc);
-    key->Share(reinterpret_cast<LONG_PTR>(m_font.Get()));
+    key->ShareFont(m_font.Get());
     key->text = m_strText;
 }
 

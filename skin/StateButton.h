@@ -36,6 +36,8 @@ protected:
     // The picture of the current state (the disabled one for a disabled window), decoded now if it
     // waited; null for none.
     Gdiplus::Image* StatePicture();
+    // The resource id the picture of the current state came from (after StatePicture).
+    UINT StatePictureId() const;
     // Into *key: the background, its piece, the caption and its font.
     void DescribeBackgroundAndCaption(skin::DrawingKey* key) const;
     // The caption text and its font, a copy of the parent's.
@@ -58,4 +60,7 @@ private:
     fw::Font m_font;
     // Resource ids of the hover, pressed and disabled pictures not decoded yet (0: none waits).
     UINT m_waitingIds[4] = {};
+protected:
+    // The resource id each loaded state picture came from.
+    UINT m_loadedIds[4] = {};
 };

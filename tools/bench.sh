@@ -5,6 +5,9 @@
 # runs, set against a baseline measured in the same run, the two alternating.
 #   WENDRICK_BUILD   build tree (default build-bench/)
 #   BENCH_ONLY       a subset of: startup decode repaint session log paint (default: all;
+#                    appearance (not in the default yet: its driver loses clicks) is each window from
+#                    the click until shown and painted, against a
+#                    plain window of its size shown by a click in another process, at four scales;
 #                    paint is the create button's draw in-process at each scale and the first
 #                    picture loads), and, not in the default, for the causes: race (quick clicks
 #                    right after a window shows), trace (one start with Wine's message trace),
@@ -54,7 +57,7 @@ for what in $ONLY; do
     decode) run ./bench_png_decode.exe ;;
     press) run ./bench_nested_press.exe ;;
     paint) run ./bench_paint.exe warm; run ./bench_paint.exe ;;
-    startup|repaint|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
+    startup|repaint|appearance|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;
   esac
 done

@@ -18,9 +18,9 @@ void CProblemSolvingFeedbackChildDlg::DoDataExchange() {
 }
 
 namespace {
-void SetUpAnswerButton(CImageButton& button, Gdiplus::Image* bk, const RECT& src, int inset, UINT normal,
+void SetUpAnswerButton(CImageButton& button, Gdiplus::Image* bk, UINT bkId, const RECT& src, int inset, UINT normal,
                        UINT hover, UINT pressed, UINT disabled) {
-    button.SetBkImage(bk);
+    button.SetBkImage(bk, bkId);
     button.SetBkSrcRect(src);
     button.SetHitInsets(RECT{inset, inset, inset, inset});
     button.LoadImages(normal, hover, pressed, disabled);
@@ -41,11 +41,12 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls(BOOL first) {
     m_btnMoreSolutions.MoveWindow(l.moreSolutions, TRUE);
     if (!first) return;
     Gdiplus::Image* bk = m_pBkImage.get();
-    SetUpAnswerButton(m_btnSolved, bk, ui::kSolvedBkSrc, l.hitInset, IDB_SOLVED_NORMAL, IDB_SOLVED_HOVER,
+    const UINT bkId = BkPictureId();
+    SetUpAnswerButton(m_btnSolved, bk, bkId, ui::kSolvedBkSrc, l.hitInset, IDB_SOLVED_NORMAL, IDB_SOLVED_HOVER,
                       IDB_SOLVED_PRESSED, IDB_SOLVED_DISABLED);
-    SetUpAnswerButton(m_btnUnsolved, bk, ui::kUnsolvedBkSrc, l.hitInset, IDB_UNSOLVED_NORMAL, IDB_UNSOLVED_HOVER,
+    SetUpAnswerButton(m_btnUnsolved, bk, bkId, ui::kUnsolvedBkSrc, l.hitInset, IDB_UNSOLVED_NORMAL, IDB_UNSOLVED_HOVER,
                       IDB_UNSOLVED_PRESSED, IDB_UNSOLVED_DISABLED);
-    SetUpAnswerButton(m_btnMoreSolutions, bk, ui::kMoreSolutionsBkSrc, l.hitInset, IDB_MORE_SOLUTIONS_NORMAL,
+    SetUpAnswerButton(m_btnMoreSolutions, bk, bkId, ui::kMoreSolutionsBkSrc, l.hitInset, IDB_MORE_SOLUTIONS_NORMAL,
                       IDB_MORE_SOLUTIONS_HOVER, IDB_MORE_SOLUTIONS_PRESSED, IDB_MORE_SOLUTIONS_DISABLED);
 }
 

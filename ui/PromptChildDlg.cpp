@@ -23,16 +23,16 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
 
     if (first) {
         m_btnClose.m_fScale = s;
-        m_btnClose.SetBkImage(m_pBkImage.get());
+        m_btnClose.SetBkImage(m_pBkImage.get(), BkPictureId());
         m_btnClose.SetBkSrcRect(ui::kPromptCloseBkSrc);
         Load(m_btnClose, ui::kPromptClosePictures);
     }
     m_btnClose.MoveWindow(l.close, TRUE);
 
     if (first) {
-        m_btnFirst.SetBkImage(m_pBkImage.get());
+        m_btnFirst.SetBkImage(m_pBkImage.get(), BkPictureId());
         m_btnFirst.SetBkSrcRect(ui::kPromptFirstBkSrc);
-        m_btnSecond.SetBkImage(m_pBkImage.get());
+        m_btnSecond.SetBkImage(m_pBkImage.get(), BkPictureId());
         m_btnSecond.SetBkSrcRect(ui::kPromptSecondBkSrc);
         Load(m_btnFirst, style.first);
         Load(m_btnSecond, style.second);
@@ -51,7 +51,7 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
     // the picture behind it keeps the strip's lower edge intact once the picture is stretched.
     RECT client = GetClientRect();
     SIZE picture{static_cast<LONG>(m_pBkImage->GetWidth()), static_cast<LONG>(m_pBkImage->GetHeight())};
-    m_stcMessage.SetBkImage(m_pBkImage.get());
+    m_stcMessage.SetBkImage(m_pBkImage.get(), BkPictureId());
     m_stcMessage.SetBkSrcRect(ui::PictureRegionUnder(l.message, SIZE{client.right, client.bottom}, picture));
     m_stcMessage.SetWindowText(m_strText);
     m_stcMessage.MoveWindow(l.message, TRUE);

@@ -3,12 +3,18 @@
 //   (no arguments)  the dialog as the system paints it: the start-up baseline.
 //   blit <w> <h>    the dialog's client resized to w x h, painted by one BitBlt of a bitmap
 //                   of that size made once: the repaint baseline.
+//   click <w> <h>   a click on the dialog's button shows a plain pop-up of w x h (white, no
+//                   children), closed by WM_CLOSE: the baseline of a window shown by a click.
+//   pictures        before the dialog, decodes the 7 PNG pictures the tool's first paint shows
+//                   (from PNG files in the working folder) and draws each once through GDI+:
+//                   the floor of a start-up that paints PNG pictures (with the libraries only).
 // Built twice: with WENDRICK_BENCH_TOOL_LIBS it also starts what the tool starts before its
 // first window (the libraries it imports, GDI+, the common controls of its manifest), to
 // tell the cost of those from the cost of the tool's own work.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #ifdef WENDRICK_BENCH_TOOL_LIBS
 #include <commctrl.h>
@@ -31,6 +37,35 @@ struct Blit {
 };
 
 Blit g_blit;
+SIZE g_plain{};  // click mode: the size of the pop-up a click shows
+constexpr wchar_t kPlainClass[] = L"WendrickBenchPlain";
+
+LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CLOSE) {
+        ::DestroyWindow(wnd);
+        return 0;
+    }
+    return ::DefWindowProcW(wnd, msg, wp, lp);
+}
+
+void ShowPlainWindow(HWND owner) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = PlainProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kPlainClass;
+        registered = ::RegisterClassW(&wc) != 0;
+    }
+    const int x = (::GetSystemMetrics(SM_CXSCREEN) - g_plain.cx) / 2;
+    const int y = (::GetSystemMetrics(SM_CYSCREEN) - g_plain.cy) / 2;
+    // Neither this nor the dialog takes the foreground from the program under test.
+    HWND plain = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kPlainClass, L"Plain", WS_POPUP, x, y, g_plain.cx,
+                                   g_plain.cy, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::ShowWindow(plain, SW_SHOWNOACTIVATE);
+}
 
 void MakeBitmap(HWND dlg) {
     HDC screen = ::GetDC(dlg);
@@ -65,6 +100,8 @@ void ResizeClient(HWND dlg, int width, int height) {
 INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
+        if (g_plain.cx > 0)
+            ::SetWindowLongW(dlg, GWL_EXSTYLE, ::GetWindowLongW(dlg, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
         if (g_blit.width > 0) {
             // Hidden children are not painted: the repaint is the one BitBlt.
             for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ::ShowWindow(c, SW_HIDE);
@@ -85,12 +122,41 @@ INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
         return TRUE;
     }
     case WM_COMMAND:
+        if (g_plain.cx > 0 && LOWORD(wp) == IDOK) {
+            ShowPlainWindow(dlg);
+            return TRUE;
+        }
         if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) ::EndDialog(dlg, LOWORD(wp));
         return TRUE;
     default:
         return FALSE;
     }
 }
+
+#ifdef WENDRICK_BENCH_TOOL_LIBS
+// The 7 pictures the tool's first paint shows, in its order (frame, background, then the
+// controls), as files the bench lays out beside the working folder.
+void DecodeAndDrawPictures() {
+    const wchar_t* files[] = {L"138.png", L"139.png", L"140.png", L"141.png", L"145.png", L"151.png", L"159.png"};
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 64, 64);
+    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    for (const wchar_t* file : files) {
+        Gdiplus::Image* image = Gdiplus::Image::FromFile(file);
+        if (!image) continue;
+        {
+            Gdiplus::Graphics g(mem);
+            g.DrawImage(image, 0, 0, 64, 64);
+        }
+        delete image;
+    }
+    ::SelectObject(mem, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+}
+#endif
 
 }  // namespace
 
@@ -101,6 +167,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         ::SetProcessDPIAware();
         g_blit.width = w;
         g_blit.height = h;
+    }
+    if (std::sscanf(::GetCommandLineA(), "%*s click %d %d", &w, &h) == 2 && w > 0 && h > 0) {
+        ::SetProcessDPIAware();
+        g_plain = SIZE{w, h};
     }
 #ifdef WENDRICK_BENCH_TOOL_LIBS
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
@@ -114,6 +184,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)) && stream) stream->Release();
     wchar_t common[MAX_PATH] = {};
     ::SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, FALSE);
+    if (std::strstr(::GetCommandLineA(), " pictures")) DecodeAndDrawPictures();
 #endif
     const INT_PTR result = ::DialogBoxParamW(instance, MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc, 0);
     FreeBitmap();

@@ -63,6 +63,12 @@ bool Prepare(Setup* s) {
         {L"WENDRICK_FAKE_PS_DIR", psDir},
         {L"WENDRICK_FAKE_PS_OUTPUT", s->work + L"\\powershell output.txt"},
     };
+    // The first-paint pictures, as files, for the baseline that decodes and draws them.
+    for (const wchar_t* name : {L"138", L"139", L"140", L"141", L"145", L"151", L"159"}) {
+        const std::wstring file = std::wstring(name) + L".png";
+        if (!::CopyFileW((bench::WinePath(WENDRICK_BENCH_PNG_DIR) + L"\\" + file).c_str(), (s->work + L"\\" + file).c_str(), FALSE))
+            return false;
+    }
     return ::CopyFileW(bench::WinePath(WENDRICK_BENCH_TOOL_EXE).c_str(), s->toolExe.c_str(), FALSE) &&
            ::CopyFileW(bench::WinePath(WENDRICK_BENCH_FEEDBACK_DLL).c_str(),
                        (s->toolDir + L"\\CorvaneFeedbackInformation.dll").c_str(), FALSE) &&
@@ -142,33 +148,40 @@ void ReportReshow(const Setup& s) {
 }
 
 void RunStartup(const Setup& s, int rounds) {
-    // Three programs in turn, the order rotating each round: the tool, the one-dialog
-    // program, and the one-dialog program that first starts the tool's libraries.
-    std::vector<double> times[3];
+    // Four programs in turn, the order rotating each round: the tool, the one-dialog program,
+    // the one that first starts the tool's libraries, and the one that also decodes and draws
+    // the 7 pictures of the tool's first paint through GDI+.
+    constexpr int kPrograms = 4;
+    std::vector<double> times[kPrograms];
     int failures = 0;
     for (int i = -1; i < rounds; ++i) {  // round -1 warms the caches and is not counted
-        for (int k = 0; k < 3; ++k) {
-            const int which = (i + 3 + k) % 3;
+        for (int k = 0; k < kPrograms; ++k) {
+            const int which = (i + kPrograms + k) % kPrograms;
             Child child;
             double ms = 0;
             bool ok = false;
             if (which == 0) ok = StartTool(s, &child, &ms) != nullptr;
-            else ok = StartBaseline(s, which == 1 ? s.baselineExe : s.baselineLibsExe, L"", &child, &ms) != nullptr;
+            else ok = StartBaseline(s, which == 1 ? s.baselineExe : s.baselineLibsExe, which == 3 ? L" pictures" : L"",
+                                    &child, &ms) != nullptr;
             child.Kill();
             if (!ok) ++failures;
             if (ok && i >= 0) times[which].push_back(ms);
         }
     }
     const double t = bench::Median(times[0]), b = bench::Median(times[1]), l = bench::Median(times[2]);
-    const double ratio = l > 0 ? t / l : 0;
+    const double p = bench::Median(times[3]);
+    const double ratio = p > 0 ? t / p : 0, libsRatio = l > 0 ? t / l : 0;
     bench::Note("start-up: " + std::to_string(times[0].size()) + " tool runs, " + std::to_string(failures) + " failed");
+    const std::string failed = failures ? "no (" + std::to_string(failures) + " runs failed)" : "";
     bench::PrintRow("Start-up: process start until the main window is shown and painted (median of " +
                         std::to_string(times[0].size()) + ")",
                     MedianAndP90(times[0]),
-                    MedianAndP90(times[2]) + " (one dialog that first starts the tool's libraries: common "
-                                             "controls 6, GDI+, OLE, shell; the tool's manifest)",
-                    bench::Fixed(ratio, 2) + "x", "<= 1.30x",
-                    failures ? "no (" + std::to_string(failures) + " runs failed)" : ratio <= 1.3 ? "yes" : "no");
+                    MedianAndP90(times[3]) + " (one dialog that first starts the tool's libraries and decodes and "
+                                             "draws the 7 first-paint pictures through GDI+; the tool's manifest)",
+                    bench::Fixed(ratio, 2) + "x", "<= 1.20x", failures ? failed : ratio <= 1.2 ? "yes" : "no");
+    bench::PrintRow("(Start-up against the former baseline: the same dialog with the libraries, no pictures)",
+                    bench::Ms(t), MedianAndP90(times[2]) + " (libraries dialog)", bench::Fixed(libsRatio, 2) + "x",
+                    "report (was <= 1.30x)", "");
     bench::PrintRow("(Start-up, for the cause: the one-dialog program without the tool's libraries, with its manifest)",
                     bench::Ms(t), MedianAndP90(times[1]) + " (one dialog)", bench::Fixed(b > 0 ? t / b : 0, 2) + "x",
                     "report", "");
@@ -330,7 +343,8 @@ void RunRepaint(const Setup& s, DWORD dpi, int samples) {
     bench::PrintRow(figure + " (" + std::to_string(w) + "x" + std::to_string(h) + " client, median of " +
                         std::to_string(samples) + ")",
                     MedianAndP90(toolMs), MedianAndP90(blitMs) + " (one BitBlt)", bench::Fixed(b > 0 ? t / b : 0, 1) + "x",
-                    "report; median <= 16.7 ms", !painted ? "no (not repainted)" : t <= kFrameMs ? "yes" : "no");
+                    "median <= 16.7 ms, p90 <= 20 ms",
+                    !painted ? "no (not repainted)" : t <= kFrameMs && bench::Percentile(toolMs, 0.9) <= 20.0 ? "yes" : "no");
 }
 
 // ---- Session: memory and creation latency -----------------------------------------------
@@ -597,6 +611,253 @@ void RunRace(const Setup& s, DWORD dpi, int rounds) {
                     std::to_string(stuck) + " steps that failed although clicked when ready", "", "report", "");
 }
 
+
+// ---- Windows appearing after a click ------------------------------------------------------
+
+constexpr wchar_t kPlainClass[] = L"WendrickBenchPlain";
+
+struct PlainFind {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindPlainWindow(HWND w, LPARAM p) {
+    auto* f = reinterpret_cast<PlainFind*>(p);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    wchar_t cls[64] = {};
+    ::GetClassNameW(w, cls, 64);
+    if (owner == f->pid && ::IsWindowVisible(w) && std::wstring(cls) == kPlainClass) {
+        f->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The baseline of a window's appearance: the baseline program's button shows a plain pop-up of
+// the window's size, in another process, as the tool's windows are shown by a click.
+struct PlainWindow {
+    Child child;
+    HWND dlg = nullptr;
+    SIZE size{};
+
+    bool Start(const Setup& s, SIZE sz) {
+        size = sz;
+        dlg = StartBaseline(s, s.baselineExe, L" click " + std::to_wstring(sz.cx) + L" " + std::to_wstring(sz.cy),
+                            &child, nullptr);
+        // In the screen's corner, off the tool's windows, which stay clickable.
+        if (dlg) ::SetWindowPos(dlg, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return dlg != nullptr;
+    }
+    // Click until the pop-up is shown and painted; then it is closed. Negative on failure.
+    double Show() {
+        if (!dlg) return -1;
+        // The dialog does not activate, so the program under test keeps the foreground.
+        const double clicked = bench::ClickAt(desktop::CentreOf(::GetDlgItem(dlg, IDOK)));
+        if (clicked < 0) return -1;
+        PlainFind f{child.Id(), nullptr};
+        const bool shown = bench::WaitUntil([&] {
+            f.found = nullptr;
+            ::EnumWindows(FindPlainWindow, reinterpret_cast<LPARAM>(&f));
+            return f.found && bench::IsShownAndPainted(f.found);
+        }, 5000);
+        const double ms = NowMs() - clicked;
+        if (f.found) {
+            ::SendMessageW(f.found, WM_CLOSE, 0, 0);
+            bench::WaitUntil([&] { return !::IsWindow(f.found); }, 2000);
+        }
+        return shown ? ms : -1;
+    }
+};
+
+float ScaleOf(DWORD dpi) { return dpi > 100 ? static_cast<float>(dpi / 96.0) : 1.0f; }
+SIZE FrameSizeAt(DWORD dpi, int w, int h) {
+    const double s = ScaleOf(dpi);
+    return SIZE{static_cast<LONG>(w * s), static_cast<LONG>(h * s)};
+}
+std::string SizeText(SIZE sz) { return std::to_string(sz.cx) + "x" + std::to_string(sz.cy); }
+
+// Samples of one window's appearance and of its plain baseline, taken in turn.
+struct Appearance {
+    std::string name;
+    SIZE size{};
+    std::vector<double> tool, plain;
+    int failed = 0;
+};
+
+void AddSample(Appearance* a, double toolMs, bool count) {
+    if (!count) return;
+    if (toolMs < 0) ++a->failed;
+    else a->tool.push_back(toolMs);
+}
+
+// Plain windows shown by a click, `n` times; clicks in another process take the foreground
+// from the tool, so they run in blocks before and after the tool's rounds, not between its steps.
+void AddPlainSamples(PlainWindow* plain, int n, std::vector<double>* into) {
+    for (int i = 0; i < n; ++i) {
+        const double ms = plain->Show();
+        if (ms >= 0) into->push_back(ms);
+    }
+}
+
+void PrintAppearance(const Appearance& a, DWORD dpi) {
+    const double t = bench::Median(a.tool), b = bench::Median(a.plain);
+    const double ratio = b > 0 ? t / b : 0;
+    const double p90 = bench::Percentile(a.plain, 0.9) > 0 ? bench::Percentile(a.tool, 0.9) / bench::Percentile(a.plain, 0.9) : 0;
+    bench::PrintRow("Appearance at " + std::to_string(dpi) + " DPI: " + a.name + " (" + SizeText(a.size) +
+                        ", click until shown and painted, median of " + std::to_string(a.tool.size()) + ")",
+                    MedianAndP90(a.tool), MedianAndP90(a.plain) + " (plain window of that size, another process)",
+                    bench::Fixed(ratio, 2) + "x (p90 " + bench::Fixed(p90, 2) + "x)", "<= 4x",
+                    a.tool.empty() || a.failed ? "no (" + std::to_string(a.failed) + " failed)" : ratio <= 4.0 ? "yes" : "no");
+}
+
+void SetFieldText(HWND main, int id, const wchar_t* text) {
+    ::SendMessageW(::GetDlgItem(main, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// Create clicked with the fields as given; the time until the prompt with `text` is shown and
+// painted, which is then closed with its first button. Negative on failure.
+double TimedCheckPrompt(Driver& d, HWND main, const std::wstring& text) {
+    double clicked = -1;
+    HWND prompt = d.CreateClickShows(main, text, "appearance", &clicked);
+    const double ms = NowMs() - clicked;
+    if (!prompt || clicked < 0) return -1;
+    d.ClosePrompt(prompt, "appearance");
+    return ms;
+}
+
+// The prompts of one tool process at one scale, each against its plain window, `rounds` times
+// after one round that pays for the first decodes.
+void RunPromptAppearance(const Setup& s, DWORD dpi, int rounds) {
+    std::unique_ptr<bench::ScopedLogPixels> logPixels;
+    if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
+    const SIZE promptSize = FrameSizeAt(dpi, 336, 156), progressSize = FrameSizeAt(dpi, 232, 132);
+    Appearance name{"the empty-name prompt", promptSize}, password{"the empty-password prompt", promptSize},
+        shortPw{"the short-password prompt", promptSize}, confirm{"the confirmation prompt", promptSize},
+        waiting{"the waiting window (confirm click until shown)", progressSize},
+        outcome{"the outcome prompt (from the waiting window's end)", promptSize};
+    // The baselines first: the tool, started last, has the foreground.
+    PlainWindow plainPrompt, plainProgress;
+    const bool plains = plainPrompt.Start(s, promptSize) && plainProgress.Start(s, progressSize);
+    std::vector<double> promptPlain, progressPlain;
+    if (plains) {
+        plainPrompt.Show();  // warm-up
+        plainProgress.Show();
+        AddPlainSamples(&plainPrompt, rounds, &promptPlain);
+        AddPlainSamples(&plainProgress, rounds, &progressPlain);
+    }
+    Child tool;
+    HWND main = plains ? StartTool(s, &tool, nullptr) : nullptr;
+    if (!main) {
+        bench::PrintRow("Appearance at " + std::to_string(dpi) + " DPI", "tool or baseline did not start", "", "", "", "no");
+        return;
+    }
+    ::Sleep(1500);  // past the update check
+    Driver d{tool, Clicks::WhenReady, {}};
+    for (int i = -1; i < rounds; ++i) {
+        const bool count = i >= 0;
+        SetFieldText(main, IDC_EDIT_SSID, L"");
+        SetFieldText(main, IDC_EDIT_PASSWORD, L"");
+        AddSample(&name, TimedCheckPrompt(d, main, texts::kEnterSsid), count);
+        SetFieldText(main, IDC_EDIT_SSID, L"BenchHotspot");
+        AddSample(&password, TimedCheckPrompt(d, main, texts::kEnterPassword), count);
+        SetFieldText(main, IDC_EDIT_PASSWORD, L"1234");
+        AddSample(&shortPw, TimedCheckPrompt(d, main, texts::kPasswordTooShort), count);
+        SetFieldText(main, IDC_EDIT_PASSWORD, L"12345678");
+        double clicked = -1;
+        HWND prompt = d.CreateClickShows(main, texts::kConfirmCreate, "appearance", &clicked);
+        AddSample(&confirm, prompt && clicked >= 0 ? NowMs() - clicked : -1, count);
+        if (!prompt) continue;
+        std::string state;
+        const double confirmed = d.Click(prompt, IDC_PROMPT_FIRST, &state);
+        HWND progress = nullptr;
+        const bool shown = confirmed >= 0 && bench::WaitUntil([&] {
+            progress = bench::FindTopWith(tool.Id(), IDC_PROGRESS_MESSAGE);
+            return progress && bench::IsShownAndPainted(progress);
+        }, 5000);
+        const double toProgress = shown ? NowMs() - confirmed : -1;
+        bench::WaitUntil([&] { return !progress || !::IsWindowVisible(progress); }, 20000);
+        const double gone = NowMs();
+        HWND result = WaitPromptWith(tool.Id(), texts::kCreateSucceeded, 20000);
+        const double toOutcome = result ? NowMs() - gone : -1;
+        if (result) d.ClosePrompt(result, "appearance outcome");
+        AddSample(&waiting, toProgress, count);
+        AddSample(&outcome, toOutcome, count);
+    }
+    tool.Kill();
+    AddPlainSamples(&plainPrompt, rounds, &promptPlain);
+    AddPlainSamples(&plainProgress, rounds, &progressPlain);
+    for (Appearance* a : {&name, &password, &shortPw, &confirm, &waiting, &outcome}) {
+        a->plain = a == &waiting ? progressPlain : promptPlain;
+        PrintAppearance(*a, dpi);
+    }
+    std::fflush(stdout);
+}
+
+// The feedback dialog: one tool process per sample, since the answer ends it. Returns the
+// answer's medians for the row of every scale against 96 DPI.
+struct FeedbackTimes {
+    std::vector<double> answer;
+};
+
+FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const FeedbackTimes* at96) {
+    std::unique_ptr<bench::ScopedLogPixels> logPixels;
+    if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
+    const SIZE size = FrameSizeAt(dpi, 410, 479);
+    Appearance shown{"the feedback dialog (the close button's click until shown)", size};
+    FeedbackTimes times;
+    PlainWindow plain;
+    if (!plain.Start(s, size)) {
+        bench::PrintRow("Feedback at " + std::to_string(dpi) + " DPI", "baseline did not start", "", "", "", "no");
+        return times;
+    }
+    int answerFailed = 0;
+    for (int i = 0; i < rounds; ++i) {
+        Child tool;
+        HWND main = StartTool(s, &tool, nullptr);
+        double toShown = -1;
+        HWND feedback = nullptr;
+        if (main) {
+            const double clicked = bench::ClickWhenReady(main, IDC_MAIN_CLOSE, 10000);
+            if (clicked >= 0 && bench::WaitUntil([&] {
+                    feedback = bench::FindTopWith(tool.Id(), IDC_FEEDBACK_SOLVED);
+                    return feedback && bench::IsShownAndPainted(feedback);
+                }, 10000))
+                toShown = NowMs() - clicked;
+        }
+        double toEnd = -1;
+        if (feedback) {
+            const double answered = bench::ClickWhenReady(feedback, IDC_FEEDBACK_SOLVED, 10000);
+            if (answered >= 0 && bench::WaitUntil([&] { return !tool.Running(); }, 10000, 1)) toEnd = NowMs() - answered;
+        }
+        tool.Kill();
+        AddSample(&shown, toShown, true);
+        AddPlainSamples(&plain, 1, &shown.plain);
+        if (toEnd >= 0) times.answer.push_back(toEnd);
+        else ++answerFailed;
+    }
+    PrintAppearance(shown, dpi);
+    const FeedbackTimes& base = at96 ? *at96 : times;
+    const double t = bench::Median(times.answer), b = bench::Median(base.answer);
+    bench::PrintRow("Feedback answer at " + std::to_string(dpi) + " DPI: the click on solved until the process ends (median of " +
+                        std::to_string(times.answer.size()) + ")",
+                    MedianAndP90(times.answer), MedianAndP90(base.answer) + " (the same at 96 DPI)",
+                    bench::Fixed(b > 0 ? t / b : 0, 2) + "x", "<= 2x",
+                    answerFailed || times.answer.empty() ? "no (" + std::to_string(answerFailed) + " failed)"
+                                                         : t <= 2 * b ? "yes" : "no");
+    return times;
+}
+
+void RunAppearance(const Setup& s) {
+    const double start = NowMs();
+    // Nothing but the tool's own files in its folder would let its exit remove the folder.
+    testsupport::WriteBytes(s.toolDir + L"\\keep the folder.txt", "bench\r\n");
+    for (DWORD dpi : {96u, 120u, 144u, 192u}) RunPromptAppearance(s, dpi, 5);
+    FeedbackTimes at96 = RunFeedbackAppearance(s, 96, 6, nullptr);
+    for (DWORD dpi : {120u, 144u, 192u}) RunFeedbackAppearance(s, dpi, 6, &at96);
+    bench::Note("appearance: " + bench::Fixed((NowMs() - start) / 1000.0, 0) + " s");
+}
+
 void RunSession(const Setup& s, int prompts, int creations) {
     Child tool;
     HWND main = StartTool(s, &tool, nullptr);
@@ -772,6 +1033,7 @@ int main(int argc, char** argv) {
             RunSession(setup, 0, 300);
             bench::MoveBeforeEveryPress(false);
         }
+        else if (what == "appearance") RunAppearance(setup);
         else if (what == "trace") RunTrace(setup);
         else if (what == "spawn") RunSpawn(setup, 300);
         else if (what == "race") {

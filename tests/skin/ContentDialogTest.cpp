@@ -1,6 +1,7 @@
 // The content dialog's background: the kept stretched copy gives the pixels a direct stretch
 // gives, follows size and picture changes, and goes with the window.
 #include "skin/ContentDialog.h"
+#include "skin/DrawingCache.h"
 #include "tests/skin/SkinTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace {
 // A content dialog with no controls, over the test template, with the orange-on-purple picture.
 class BareContent : public CContentDialog {
 public:
-    explicit BareContent(bool buffered) : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK),
-                                          m_buffered(buffered) {
+    explicit BareContent(bool buffered, UINT picture = IDT_BK)
+        : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, picture), m_buffered(buffered) {
         Create(IDD_SKIN_TEST, nullptr);
     }
     ~BareContent() override { if (m_hWnd) DestroyWindow(); }
@@ -98,6 +99,20 @@ TEST_P(ScaledBackground, SamePixelsAsADirectStretchAtEverySize) {
     }
 }
 
+// The tool's own pictures at their own size (scale 1) are copied, not resampled: the same
+// pixels as the high-quality stretch.
+TEST_P(ScaledBackground, ToolPicturesAtTheirOwnSizeAsTheStretch) {
+    const bool buffered = GetParam();
+    for (UINT id : {UINT{IDT_R_MAIN_BK}, UINT{IDT_R_PROMPT_BK}, UINT{IDT_R_PROGRESS_BK}}) {
+        fw::ImagePtr picture;
+        ASSERT_TRUE(LoadPngResource(&picture, id));
+        const int w = static_cast<int>(picture->GetWidth()), h = static_cast<int>(picture->GetHeight());
+        BareContent dlg(buffered, id);
+        dlg.SetClientSize(w, h);
+        EXPECT_EQ(Differing(*dlg.Erase(), *DirectStretch(picture.get(), w, h, buffered)), 0) << id;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Direct, ScaledBackground, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Buffered" : "Direct"; });
 
@@ -105,17 +120,22 @@ TEST(ScaledBackgroundCopy, FollowsANewPicture) {
     BareContent dlg(false);
     dlg.SetClientSize(50, 30);
     EXPECT_TRUE(Near(dlg.Erase()->At(2, 2), kPurple));
-    dlg.m_pBkImage.reset();
-    ASSERT_TRUE(LoadPngResource(&dlg.m_pBkImage, IDT_IMG_HOVER));
+    fw::ImagePtr handedIn;
+    ASSERT_TRUE(LoadPngResource(&handedIn, IDT_IMG_HOVER));
+    dlg.m_pBkImage = std::move(handedIn);
     auto erased = dlg.Erase();
     EXPECT_EQ(erased->Count([](COLORREF c) { return !Near(c, kImgHover); }), 0);
 }
 
+// A picture handed in by someone else is stretched for this window alone and released with it.
 TEST(ScaledBackgroundCopy, ReleasedWithThePictureAtDestroy) {
     const long gdiBefore = fw::LiveGdiOwners();
     const long imagesBefore = fw::LiveImages();
     {
         BareContent dlg(true);
+        fw::ImagePtr handedIn;  // made before the old one goes, so it is another object
+        ASSERT_TRUE(LoadPngResource(&handedIn, IDT_BK));
+        dlg.m_pBkImage = std::move(handedIn);
         for (int w : {80, 90, 100}) {
             dlg.SetClientSize(w, 70);
             dlg.Erase();
@@ -129,6 +149,28 @@ TEST(ScaledBackgroundCopy, ReleasedWithThePictureAtDestroy) {
         EXPECT_FALSE(dlg.m_pBkImage);
     }
     EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);
+}
+
+// The content's own picture is stretched once per size for the process: a second window of
+// the same content copies it, with the same pixels, and its destroy leaves the copy kept.
+TEST(ScaledBackgroundCopy, OwnPictureStretchedOnceForEveryWindow) {
+    skin::Shared().Clear();
+    fw::ImagePtr picture;
+    ASSERT_TRUE(LoadPngResource(&picture, IDT_BK));
+    for (bool buffered : {false, true}) {
+        for (int window = 0; window < 2; ++window) {
+            BareContent dlg(buffered);
+            dlg.SetClientSize(61, 47);
+            auto erased = dlg.Erase();
+            EXPECT_EQ(Differing(*erased, *DirectStretch(picture.get(), 61, 47, buffered)), 0)
+                << (buffered ? "buffered" : "direct") << ", window " << window;
+            dlg.DestroyWindow();
+        }
+    }
+    // One for the screen's format, one for the buffer's; the second windows added none.
+    EXPECT_LE(skin::Shared().Count(), 2u);
+    EXPECT_GE(skin::Shared().Count(), 1u);
+    skin::Shared().Clear();
 }
 
 TEST(ScaledBackgroundCopy, MissingPictureErasesNothing) {

@@ -1,10 +1,13 @@
-// Every GDI object and picture a control makes is released when it is destroyed.
+// Every GDI object and picture a control makes is released when it is destroyed, but for the
+// drawings kept for the whole process.
+#include "skin/DrawingCache.h"
 #include "tests/skin/SkinTestSupport.h"
 #include <gtest/gtest.h>
 
 using namespace skintest;
 
 TEST(ControlLifetime, OwnersReturnToTheirStartAfterManyPaints) {
+    skin::Shared().Clear();
     const long gdiBefore = fw::LiveGdiOwners();
     const long imagesBefore = fw::LiveImages();
     {
@@ -40,6 +43,10 @@ TEST(ControlLifetime, OwnersReturnToTheirStartAfterManyPaints) {
         dlg.png.ReleaseImages();
         dlg.image.ReleaseImages();
     }
+    // The picture button on white keeps its looks for the process (in each target's format).
+    EXPECT_GE(skin::Shared().Count(), 2u);
+    EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore + static_cast<long>(skin::Shared().Count()));
+    skin::Shared().Clear();
     EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);
     EXPECT_EQ(fw::LiveImages(), imagesBefore);
 }

@@ -195,6 +195,47 @@ std::vector<ControlSetup> Setups() {
           {"two dots", [](DrawingFixture& f) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }},
           {"three dots", [](DrawingFixture& f) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }},
           {"back to none", [](DrawingFixture& f) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }}}},
+        // As the dialogs set them up: over their own picture, known by its id, so the drawings
+        // are kept for every window of the process.
+        {"answer button over the prompt's own picture", [](DrawingFixture& f, float s) -> CWindow& {
+             f.Place(f.dlg.png, skin::MakeRect(0, 0, skin::Scaled(s, 55), skin::Scaled(s, 24)));
+             f.dlg.png.SetBkImage(f.promptBk.get(), IDT_R_PROMPT_BK);
+             f.dlg.png.SetBkSrcRect(kPromptFirstBkSrc);
+             f.dlg.png.LoadImages(IDT_R_YES_N, IDT_R_YES_H, IDT_R_YES_P, IDT_R_YES_P);
+             return f.dlg.png;
+         }, ButtonStates(png, enablePng)},
+        {"answer picture over the feedback's own picture", [](DrawingFixture& f, float s) -> CWindow& {
+             f.Place(f.dlg.image, skin::MakeRect(0, 0, skin::Scaled(s, 266), skin::Scaled(s, 60)));
+             f.dlg.image.SetBkImage(f.mainBk.get(), IDT_R_MAIN_BK);
+             f.dlg.image.SetBkSrcRect(mainui::kCreateBkSrc);
+             f.dlg.image.LoadImages(IDT_R_CREATE_N, IDT_R_CREATE_H, IDT_R_CREATE_P, IDT_R_CREATE_D);
+             return f.dlg.image;
+         }, ButtonStates(image, enableImage)},
+        {"prompt message over the prompt's own picture", [](DrawingFixture& f, float s) -> CWindow& {
+             f.Place(f.dlg.text, skin::MakeRect(0, 0, skin::Scaled(s, 250), skin::Scaled(s, 60)));
+             f.dlg.text.SetWindowText(L"您确定创建热点吗？");
+             f.dlg.text.SetFontSize(0, 0);
+             f.dlg.text.SetFormat(skin::TextFormat::WrappedEditLeft);
+             f.dlg.text.SetBkImage(f.promptBk.get(), IDT_R_PROMPT_BK);
+             f.dlg.text.SetBkSrcRect(RECT{10, 40, 310, 100});
+             return f.dlg.text;
+         },
+         {{"shown", [](DrawingFixture&) {}}}},
+        {"progress message over the progress's own picture", [](DrawingFixture& f, float s) -> CWindow& {
+             f.Place(f.dlg.info, skin::MakeRect(0, 0, skin::Scaled(s, 184), skin::Scaled(s, 40)));
+             f.dlg.info.SetWindowText(L"正在创建热点，请稍等");
+             f.dlg.info.SetAlign(skin::StateAlign::WrappedCentred);
+             f.dlg.info.SetStateTextColor(kWhite);
+             f.dlg.info.SetBkImage(f.progressBk.get(), IDT_R_PROGRESS_BK);
+             f.dlg.info.SetFontSize(0, 0);
+             f.dlg.info.SetBkSrcRect(kProgressMessageBkSrc);
+             return f.dlg.info;
+         },
+         {{"no dots", [](DrawingFixture&) {}},
+          {"one dot", [](DrawingFixture& f) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }},
+          {"two dots", [](DrawingFixture& f) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }},
+          {"three dots", [](DrawingFixture& f) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }},
+          {"back to none", [](DrawingFixture& f) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }}}},
     };
 }
 
@@ -217,6 +258,7 @@ TEST_P(KeptDrawingByScale, EqualsTheDirectDrawingInEveryState) {
     const float scale = GetParam();
     for (Path path : {Path::kPrint, Path::kPaint}) {
         for (const ControlSetup& setup : Setups()) {
+            skin::Shared().Clear();
             DrawingFixture f;
             CWindow& control = setup.make(f, scale);
             for (int round = 0; round < 2; ++round) {
@@ -230,10 +272,38 @@ TEST_P(KeptDrawingByScale, EqualsTheDirectDrawingInEveryState) {
                         EXPECT_TRUE(Draw(path, control.m_hWnd)->SameAs(*direct)) << what << ", copy " << copy;
                 }
             }
+            // Kept by the control, or for the process where every input is known by value (the
+            // process's store also holds what the dialog's own paints drew during the set-up).
             EXPECT_LE(KeptDrawingsOf(f, control), setup.states.size()) << setup.name;
-            EXPECT_GE(KeptDrawingsOf(f, control), 1u) << setup.name;
+            EXPECT_GE(KeptDrawingsOf(f, control) + skin::Shared().Count(), 1u) << setup.name;
         }
     }
+}
+
+// A control of a later window with the same inputs copies what the first one drew: every state
+// gives the direct drawing, and the process keeps nothing more for it.
+TEST_P(KeptDrawingByScale, ASecondWindowCopiesTheProcessDrawings) {
+    const float scale = GetParam();
+    const std::vector<ControlSetup> setups = Setups();
+    for (size_t index : {size_t{9}, size_t{10}, size_t{11}, size_t{12}, size_t{2}, size_t{6}}) {
+        const ControlSetup& setup = setups[index];
+        skin::Shared().Clear();
+        for (int window = 0; window < 2; ++window) {
+            DrawingFixture f;
+            CWindow& control = setup.make(f, scale);
+            for (const State& state : setup.states) {
+                state.enter(f);
+                const std::string what = std::string(setup.name) + ", " + state.name + ", window " + std::to_string(window);
+                auto direct = DrawDirect(Path::kPaint, control.m_hWnd);
+                const size_t keptBefore = skin::Shared().Count();
+                EXPECT_TRUE(Draw(Path::kPaint, control.m_hWnd)->SameAs(*direct)) << what;
+                if (window == 1) EXPECT_EQ(skin::Shared().Count(), keptBefore) << what << ": drawn anew";
+            }
+            EXPECT_EQ(KeptDrawingsOf(f, control), 0u) << setup.name << ": kept by the control";
+            EXPECT_GE(skin::Shared().Count(), 1u) << setup.name;
+        }
+    }
+    skin::Shared().Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, KeptDrawingByScale, ::testing::Values(1.0f, 1.25f, 1.5f, 2.0f),
@@ -252,7 +322,10 @@ struct Change {
     std::function<void(DrawingFixture&, CWindow&)> prepare = [](DrawingFixture&, CWindow&) {};
 };
 
-enum SetupIndex { kCreate = 0, kMoreTools, kClose, kAnswer, kCheck, kVersion, kLink, kPrompt, kProgress };
+enum SetupIndex {
+    kCreate = 0, kMoreTools, kClose, kAnswer, kCheck, kVersion, kLink, kPrompt, kProgress,
+    kAnswerOwn, kPictureOwn, kPromptOwn, kProgressOwn
+};
 
 void Grow(CWindow& w) {
     RECT rc = w.GetClientRect();
@@ -307,6 +380,23 @@ std::vector<Change> Changes() {
         {"progress font", kProgress, [](DrawingFixture& f, CWindow&) { f.dlg.info.SetFontSize(5, FW_BOLD); }},
         {"progress background part", kProgress, [](DrawingFixture& f, CWindow&) { f.dlg.info.SetBkSrcRect(RECT{0, 52, 204, 104}); }},
         {"progress background picture", kProgress, [](DrawingFixture& f, CWindow&) { f.dlg.info.SetBkImage(f.mainBk.get()); }},
+        {"own answer background part", kAnswerOwn, [](DrawingFixture& f, CWindow&) { f.dlg.png.SetBkSrcRect(RECT{0, 0, 55, 24}); }},
+        {"own answer background picture", kAnswerOwn,
+         [](DrawingFixture& f, CWindow&) { f.dlg.png.SetBkImage(f.mainBk.get(), IDT_R_MAIN_BK); }},
+        {"own answer pressed", kAnswerOwn, [](DrawingFixture&, CWindow& w) { Press(w); }},
+        {"own picture strip", kPictureOwn, [](DrawingFixture& f, CWindow&) { f.dlg.image.LoadStripImage(IDT_STRIP); }},
+        {"own picture pictures", kPictureOwn, [](DrawingFixture& f, CWindow&) {
+             f.dlg.image.LoadImages(IDT_R_MORE_N, IDT_R_MORE_H, IDT_R_MORE_P, IDT_R_MORE_D); }},
+        {"own message text", kPromptOwn, [](DrawingFixture& f, CWindow&) { f.dlg.text.SetWindowText(L"创建热点失败"); }},
+        {"own message font", kPromptOwn, [](DrawingFixture& f, CWindow&) { f.dlg.text.SetFontSize(4, FW_BOLD); }},
+        {"own message without its picture", kPromptOwn,
+         [](DrawingFixture& f, CWindow&) {
+             f.dlg.text.SetBkImage(nullptr);
+             f.dlg.text.SetWindowText(L"x");
+         }},
+        {"own progress dots", kProgressOwn, [](DrawingFixture& f, CWindow&) {
+             f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }},
+        {"own progress font", kProgressOwn, [](DrawingFixture& f, CWindow&) { f.dlg.info.SetFontSize(5, FW_BOLD); }},
         {"progress reset", kProgress, [](DrawingFixture& f, CWindow&) { f.dlg.info.ResetAnimation(); },
          [](DrawingFixture& f, CWindow&) { f.dlg.info.SendMessage(WM_TIMER, CDrawStateInfoStatic::kDotsTimerId); }},
     };

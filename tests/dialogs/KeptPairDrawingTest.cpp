@@ -1,0 +1,205 @@
+// The prompt, progress and feedback pairs shown again copy what the first show drew (the
+// composed frame picture, the stretched background, the controls' drawings). Each pair is shown
+// once drawing everything anew and twice with the kept drawings, at 96, 120, 144 and 192 DPI; the
+// frame's composed pixels and the content with all its controls, as painted on the screen, are
+// compared pixel by pixel, in the normal look and with the first button hovered and pressed.
+#include "res/resource.h"
+#include "skin/DrawingCache.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/Dib.h"
+#include "ui/ExecutePromptDlg.h"
+#include "ui/ProblemSolvingFeedbackDlg.h"
+#include "ui/PromptDlg.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dialogtest::Script;
+
+// What one show looked like: the composed frame, then the content in each look.
+struct Look {
+    std::vector<DWORD> frame;
+    SIZE frameSize{};
+    std::vector<std::vector<DWORD>> content;  // one per look
+    SIZE contentSize{};
+};
+
+Look* g_recording = nullptr;
+
+void RecordFrame(const CLayeredFrame&, const DWORD* pixels, int width, int height) {
+    if (!g_recording) return;
+    g_recording->frame.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    g_recording->frameSize = SIZE{width, height};
+}
+
+// The content and its children as the screen shows them, after a full repaint.
+std::vector<DWORD> ScreenPixels(HWND content, SIZE* size) {
+    ::RedrawWindow(content, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT rc{};
+    ::GetClientRect(content, &rc);
+    *size = SIZE{rc.right, rc.bottom};
+    HDC screen = ::GetDC(content);
+    HDC mem = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = testsupport::CreateTopDownDib(screen, rc.right, rc.bottom, &bits);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(p, p + static_cast<size_t>(rc.right) * rc.bottom);
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(content, screen);
+    return pixels;
+}
+
+// The looks each pair is captured in: as shown, then its first button hovered and pressed.
+void CaptureLooks(HWND content, int firstButton, Look* look) {
+    look->content.push_back(ScreenPixels(content, &look->contentSize));
+    HWND button = firstButton ? ::GetDlgItem(content, firstButton) : nullptr;
+    if (!button) return;
+    ::SendMessageW(button, WM_MOUSEHOVER, 0, MAKELPARAM(3, 3));
+    look->content.push_back(ScreenPixels(content, &look->contentSize));
+    ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    ::ReleaseCapture();  // the look stays pressed; no click follows
+    look->content.push_back(ScreenPixels(content, &look->contentSize));
+    ::SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+}
+
+// Shows `dlg` modally, records its looks and ends it with `end`.
+Look ShowAndLook(CLayeredFrame& dlg, int firstButton, const std::function<void()>& end) {
+    Look look;
+    g_recording = &look;
+    CLayeredFrame::SetComposeHook(&RecordFrame);
+    Script script;
+    script.Guard(dlg).Then(80, [&] {
+        if (dlg.ContentWindow()) CaptureLooks(dlg.ContentWindow()->m_hWnd, firstButton, &look);
+        end();
+    });
+    script.Start();
+    dlg.DoModal();
+    CLayeredFrame::SetComposeHook(nullptr);
+    g_recording = nullptr;
+    return look;
+}
+
+// The feedback frame measures the screen's scale; here it takes the test's.
+class ScaledFeedback : public CProblemSolvingFeedbackDlg {
+public:
+    explicit ScaledFeedback(float scale) : m_scale(scale) {}
+
+protected:
+    void OnFrameInitStart() override {
+        CProblemSolvingFeedbackDlg::OnFrameInitStart();
+        m_fScale = m_scale;
+    }
+
+private:
+    float m_scale;
+};
+
+struct PairCase {
+    const char* name;
+    int firstButton;
+    std::function<Look(float scale)> show;
+};
+
+Look ShowPrompt(float scale, int style, const wchar_t* text) {
+    CPromptDlg dlg;
+    dlg.m_fScale = scale;
+    dlg.SetText(text);
+    dlg.SetStyle(style);
+    return ShowAndLook(dlg, IDC_PROMPT_FIRST, [&] { ::SendMessageW(dlg.m_hWnd, WM_PROMPT_ANSWER, 2, 0); });
+}
+
+std::vector<PairCase> Pairs() {
+    return {
+        {"confirmation", IDC_PROMPT_FIRST,
+         [](float s) { return ShowPrompt(s, PromptStyle::ConfirmCancel, L"您确定创建热点吗？"); }},
+        {"notice", IDC_PROMPT_FIRST,
+         [](float s) { return ShowPrompt(s, PromptStyle::Confirm, L"请输入热点名称"); }},
+        {"yes and no, a long message", IDC_PROMPT_FIRST,
+         [](float s) {
+             return ShowPrompt(s, PromptStyle::YesNo, L"检测到新版本，是否立即更新？更新完成后请重新打开本工具，谢谢使用");
+         }},
+        {"progress", 0,
+         [](float s) {
+             CExecutePromptDlg dlg;
+             dlg.m_fScale = s;
+             dlg.SetText(L"正在创建热点，请稍等");
+             return ShowAndLook(dlg, 0, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0); });
+         }},
+        {"feedback", IDC_FEEDBACK_SOLVED,
+         [](float s) {
+             ScaledFeedback dlg(s);
+             return ShowAndLook(dlg, IDC_FEEDBACK_SOLVED, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
+         }},
+    };
+}
+
+int Differing(const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+// Where two captures differ, for the message of a failure.
+std::string DiffBox(const Look& a, const Look& b, size_t look) {
+    const std::vector<DWORD>& x = a.content[look];
+    const std::vector<DWORD>& y = b.content[look];
+    const int w = a.contentSize.cx;
+    if (x.size() != y.size() || w <= 0) return "another size";
+    int left = w, top = 1 << 30, right = -1, bottom = -1;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == y[i]) continue;
+        const int px = static_cast<int>(i % w), py = static_cast<int>(i / w);
+        left = px < left ? px : left;
+        right = px > right ? px : right;
+        top = py < top ? py : top;
+        bottom = py > bottom ? py : bottom;
+    }
+    return "(" + std::to_string(left) + ", " + std::to_string(top) + ")-(" + std::to_string(right + 1) + ", " +
+           std::to_string(bottom + 1) + ") of " + std::to_string(w) + "x" + std::to_string(a.contentSize.cy);
+}
+
+class KeptPairDrawing : public ::testing::TestWithParam<float> {};
+
+TEST_P(KeptPairDrawing, EveryShowGivesTheDirectPixels) {
+    const float scale = GetParam();
+    ::SetCursorPos(1, 1);  // away from every centred pair: no button takes the hover by itself
+    dialogtest::Pump(300);
+    for (const PairCase& pair : Pairs()) {
+        skin::SetKeepDrawings(false);
+        const Look direct = pair.show(scale);
+        skin::SetKeepDrawings(true);
+        ASSERT_FALSE(direct.frame.empty()) << pair.name;
+        ASSERT_FALSE(direct.content.empty()) << pair.name;
+        for (int show = 0; show < 2; ++show) {
+            const size_t keptBefore = skin::Shared().Count();
+            const Look kept = pair.show(scale);
+            const std::string what = std::string(pair.name) + ", show " + std::to_string(show);
+            EXPECT_EQ(kept.frameSize.cx, direct.frameSize.cx) << what;
+            EXPECT_EQ(kept.frameSize.cy, direct.frameSize.cy) << what;
+            EXPECT_EQ(Differing(kept.frame, direct.frame), 0) << what << ": frame";
+            ASSERT_EQ(kept.content.size(), direct.content.size()) << what;
+            for (size_t i = 0; i < kept.content.size(); ++i)
+                EXPECT_EQ(Differing(kept.content[i], direct.content[i]), 0)
+                    << what << ": content, look " << i << ", differing within " << DiffBox(kept, direct, i);
+            // The second show draws nothing anew.
+            if (show == 1) EXPECT_EQ(skin::Shared().Count(), keptBefore) << what;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, KeptPairDrawing, ::testing::Values(1.0f, 1.25f, 1.5f, 2.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::to_string(static_cast<int>(info.param * 96 + 0.5f)) + "dpi";
+                         });
+
+}  // namespace
