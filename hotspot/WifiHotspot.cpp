@@ -6,8 +6,8 @@
 #include "hotspot/HotspotMessages.h"
 #include "hotspot/HotspotScript.h"
 #include "hotspot/SecretMask.h"
-#include "log/Gbk.h"
 #include "log/LogSave.h"
+#include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 #include "system/SystemPrograms.h"
@@ -118,8 +118,7 @@ std::wstring CWifiHotspot::ScriptDir() const {
 }
 
 void CWifiHotspot::Log(const std::wstring& message) {
-    CLogSave& log = m_pLog ? *m_pLog : CLogSave::GetInstance();
-    log.WriteLog(ToGbk(message), texts::kLogFileName, true);
+    WriteToolLog(m_pLog ? *m_pLog : CLogSave::GetInstance(), message);
 }
 
 void CWifiHotspot::Report(WPARAM result) {

@@ -5,8 +5,7 @@
 #include "feedback/FeedbackInfoDll.h"
 #include "hotspot/HotspotScript.h"
 #include "hotspot/WifiHotspot.h"
-#include "log/Gbk.h"
-#include "log/LogSave.h"
+#include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 #include "ui/PromptDlg.h"
@@ -19,7 +18,7 @@ constexpr int kNewVersionAvailable = 3;
 
 // A start-up check failed: log, tell the user, end the process.
 [[noreturn]] void FailStartup(const wchar_t* logMessage, const wchar_t* promptText, float scale) {
-    CLogSave::GetInstance().WriteLog(ToGbk(logMessage), texts::kLogFileName, true);
+    WriteToolLog(logMessage);
     EndRunAfterPrompt(promptText, scale);
 }
 
@@ -30,7 +29,7 @@ constexpr int kNewVersionAvailable = 3;
 void RemoveLeftoverScript() {
     const std::wstring path = GetExeDir() + L"\\" + texts::kScriptFileName;
     if (CHotspotScript::RemoveLeftovers(path) == LeftoverResult::kLeftAlone) {
-        CLogSave::GetInstance().WriteLog(ToGbk(texts::kLogLeftoverLeftAlone + path), texts::kLogFileName, true);
+        WriteToolLog(texts::kLogLeftoverLeftAlone + path);
     }
 }
 
