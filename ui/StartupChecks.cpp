@@ -34,7 +34,7 @@ void RemoveLeftoverScript() {
 }
 
 void RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
-                      std::wstring (*serviceInfo)[FEEDBACK_INFO_COUNT]) {
+                      ServiceInfo* serviceInfo) {
     if (!hotspot.SetMsgWnd(window)) FailStartup(texts::kLogSetMsgWndFailed, texts::kInitFailed, scale);
     if (!hotspot.IsSupportedSystem()) FailStartup(texts::kLogUnsupportedOs, texts::kUnsupportedOs, scale);
     if (!feedback.Load()) FailStartup(texts::kLogLoadDllFailed, texts::kInitFailed, scale);

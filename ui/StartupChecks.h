@@ -7,9 +7,8 @@
 
 #include <string>
 
-#include "feedback/FeedbackApi.h"
+#include "feedback/FeedbackInfoDll.h"
 
-class CFeedbackInfoDll;
 class CWifiHotspot;
 
 namespace startup {
@@ -21,7 +20,7 @@ void RemoveLeftoverScript();
 // Registers `window` as the engine's message window, asks the version gate, loads the feedback
 // library and fills the service strings; returns only when all four passed.
 void RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
-                      std::wstring (*serviceInfo)[FEEDBACK_INFO_COUNT]);
+                      ServiceInfo* serviceInfo);
 
 // Asks the library whether a newer version exists; if so tells the user in a prompt over
 // `owner`, opens the download page and ends the process.
