@@ -105,6 +105,11 @@ void CWendrickDlg::ConfigureControls() {
     m_btnMoreTools.LoadImages(IDB_MORE_TOOLS_NORMAL, IDB_MORE_TOOLS_HOVER, IDB_MORE_TOOLS_PRESSED,
                               IDB_MORE_TOOLS_DISABLED);
 
+    // The texts the layout measured, so what is shown is what was measured.
+    m_chkAgree.SetWindowText(texts::kAgree);
+    m_stcAgreement.SetWindowText(texts::kAgreementLink);
+    m_stcFeedback.SetWindowText(texts::kFeedbackLink);
+
     m_chkAgree.InitFontFromParent();
     m_chkAgree.m_fScale = s;
     m_chkAgree.SetCheck(BST_CHECKED);

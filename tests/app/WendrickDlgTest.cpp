@@ -150,6 +150,9 @@ TEST_F(MainWindowTest, ControlsTakeTheDesignRectanglesAt96Dpi) {
     EXPECT_EQ(feedback.right, 394);
     EXPECT_LT(link.right, feedback.left);
     EXPECT_EQ(m_dlg->m_stcVersion.GetWindowText(), L"1.0.21.1008");
+    EXPECT_EQ(m_dlg->m_chkAgree.GetWindowText(), L"同意");
+    EXPECT_EQ(m_dlg->m_stcAgreement.GetWindowText(), L"《Corvane服务工具使用许可协议》");
+    EXPECT_EQ(m_dlg->m_stcFeedback.GetWindowText(), L"反馈问题");
     EXPECT_EQ(m_dlg->m_chkAgree.GetCheck(), BST_CHECKED);
 }
 
