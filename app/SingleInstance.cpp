@@ -3,8 +3,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "log/Gbk.h"
-#include "log/LogSave.h"
+#include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 #include "system/Text.h"
@@ -136,7 +135,7 @@ CFolderGuard::CFolderGuard(const std::wstring& folder) : m_folder(folder) {
 
 void CFolderGuard::HandOverToFirstCopy() const {
     if (BringFirstCopyToFront(m_folder, kFirstCopyWaitMs)) return;
-    CLogSave::GetInstance().WriteLog(ToGbk(texts::kLogFirstCopyNotFound), texts::kLogFileName, true);
+    WriteToolLog(texts::kLogFirstCopyNotFound);
 }
 
 HWND FindFirstCopyFrame(const std::wstring& folder) {

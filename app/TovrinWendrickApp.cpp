@@ -8,8 +8,7 @@
 #include "app/TovrinWendrickDlg.h"
 #include "framework/Fault.h"
 #include "framework/Gdi.h"
-#include "log/Gbk.h"
-#include "log/LogSave.h"
+#include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 
@@ -24,8 +23,7 @@ namespace {
 void LogWindowFault(HWND, UINT msg) {
     wchar_t number[16];
     std::swprintf(number, 16, L"0x%04X", msg);
-    CLogSave::GetInstance().WriteLog(ToGbk(std::wstring(texts::kLogWindowFault) + number), texts::kLogFileName,
-                                     true);
+    WriteToolLog(std::wstring(texts::kLogWindowFault) + number);
 }
 
 }  // namespace

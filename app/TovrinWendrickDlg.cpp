@@ -82,8 +82,8 @@ void CTovrinWendrickDlg::OnClose() {
     if (CWendrickDlg* content = Content()) {
         m_bClosing = TRUE;
         CProblemSolvingFeedbackDlg feedback(nullptr);
-        feedback.SetFeedbackDll(&content->m_feedbackDll);
-        feedback.SetServiceInfo(&content->m_strServiceInfo);
+        feedback.SetFeedbackDll(&content->FeedbackDll());
+        feedback.SetServiceInfo(&content->ServiceStrings());
         feedback.DoModal();
         m_bClosing = FALSE;
     }

@@ -43,12 +43,12 @@ void CFeedbackInfoDll::Free() {
     m_module.Reset();
 }
 
-int CFeedbackInfoDll::InitFreedbackDll(std::wstring (*info)[FEEDBACK_INFO_COUNT]) {
+int CFeedbackInfoDll::InitFreedbackDll(ServiceInfo* info) {
     if (!m_fn.initFreedbackDll || !info) return 0;
     auto buffers = std::make_unique<FeedbackServiceInfo>();
     const int result = m_fn.initFreedbackDll(buffers.get());
     if (result == 0) return 0;
-    for (int i = 0; i < FEEDBACK_INFO_COUNT; ++i) {
+    for (size_t i = 0; i < info->size(); ++i) {
         wchar_t* text = buffers->info[i];
         text[FEEDBACK_INFO_CHARS - 1] = L'\0';
         (*info)[i] = text;

@@ -3,10 +3,17 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "feedback/FeedbackApi.h"
 #include "framework/Handle.h"
+
+// The six service strings the library fills at its start; the windows open two of them.
+using ServiceInfo = std::array<std::wstring, FEEDBACK_INFO_COUNT>;
+constexpr size_t kMoreToolsServiceIndex = 3;
+constexpr size_t kMoreSolutionsServiceIndex = 4;
 
 class CFeedbackInfoDll {
 public:
@@ -24,7 +31,7 @@ public:
     bool IsLoaded() const { return static_cast<bool>(m_module); }
 
     // Fills the six service strings; 0 on failure (the strings are left as they were).
-    int InitFreedbackDll(std::wstring (*info)[FEEDBACK_INFO_COUNT]);
+    int InitFreedbackDll(ServiceInfo* info);
     int FeedbackQuestion(const std::wstring& id, const std::wstring& version);
     int OpenUrl(BSTR url);
     int CustomerFeedbackEx(const std::wstring& id, const std::wstring& version, int answer,

@@ -6,8 +6,8 @@
 #include "hotspot/HotspotMessages.h"
 #include "hotspot/HotspotScript.h"
 #include "hotspot/SecretMask.h"
-#include "log/Gbk.h"
 #include "log/LogSave.h"
+#include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 #include "system/SystemPrograms.h"
@@ -17,11 +17,10 @@ namespace {
 
 const wchar_t kScriptPathVariable[] = L"WENDRICK_SCRIPT";
 
-// What one job works on: its own copies, so the window may change the members meanwhile.
+// What one job works on: its own copy of the request.
 struct CreateJob {
     CWifiHotspot* hotspot;
-    std::wstring ssid;
-    std::wstring password;
+    CHotspotRequest request;
 };
 
 // Characters cmd may act on even inside double quotes (%, !) or that would end the quotes.
@@ -35,6 +34,17 @@ bool IsPlainForCmd(const std::wstring& path) {
 }  // namespace
 
 CWifiHotspot::CWifiHotspot() : m_jobIdle(::CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
+
+CWifiHotspot::~CWifiHotspot() {
+    if (!m_jobIdle) return;
+    HANDLE idle = m_jobIdle.Get();
+    // Only sent messages are taken: a job waiting in SendMessage for a window of this thread
+    // is answered (at once when that window is gone), and nothing posted is lost.
+    while (::MsgWaitForMultipleObjects(1, &idle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
 
 BOOL CWifiHotspot::SetMsgWnd(HWND hWnd) {
     if (!hWnd) return FALSE;
@@ -53,18 +63,19 @@ BOOL CWifiHotspot::IsSupportedSystem() {
 
 DWORD WINAPI CreateHotspotThreadProc(LPVOID param) {
     std::unique_ptr<CreateJob> job(static_cast<CreateJob*>(param));
-    job->hotspot->CreateHotspot(job->ssid, job->password);
+    job->hotspot->CreateHotspot(job->request);
+    // The last touch of the engine: from here on it may be destroyed.
     ::SetEvent(job->hotspot->m_jobIdle.Get());
     return 1;
 }
 
-BOOL CWifiHotspot::StartCreateThread() {
+BOOL CWifiHotspot::StartCreateThread(const CHotspotRequest& request) {
     // A job that has reported may still be writing its record; one that has not, blocks.
     if (!m_jobIdle || ::WaitForSingleObject(m_jobIdle.Get(), kJobEndWaitMs) != WAIT_OBJECT_0) {
         Log(texts::kLogJobRunning);
         return FALSE;
     }
-    std::unique_ptr<CreateJob> job(new CreateJob{this, m_strSsid, m_strPassword});
+    std::unique_ptr<CreateJob> job(new CreateJob{this, request});
     ::ResetEvent(m_jobIdle.Get());
     // The job runs detached: its handle is closed as soon as it runs.
     fw::UniqueHandle thread(::CreateThread(nullptr, 0, CreateHotspotThreadProc, job.get(), 0, nullptr));
@@ -118,8 +129,7 @@ std::wstring CWifiHotspot::ScriptDir() const {
 }
 
 void CWifiHotspot::Log(const std::wstring& message) {
-    CLogSave& log = m_pLog ? *m_pLog : CLogSave::GetInstance();
-    log.WriteLog(ToGbk(message), texts::kLogFileName, true);
+    WriteToolLog(m_pLog ? *m_pLog : CLogSave::GetInstance(), message);
 }
 
 void CWifiHotspot::Report(WPARAM result) {
@@ -134,7 +144,9 @@ BOOL CWifiHotspot::Fail(const wchar_t* message, const std::wstring* output, cons
     return FALSE;
 }
 
-BOOL CWifiHotspot::CreateHotspot(const std::wstring& ssid, const std::wstring& password) {
+BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
+    const std::wstring& ssid = request.m_strSsid;
+    const std::wstring& password = request.m_strPassword;
     const std::wstring dir = ScriptDir();
     const std::wstring scriptPath = dir + L"\\" + texts::kScriptFileName;
 

@@ -13,22 +13,37 @@ class CLogSave;
 // The thread's entry: param is the job StartCreateThread made, which it deletes.
 DWORD WINAPI CreateHotspotThreadProc(LPVOID param);
 
-class CWifiHotspot {
+// One creation as the user asked for it: the hotspot name and the password, both as typed.
+struct CHotspotRequest {
+    std::wstring m_strSsid;
+    std::wstring m_strPassword;
+};
+
+// What the create command asks of the engine.
+class IHotspotEngine {
+public:
+    virtual ~IHotspotEngine() = default;
+    // Starts the job for `request` on its worker thread; FALSE when it did not start.
+    virtual BOOL StartCreateThread(const CHotspotRequest& request) = 0;
+};
+
+class CWifiHotspot : public IHotspotEngine {
 public:
     CWifiHotspot();
+    // Waits for a job that still runs; meanwhile the messages it sends to windows of this
+    // thread are handled, so a job blocked in SendMessage still ends.
+    ~CWifiHotspot() override;
     CWifiHotspot(const CWifiHotspot&) = delete;
     CWifiHotspot& operator=(const CWifiHotspot&) = delete;
 
     // FALSE for a null handle (nothing stored).
     BOOL SetMsgWnd(HWND hWnd);
     BOOL IsSupportedSystem();
-    // Starts CreateHotspot on a detached thread with copies of m_strSsid and m_strPassword
-    // taken here, on the calling thread; the job never reads the members. FALSE (and a log
-    // record) when no thread was created or a job still runs: at most one runs at a time.
-    BOOL StartCreateThread();
-    // The job for this name and password; TRUE when the hotspot was reported started.
-    // Worker thread only.
-    BOOL CreateHotspot(const std::wstring& ssid, const std::wstring& password);
+    // Starts CreateHotspot on a detached thread with its own copy of the request. FALSE (and
+    // a log record) when no thread was created or a job still runs: at most one runs at a time.
+    BOOL StartCreateThread(const CHotspotRequest& request) override;
+    // The job for this request; TRUE when the hotspot was reported started. Worker thread only.
+    BOOL CreateHotspot(const CHotspotRequest& request);
 
     // Folder of the script; empty (the default) means the program's folder.
     void SetScriptDir(const std::wstring& dir) { m_strScriptDir = dir; }
@@ -51,8 +66,6 @@ public:
     static constexpr DWORD kJobEndWaitMs = 500;
 
     HWND m_hMsgWnd = nullptr;
-    std::wstring m_strSsid;
-    std::wstring m_strPassword;
 
 private:
     std::wstring ScriptDir() const;

@@ -64,16 +64,10 @@ constexpr const wchar_t* kLogRunStepPipe         = L"创建管道失败";
 constexpr const wchar_t* kLogRunStepStart        = L"启动命令解释器失败";
 constexpr const wchar_t* kLogRunErrorCode        = L"，错误码：";
 
-// Main window
+// Main window: the check box and the two links (their template captions are empty)
 constexpr const wchar_t* kAgree            = L"同意";
 constexpr const wchar_t* kAgreementLink    = L"《Corvane服务工具使用许可协议》";
 constexpr const wchar_t* kFeedbackLink     = L"反馈问题";
-
-// About box and system menu
-constexpr const wchar_t* kAboutMenu        = L"关于 TovrinWendrick(&A)...";
-constexpr const wchar_t* kAboutTitle       = L"关于 TovrinWendrick";
-constexpr const wchar_t* kAboutLine        = L"TovrinWendrick，1.0 版";
-constexpr const wchar_t* kOk               = L"确定";
 
 }  // namespace texts
 

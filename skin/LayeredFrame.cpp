@@ -1,6 +1,6 @@
 #include "skin/LayeredFrame.h"
 #include "log/Gbk.h"
-#include "log/LogSave.h"
+#include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "skin/DrawingCache.h"
 #include "skin/PngResource.h"
@@ -32,7 +32,7 @@ const ComposedFrame* FindComposed(UINT id, SIZE size, bool smooth) {
 
 void LogFramePictureMissing(UINT id) {
     std::wstring message = std::wstring(texts::kLogFramePictureMissing) + std::to_wstring(id);
-    CLogSave::GetInstance().WriteLog(ToGbk(message), texts::kLogFileName, true);
+    WriteToolLog(message);
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "hotspot/CreateCommand.h"
+#include "ui/CreateReporter.h"
 #include "ui/ExecutePromptDlg.h"
 
 class CExecutePromptView : public IProgressView {
@@ -14,4 +14,5 @@ public:
 
 private:
     CExecutePromptDlg m_dlg{nullptr};
+    bool m_bCloseRequested = false;
 };

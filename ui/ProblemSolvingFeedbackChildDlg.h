@@ -1,28 +1,23 @@
 // CProblemSolvingFeedbackChildDlg: the content of the closing question "did the tool solve
 // your problem": solved, not solved, more solutions and a close button.
 #pragma once
+#include "feedback/FeedbackInfoDll.h"
 #include "skin/ContentDialog.h"
 #include "skin/ImageButton.h"
 #include "skin/PngButton.h"
 #include <string>
-
-class CFeedbackInfoDll;
 
 // Answers sent to the feedback library.
 constexpr int kFeedbackSolved = 1;
 constexpr int kFeedbackUnsolved = 2;
 constexpr int kFeedbackClosed = 3;
 
-// The six service strings the feedback library fills; element 4 is the more-solutions page.
-using FeedbackServiceStrings = std::wstring[6];
-constexpr int kMoreSolutionsServiceIndex = 4;
-
 class CProblemSolvingFeedbackChildDlg : public CContentDialog {
 public:
     explicit CProblemSolvingFeedbackChildDlg(HWND parent = nullptr);
 
     void SetFeedbackDll(CFeedbackInfoDll* dll) { m_pFeedbackDll = dll; }
-    void SetServiceInfo(FeedbackServiceStrings* info) { m_pServiceInfo = info; }
+    void SetServiceInfo(const ServiceInfo* info) { m_pServiceInfo = info; }
 
     RECT m_rcClient{};
     CPngButton m_btnClose;            // 1002
@@ -30,7 +25,7 @@ public:
     CImageButton m_btnUnsolved;       // 1004
     CImageButton m_btnMoreSolutions;  // 1001
     CFeedbackInfoDll* m_pFeedbackDll = nullptr;      // borrowed
-    FeedbackServiceStrings* m_pServiceInfo = nullptr; // borrowed
+    const ServiceInfo* m_pServiceInfo = nullptr;     // borrowed
 
 protected:
     void DoDataExchange() override;

@@ -9,10 +9,10 @@ public:
     explicit CProblemSolvingFeedbackDlg(HWND parent = nullptr);
 
     void SetFeedbackDll(CFeedbackInfoDll* dll) { m_pFeedbackDll = dll; }
-    void SetServiceInfo(FeedbackServiceStrings* info) { m_pServiceInfo = info; }
+    void SetServiceInfo(const ServiceInfo* info) { m_pServiceInfo = info; }
 
     CFeedbackInfoDll* m_pFeedbackDll = nullptr;       // borrowed
-    FeedbackServiceStrings* m_pServiceInfo = nullptr; // borrowed
+    const ServiceInfo* m_pServiceInfo = nullptr;     // borrowed
 
 protected:
     void OnFrameInitStart() override;

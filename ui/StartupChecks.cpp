@@ -4,8 +4,7 @@
 #include "framework/Dialog.h"
 #include "hotspot/HotspotScript.h"
 #include "hotspot/WifiHotspot.h"
-#include "log/Gbk.h"
-#include "log/LogSave.h"
+#include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 #include "ui/PromptDlg.h"
@@ -18,7 +17,7 @@ constexpr int kNewVersionAvailable = 3;
 
 // A start-up check failed: log, tell the user, end the run.
 bool FailStartup(HWND window, const wchar_t* logMessage, const wchar_t* promptText, float scale) {
-    CLogSave::GetInstance().WriteLog(ToGbk(logMessage), texts::kLogFileName, true);
+    WriteToolLog(logMessage);
     EndRunAfterPrompt(promptText, scale, window);
     return false;
 }
@@ -38,12 +37,12 @@ void EndRun(HWND window) {
 void RemoveLeftoverScript() {
     const std::wstring path = GetExeDir() + L"\\" + texts::kScriptFileName;
     if (CHotspotScript::RemoveLeftovers(path) == LeftoverResult::kLeftAlone) {
-        CLogSave::GetInstance().WriteLog(ToGbk(texts::kLogLeftoverLeftAlone + path), texts::kLogFileName, true);
+        WriteToolLog(texts::kLogLeftoverLeftAlone + path);
     }
 }
 
 bool RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
-                      std::wstring (*serviceInfo)[FEEDBACK_INFO_COUNT]) {
+                      ServiceInfo* serviceInfo) {
     if (!hotspot.SetMsgWnd(window)) return FailStartup(window, texts::kLogSetMsgWndFailed, texts::kInitFailed, scale);
     if (!hotspot.IsSupportedSystem()) return FailStartup(window, texts::kLogUnsupportedOs, texts::kUnsupportedOs, scale);
     if (!feedback.Load()) return FailStartup(window, texts::kLogLoadDllFailed, texts::kInitFailed, scale);

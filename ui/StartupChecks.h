@@ -8,9 +8,8 @@
 
 #include <string>
 
-#include "feedback/FeedbackApi.h"
+#include "feedback/FeedbackInfoDll.h"
 
-class CFeedbackInfoDll;
 class CWifiHotspot;
 
 namespace startup {
@@ -26,7 +25,7 @@ constexpr INT_PTR kRunEndedAtStart = 0x100;
 // library and fills the service strings. False when one failed: the run is ending, and the
 // caller sets up nothing more.
 bool RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,
-                      std::wstring (*serviceInfo)[FEEDBACK_INFO_COUNT]);
+                      ServiceInfo* serviceInfo);
 
 // Asks the library whether a newer version exists; if so tells the user in a prompt over
 // `owner`, opens the download page and ends the run. True when the run is ending.

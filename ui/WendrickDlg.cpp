@@ -7,22 +7,17 @@
 #include "res/resource.h"
 #include "skin/PairGeometry.h"
 #include "skin/PngResource.h"
-#include "ui/ExecutePromptView.h"
 #include "ui/MainLayout.h"
-#include "ui/PromptDlg.h"
 #include "ui/StartupChecks.h"
-
-namespace {
-
-// The more-tools page among the service strings.
-constexpr int kMoreToolsServiceIndex = 3;
-
-}  // namespace
 
 CWendrickDlg::CWendrickDlg(HWND parent)
     : CContentDialog(IDD_WENDRICK_DIALOG, parent, skin::kMainPair, IDB_MAIN_BK, TRUE) {}
 
-CWendrickDlg::~CWendrickDlg() = default;
+// The window goes first: the engine then waits for a job that still runs without a live
+// window of ours to serve.
+CWendrickDlg::~CWendrickDlg() {
+    if (m_hWnd) DestroyWindow();
+}
 
 void CWendrickDlg::DoDataExchange() {
     DDX_Control(IDC_MAIN_CLOSE, m_btnClose);
@@ -110,6 +105,11 @@ void CWendrickDlg::ConfigureControls() {
     m_btnMoreTools.SetHitInsets(mainui::kNoHitInsets);
     m_btnMoreTools.LoadImages(IDB_MORE_TOOLS_NORMAL, IDB_MORE_TOOLS_HOVER, IDB_MORE_TOOLS_PRESSED,
                               IDB_MORE_TOOLS_DISABLED);
+
+    // The texts the layout measured, so what is shown is what was measured.
+    m_chkAgree.SetWindowText(texts::kAgree);
+    m_stcAgreement.SetWindowText(texts::kAgreementLink);
+    m_stcFeedback.SetWindowText(texts::kFeedbackLink);
 
     m_chkAgree.InitFontFromParent();
     m_chkAgree.m_fScale = s;
@@ -212,7 +212,11 @@ void CWendrickDlg::OnBnClickedClose() {
     ::SendMessageW(GetParent(), WM_CLOSE, 0, 0);
 }
 
-void CWendrickDlg::OnBnClickedCreate() { m_createCommand.Run(); }
+void CWendrickDlg::OnBnClickedCreate() {
+    // A click counts only with the cursor on the button (not a keyboard BN_CLICKED).
+    if (!m_btnCreate.IsCursorInHitRect()) return;
+    m_createCommand.Run(CHotspotRequest{m_editSsid.GetWindowText(), m_editPassword.GetWindowText()});
+}
 
 LRESULT CWendrickDlg::OnCloseExecutePrompt(WPARAM, LPARAM) { return m_createCommand.OnCloseExecutePrompt(); }
 
@@ -225,19 +229,3 @@ void CWendrickDlg::OnDestroy() {
     m_createCommand.ReleaseProgress();
     m_feedbackDll.Free();
 }
-
-BOOL CWendrickDlg::IsCursorInCreateButton() { return m_btnCreate.IsCursorInHitRect(); }
-
-std::wstring CWendrickDlg::ReadSsid() { return m_editSsid.GetWindowText(); }
-
-std::wstring CWendrickDlg::ReadPassword() { return m_editPassword.GetWindowText(); }
-
-INT_PTR CWendrickDlg::RunPrompt(const std::wstring& text, int style) {
-    return ShowPrompt(nullptr, m_fScale, text, style);
-}
-
-std::unique_ptr<IProgressView> CWendrickDlg::MakeProgress() {
-    return std::make_unique<CExecutePromptView>(m_fScale);
-}
-
-BOOL CWendrickDlg::StartCreateJob() { return m_wifiHotspot.StartCreateThread(); }

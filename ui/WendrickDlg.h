@@ -2,19 +2,19 @@
 // user works with, runs the start-up checks and the one-time update check (StartupChecks.h),
 // and routes the clicks: the create command, the feedback library's pages, minimise and close.
 #pragma once
-#include <memory>
 #include <string>
 
 #include "feedback/FeedbackInfoDll.h"
-#include "hotspot/CreateCommand.h"
 #include "hotspot/WifiHotspot.h"
 #include "skin/CheckBoxBtn.h"
 #include "skin/ContentDialog.h"
 #include "skin/DrawTextStatic.h"
 #include "skin/ImageButton.h"
 #include "skin/PngButton.h"
+#include "ui/CreateCommand.h"
+#include "ui/DialogReporter.h"
 
-class CWendrickDlg : public CContentDialog, private ICreateCommandHost {
+class CWendrickDlg : public CContentDialog {
 public:
     static constexpr UINT_PTR TIMER_LINK_HOVER = 33;
     static constexpr UINT_PTR TIMER_UPDATE_CHECK = 38;
@@ -38,12 +38,12 @@ public:
     CCheckBoxBtn m_chkAgree;        // 1014
     CDrawTextStatic m_stcAgreement; // 1018
     CDrawTextStatic m_stcFeedback;  // 1019
-    CWifiHotspot m_wifiHotspot;
-    CFeedbackInfoDll m_feedbackDll;
-    std::wstring m_strServiceInfo[FEEDBACK_INFO_COUNT];
 
     // The create command; it owns the progress dialog of the latest creation.
     CCreateCommand& CreateCommand() { return m_createCommand; }
+    // The feedback library and the service strings it gave at the start, for the closing question.
+    CFeedbackInfoDll& FeedbackDll() { return m_feedbackDll; }
+    const ServiceInfo& ServiceStrings() const { return m_strServiceInfo; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -71,13 +71,9 @@ private:
     void ConfigureControls();
     static DWORD WINAPI AgreeThreadProc(LPVOID param);
 
-    // ICreateCommandHost
-    BOOL IsCursorInCreateButton() override;
-    std::wstring ReadSsid() override;
-    std::wstring ReadPassword() override;
-    INT_PTR RunPrompt(const std::wstring& text, int style) override;
-    std::unique_ptr<IProgressView> MakeProgress() override;
-    BOOL StartCreateJob() override;
-
-    CCreateCommand m_createCommand{*this, m_wifiHotspot};
+    CWifiHotspot m_wifiHotspot;
+    CFeedbackInfoDll m_feedbackDll;
+    ServiceInfo m_strServiceInfo;
+    CDialogReporter m_createReporter{m_fScale};
+    CCreateCommand m_createCommand{m_createReporter, m_wifiHotspot};
 };

@@ -1,13 +1,13 @@
-// The create command against a scripted host: which prompts appear, what is stored, when the
-// job starts and what happens to the progress windows.
+// The create command against a scripted window and engine: which prompts appear, what reaches
+// the engine, when the job starts and what happens to the progress windows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "hotspot/CreateCommand.h"
 #include "hotspot/HotspotMessages.h"
-#include "hotspot/WifiHotspot.h"
+#include "ui/CreateCommand.h"
 
 namespace {
 
@@ -24,28 +24,26 @@ public:
         m_events.log.push_back(L"delete progress " + std::to_wstring(m_id));
     }
     void RunModal(const std::wstring& text) override {
-        m_events.log.push_back(L"progress " + std::to_wstring(m_id) + L": " + text);
+        m_events.log.push_back(L"progress " + std::to_wstring(m_id) + L": " + text +
+                               (m_closed ? L" (ends at once)" : L""));
     }
-    void Close() override { m_events.log.push_back(L"close progress " + std::to_wstring(m_id)); }
+    void Close() override {
+        m_closed = true;
+        m_events.log.push_back(L"close progress " + std::to_wstring(m_id));
+    }
 
 private:
     Events& m_events;
     int m_id;
+    bool m_closed = false;
 };
 
-class FakeHost : public ICreateCommandHost {
+class FakeReporter : public ICreateReporter {
 public:
-    BOOL cursorInButton = TRUE;
-    std::wstring ssid = L"MyHotspot";
-    std::wstring password = L"12345678";
     INT_PTR confirmAnswer = IDOK;
-    BOOL jobStarts = TRUE;
     Events events;
     int progressMade = 0;
 
-    BOOL IsCursorInCreateButton() override { return cursorInButton; }
-    std::wstring ReadSsid() override { return ssid; }
-    std::wstring ReadPassword() override { return password; }
     INT_PTR RunPrompt(const std::wstring& text, int style) override {
         events.log.push_back(L"prompt " + std::to_wstring(style) + L": " + text);
         return style == PromptStyle::ConfirmCancel ? confirmAnswer : IDOK;
@@ -56,10 +54,26 @@ public:
                              std::to_wstring(events.liveProgress) + L")");
         return std::make_unique<FakeProgress>(events, progressMade);
     }
-    BOOL StartCreateJob() override {
-        events.log.push_back(L"start job");
+};
+
+// Notes every request it is given in the reporter's log.
+class FakeEngine : public IHotspotEngine {
+public:
+    explicit FakeEngine(Events& events) : m_events(events) {}
+    BOOL jobStarts = TRUE;
+    std::vector<CHotspotRequest> requests;
+    // Runs inside StartCreateThread, as a job that reports before its window exists.
+    std::function<void()> onStart;
+
+    BOOL StartCreateThread(const CHotspotRequest& request) override {
+        requests.push_back(request);
+        m_events.log.push_back(L"start job");
+        if (onStart) onStart();
         return jobStarts;
     }
+
+private:
+    Events& m_events;
 };
 
 std::wstring Prompt(int style, const wchar_t* text) {
@@ -67,22 +81,19 @@ std::wstring Prompt(int style, const wchar_t* text) {
 }
 
 const std::wstring kConfirm = Prompt(PromptStyle::ConfirmCancel, L"您确定创建热点吗？");
+const std::wstring kWaiting = L"progress 1: 正在创建热点，请稍等";
 
 class CreateCommandTest : public ::testing::Test {
 protected:
-    FakeHost host;
-    CWifiHotspot hotspot;
-    CCreateCommand command{host, hotspot};
-};
+    void Run(const std::wstring& ssid = L"MyHotspot", const std::wstring& password = L"12345678") {
+        command.Run(CHotspotRequest{ssid, password});
+    }
+    std::vector<std::wstring>& Log() { return host.events.log; }
 
-TEST_F(CreateCommandTest, ClickOutsideTheButtonDoesNothing) {
-    host.cursorInButton = FALSE;
-    host.ssid.clear();  // would otherwise prompt
-    command.Run();
-    EXPECT_TRUE(host.events.log.empty());
-    EXPECT_TRUE(hotspot.m_strSsid.empty());
-    EXPECT_FALSE(command.HasProgress());
-}
+    FakeReporter host;
+    FakeEngine engine{host.events};
+    CCreateCommand command{host, engine};
+};
 
 struct InputCase {
     const char* name;
@@ -97,16 +108,18 @@ class CreateCommandInputTest : public CreateCommandTest, public ::testing::WithP
 
 TEST_P(CreateCommandInputTest, ChecksNameThenPassword) {
     const InputCase& c = GetParam();
-    host.ssid = c.ssid;
-    host.password = c.password;
-    host.confirmAnswer = IDCANCEL;  // stop at the confirmation
-    command.Run();
-    const std::wstring expected = c.prompt ? Prompt(PromptStyle::Confirm, c.prompt) : kConfirm;
-    EXPECT_EQ(host.events.log, std::vector<std::wstring>{expected});
-    // A refused passphrase is kept nowhere.
-    if (c.prompt) EXPECT_TRUE(hotspot.m_strPassword.empty());
-    else EXPECT_EQ(hotspot.m_strPassword, c.password);
-    EXPECT_EQ(host.progressMade, 0);
+    Run(c.ssid, c.password);
+    if (c.prompt) {
+        EXPECT_EQ(Log(), std::vector<std::wstring>{Prompt(PromptStyle::Confirm, c.prompt)});
+        // A refused text reaches no job.
+        EXPECT_TRUE(engine.requests.empty());
+        EXPECT_EQ(host.progressMade, 0);
+        return;
+    }
+    EXPECT_EQ(Log(), (std::vector<std::wstring>{kConfirm, L"start job", L"make progress 1 (live 0)", kWaiting}));
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].m_strSsid, c.ssid);
+    EXPECT_EQ(engine.requests[0].m_strPassword, c.password);
 }
 
 // U+1F600 as a surrogate pair: two UTF-16 units, four UTF-8 bytes.
@@ -187,58 +200,54 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"CharactersBeforeSpace", L"Net", L" 密码密码密码密码", kNotAscii}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CreateCommandTest, NameIsStoredBeforeThePasswordIsChecked) {
-    host.ssid = L"Office";
-    host.password = L"";
-    command.Run();
-    EXPECT_EQ(hotspot.m_strSsid, L"Office");
-    EXPECT_TRUE(hotspot.m_strPassword.empty());
-
-    host.ssid = L"Second";
-    host.password = L"short";
-    command.Run();
-    EXPECT_EQ(hotspot.m_strSsid, L"Second");
-    EXPECT_TRUE(hotspot.m_strPassword.empty());
+// The relay through the engine is gone: a refused request leaves nothing behind, and the next
+// one starts its job with its own texts.
+TEST_F(CreateCommandTest, EachRequestStandsOnItsOwn) {
+    Run(L"Office", L"");
+    Run(L"Second", L"short");
+    EXPECT_TRUE(engine.requests.empty());
+    Run(L"Third", L"third-secret");
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].m_strSsid, L"Third");
+    EXPECT_EQ(engine.requests[0].m_strPassword, L"third-secret");
 }
 
 TEST_F(CreateCommandTest, DeclinedConfirmationStartsNothing) {
     for (INT_PTR answer : {static_cast<INT_PTR>(IDCANCEL), static_cast<INT_PTR>(0), static_cast<INT_PTR>(-1)}) {
-        host.events.log.clear();
+        Log().clear();
         host.confirmAnswer = answer;
-        command.Run();
-        EXPECT_EQ(host.events.log, std::vector<std::wstring>{kConfirm}) << "answer " << answer;
-        EXPECT_EQ(hotspot.m_strSsid, L"MyHotspot");
-        EXPECT_EQ(hotspot.m_strPassword, L"12345678");
+        Run();
+        EXPECT_EQ(Log(), std::vector<std::wstring>{kConfirm}) << "answer " << answer;
     }
+    EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(host.progressMade, 0);
 }
 
 TEST_F(CreateCommandTest, ConfirmedCreationStartsTheJobAndWaits) {
-    command.Run();
-    std::vector<std::wstring> expected{kConfirm, L"start job", L"make progress 1 (live 0)",
-                                       std::wstring(L"progress 1: ") + L"正在创建热点，请稍等"};
-    EXPECT_EQ(host.events.log, expected);
-    EXPECT_EQ(hotspot.m_strSsid, L"MyHotspot");
-    EXPECT_EQ(hotspot.m_strPassword, L"12345678");
+    Run();
+    EXPECT_EQ(Log(), (std::vector<std::wstring>{kConfirm, L"start job", L"make progress 1 (live 0)", kWaiting}));
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].m_strSsid, L"MyHotspot");
+    EXPECT_EQ(engine.requests[0].m_strPassword, L"12345678");
     EXPECT_TRUE(command.HasProgress());
 }
 
 TEST_F(CreateCommandTest, ThreadNotCreatedShowsFailureWithoutProgress) {
-    host.jobStarts = FALSE;
-    command.Run();
+    engine.jobStarts = FALSE;
+    Run();
     std::vector<std::wstring> expected{kConfirm, L"start job", Prompt(PromptStyle::Confirm, L"创建热点失败！")};
-    EXPECT_EQ(host.events.log, expected);
+    EXPECT_EQ(Log(), expected);
     EXPECT_EQ(host.progressMade, 0);
     EXPECT_FALSE(command.HasProgress());
 }
 
 TEST_F(CreateCommandTest, SecondCreationDeletesTheFirstProgressFirst) {
-    command.Run();
-    host.events.log.clear();
-    command.Run();
+    Run();
+    Log().clear();
+    Run();
     std::vector<std::wstring> expected{kConfirm, L"start job", L"delete progress 1", L"make progress 2 (live 0)",
                                        std::wstring(L"progress 2: ") + L"正在创建热点，请稍等"};
-    EXPECT_EQ(host.events.log, expected);
+    EXPECT_EQ(Log(), expected);
     EXPECT_EQ(host.events.liveProgress, 1);
     command.ReleaseProgress();
     EXPECT_EQ(host.events.liveProgress, 0);
@@ -246,21 +255,41 @@ TEST_F(CreateCommandTest, SecondCreationDeletesTheFirstProgressFirst) {
 }
 
 TEST_F(CreateCommandTest, FailedStartKeepsThePreviousProgressObject) {
-    command.Run();
-    host.jobStarts = FALSE;
-    command.Run();
+    Run();
+    engine.jobStarts = FALSE;
+    Run();
     EXPECT_EQ(host.events.liveProgress, 1);
     EXPECT_TRUE(command.HasProgress());
 }
 
 TEST_F(CreateCommandTest, CloseMessageReachesOnlyAnExistingProgress) {
     EXPECT_EQ(command.OnCloseExecutePrompt(), 1);
-    EXPECT_TRUE(host.events.log.empty());
+    EXPECT_TRUE(Log().empty());
 
-    command.Run();
-    host.events.log.clear();
+    Run();
+    Log().clear();
     EXPECT_EQ(command.OnCloseExecutePrompt(), 1);
-    EXPECT_EQ(host.events.log, std::vector<std::wstring>{L"close progress 1"});
+    EXPECT_EQ(Log(), std::vector<std::wstring>{L"close progress 1"});
+}
+
+// A job may report before its waiting window exists; the window it gets then ends at once
+// instead of waiting for a close that has come and gone.
+TEST_F(CreateCommandTest, CloseBeforeTheWaitingWindowExistsIsKept) {
+    engine.onStart = [this] { command.OnCloseExecutePrompt(); };
+    Run();
+    EXPECT_EQ(Log(), (std::vector<std::wstring>{kConfirm, L"start job", L"make progress 1 (live 0)",
+                                               L"close progress 1", kWaiting + L" (ends at once)"}));
+}
+
+// A close of an earlier creation, or one with no creation at all, does not end the next wait.
+TEST_F(CreateCommandTest, CloseOfAnotherCreationDoesNotEndTheNextWait) {
+    command.OnCloseExecutePrompt();
+    Run();
+    EXPECT_EQ(Log().back(), kWaiting);
+    command.OnCloseExecutePrompt();
+    Log().clear();
+    Run();
+    EXPECT_EQ(Log().back(), L"progress 2: 正在创建热点，请稍等");
 }
 
 TEST_F(CreateCommandTest, ResultMessageShowsOutcomeOnlyForOneAndTwo) {
@@ -270,11 +299,11 @@ TEST_F(CreateCommandTest, ResultMessageShowsOutcomeOnlyForOneAndTwo) {
     } cases[] = {{0, nullptr}, {kHotspotCreated, L"创建热点成功"}, {kHotspotFailed, L"创建热点失败"},
                  {3, nullptr}, {static_cast<WPARAM>(-1), nullptr}};
     for (const auto& c : cases) {
-        host.events.log.clear();
+        Log().clear();
         EXPECT_EQ(command.OnCreateHotspotResult(c.result), 1);
         std::vector<std::wstring> expected;
         if (c.prompt) expected.push_back(Prompt(PromptStyle::Confirm, c.prompt));
-        EXPECT_EQ(host.events.log, expected) << "wParam " << c.result;
+        EXPECT_EQ(Log(), expected) << "wParam " << c.result;
     }
 }
 

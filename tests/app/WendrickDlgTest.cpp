@@ -17,6 +17,8 @@
 #include "res/resource.h"
 #include "system/ExeDir.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "ui/ExecutePromptDlg.h"
+#include "ui/ExecutePromptView.h"
 #include "ui/MainLayout.h"
 #include "ui/PromptDlg.h"
 #include "ui/StartupChecks.h"
@@ -149,6 +151,9 @@ TEST_F(MainWindowTest, ControlsTakeTheDesignRectanglesAt96Dpi) {
     EXPECT_EQ(feedback.right, 394);
     EXPECT_LT(link.right, feedback.left);
     EXPECT_EQ(m_dlg->m_stcVersion.GetWindowText(), L"1.0.21.1008");
+    EXPECT_EQ(m_dlg->m_chkAgree.GetWindowText(), L"同意");
+    EXPECT_EQ(m_dlg->m_stcAgreement.GetWindowText(), L"《Corvane服务工具使用许可协议》");
+    EXPECT_EQ(m_dlg->m_stcFeedback.GetWindowText(), L"反馈问题");
     EXPECT_EQ(m_dlg->m_chkAgree.GetCheck(), BST_CHECKED);
 }
 
@@ -246,8 +251,6 @@ TEST_F(MainWindowTest, CreateCountsOnlyWithTheCursorOnTheButton) {
     m_dlg->m_editPassword.SetWindowText(L"12345678");
     // Declined confirmation: nothing starts.
     EXPECT_EQ(PromptsDuring(clickCreate, IDCANCEL), std::vector<std::wstring>{L"您确定创建热点吗？"});
-    EXPECT_EQ(m_dlg->m_wifiHotspot.m_strSsid, L"Net");
-    EXPECT_EQ(m_dlg->m_wifiHotspot.m_strPassword, L"12345678");
     EXPECT_FALSE(m_dlg->CreateCommand().HasProgress());
     ::SetCursorPos(0, 0);
 }
@@ -326,6 +329,34 @@ TEST_F(MainWindowTest, HitTestsUpdateBothLinksAndTheHoverTimerTheAgreementLinkAl
         EXPECT_EQ(step.feedbackHover, m_dlg->m_stcFeedback.IsHover()) << step.what;
     }
     ::SetCursorPos(0, 0);
+}
+
+BOOL CALLBACK FindWaitingWindow(HWND w, LPARAM p) {
+    if (dynamic_cast<CExecutePromptDlg*>(CWindow::FromHandle(w))) {
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A job may report before its waiting window exists; that window then does not wait.
+TEST(WaitingWindowTest, CloseBeforeTheRunEndsItAtOnce) {
+    CExecutePromptView view(1.0f);
+    view.Close();
+    bool leftWaiting = false;
+    Script script;
+    script.Then(3000, [&] {
+        // A window still waiting would hold the test here: end it, and fail.
+        HWND w = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindWaitingWindow, reinterpret_cast<LPARAM>(&w));
+        if (w) {
+            leftWaiting = true;
+            ::SendMessageW(w, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+        }
+    });
+    script.Start();
+    view.RunModal(texts::kCreating);
+    EXPECT_FALSE(leftWaiting);
 }
 
 // The whole pair as the application runs it: centred, title, icon, system menu.

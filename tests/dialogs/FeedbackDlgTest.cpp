@@ -49,7 +49,7 @@ protected:
     }
 
     CFeedbackInfoDll m_dll;
-    FeedbackServiceStrings m_info;
+    ServiceInfo m_info;
     const wchar_t*(__stdcall* m_log)() = nullptr;
     void(__stdcall* m_reset)() = nullptr;
 };

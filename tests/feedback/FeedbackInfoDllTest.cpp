@@ -42,7 +42,7 @@ TEST(FeedbackInfoDllLoad, MissingLibraryFails) {
     CFeedbackInfoDll dll;
     EXPECT_FALSE(dll.Load(empty.Path()));
     EXPECT_FALSE(dll.IsLoaded());
-    std::wstring info[6];
+    ServiceInfo info;
     EXPECT_EQ(dll.InitFreedbackDll(&info), 0);
     EXPECT_EQ(dll.GetToolIsNewVersion(kId, kVersion), 0);
 }
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(FeedbackServiceTest, InitFillsTheSixServiceStrings) {
-    std::wstring info[6];
+    ServiceInfo info;
     EXPECT_NE(m_dll.InitFreedbackDll(&info), 0);
     for (const std::wstring& s : info) EXPECT_EQ(s.compare(0, 8, L"https://"), 0) << s;
     EXPECT_EQ(info[3], L"https://www.corvane.example/tools");
@@ -103,7 +103,7 @@ TEST_F(FeedbackServiceTest, InitFillsTheSixServiceStrings) {
 
 TEST_F(FeedbackServiceTest, FailingInitLeavesTheStringsAlone) {
     Configure("FailInit=1\r\n");
-    std::wstring info[6] = {L"keep", L"keep", L"keep", L"keep", L"keep", L"keep"};
+    ServiceInfo info = {{L"keep", L"keep", L"keep", L"keep", L"keep", L"keep"}};
     EXPECT_EQ(m_dll.InitFreedbackDll(&info), 0);
     for (const std::wstring& s : info) EXPECT_EQ(s, L"keep");
 }
@@ -149,7 +149,7 @@ TEST_F(FeedbackServiceTest, OpensOnlyWebAddresses) {
 }
 
 TEST_F(FeedbackServiceTest, RecordsEveryCallWithItsArguments) {
-    std::wstring info[6];
+    ServiceInfo info;
     m_dll.InitFreedbackDll(&info);
     m_dll.FeedbackQuestion(kId, kVersion);
     Bstr url(L"https://www.corvane.example/tools");

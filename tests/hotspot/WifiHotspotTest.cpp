@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "framework/Handle.h"
@@ -105,8 +106,6 @@ protected:
         m_hotspot.SetLog(&m_log);
         m_hotspot.SetScriptDir(AppDir());
         ASSERT_TRUE(m_hotspot.SetMsgWnd(m_window.Handle()));
-        m_hotspot.m_strSsid = L"MyNet";
-        m_hotspot.m_strPassword = L"12345678";
     }
 
     std::wstring AppDir() const { return m_root / L"app"; }
@@ -119,6 +118,7 @@ protected:
     BOOL RunJob(UINT codePage = 0) {
         struct Ctx {
             CWifiHotspot* hotspot;
+            const CHotspotRequest* request;
             UINT codePage;
             UINT pinned;
             BOOL result;
@@ -127,10 +127,10 @@ protected:
                 std::optional<ScopedThreadCodePage> pin;
                 if (c->codePage) pin.emplace(c->codePage);
                 c->pinned = ThreadCodePage();
-                c->result = c->hotspot->CreateHotspot(c->hotspot->m_strSsid, c->hotspot->m_strPassword);
+                c->result = c->hotspot->CreateHotspot(*c->request);
                 return 0;
             }
-        } ctx{&m_hotspot, codePage, 0, -1};
+        } ctx{&m_hotspot, &m_request, codePage, 0, -1};
         fw::UniqueHandle thread(::CreateThread(nullptr, 0, &Ctx::Run, &ctx, 0, nullptr));
         EXPECT_TRUE(thread);
         EXPECT_TRUE(PumpUntil(thread.Get(), 120000)) << "job did not end";
@@ -161,6 +161,7 @@ protected:
         return true;
     }
 
+    CHotspotRequest m_request{L"MyNet", L"12345678"};
     TempDir m_root{L"job"};
     bool m_folders = MakeFolders(m_root);
     FakePowerShell m_fake{m_root / L"ps"};
@@ -243,7 +244,7 @@ TEST_P(WifiHotspotMaskTest, OutputRecordMasksThePassphraseAndItsQuotedForm) {
     const MaskCase& c = GetParam();
     const std::wstring password = std::wstring(L"pa'ss") + c.letter + L"word1";
     const std::wstring quoted = std::wstring(L"pa''ss") + c.letter + L"word1";
-    m_hotspot.m_strPassword = password;
+    m_request.m_strPassword = password;
     m_fake.SetOutput(Encoded(L"Passphrase : " + password + L"\r\n$configuration.Passphrase = '" + quoted +
                                  L"'\r\nAt line:22 char:1 " + password + password + L"\r\nStatus : Failed\r\n",
                              c.codePage));
@@ -322,7 +323,7 @@ public:
     }
 
     static void LoneSurrogate(WifiHotspotRefusedTest& t) {
-        t.m_hotspot.m_strPassword = std::wstring(L"1234\xD83D" L"5678");
+        t.m_request.m_strPassword = std::wstring(L"1234\xD83D" L"5678");
     }
     static void ScriptNotInAppDir(WifiHotspotRefusedTest& t) { EXPECT_FALSE(Exists(t.AppDir() + L"\\WifiHotspot.ps1")); }
 
@@ -377,7 +378,7 @@ TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {
 
 TEST_F(WifiHotspotJobTest, StartCreateThreadRunsTheJobDetached) {
     m_fake.SetOutput("Status : Success");
-    ASSERT_TRUE(m_hotspot.StartCreateThread());
+    ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
     fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     for (int i = 0; i < 600 && !m_window.ResultReceived(); ++i) PumpUntil(never.Get(), 100);
     ExpectMessages(kHotspotCreated);
@@ -393,8 +394,8 @@ void WaitForResult(const MessageWindow& window) {
 TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
     m_fake.SetOutput("Status : Success");
     m_fake.SetPieces(L"1,1,1", 400);  // PowerShell takes more than a second
-    ASSERT_TRUE(m_hotspot.StartCreateThread());
-    EXPECT_FALSE(m_hotspot.StartCreateThread());
+    ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    EXPECT_FALSE(m_hotspot.StartCreateThread(m_request));
     WaitForResult(m_window);
     ExpectMessages(kHotspotCreated);
     // The finished job lets the next one start.
@@ -403,21 +404,19 @@ TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
     EXPECT_EQ(m_fake.Calls().size(), 1u);
     EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"创建WIFI热点任务正在运行")});
     m_fake.SetPieces(L"", 0);
-    EXPECT_TRUE(m_hotspot.StartCreateThread());
+    EXPECT_TRUE(m_hotspot.StartCreateThread(m_request));
     for (int i = 0; i < 600 && m_window.Messages().size() < 4; ++i) PumpUntil(never.Get(), 100);
     EXPECT_EQ(m_fake.Calls().size(), 2u);
 }
 
 TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
     const std::wstring password = L"first-secret-1";
-    m_hotspot.m_strSsid = L"FirstNet";
-    m_hotspot.m_strPassword = password;
+    m_request = CHotspotRequest{L"FirstNet", password};
     m_fake.SetOutput("Passphrase : first-secret-1\r\nStatus : Failed\r\n");
     m_fake.SetPieces(L"1", 600);
-    ASSERT_TRUE(m_hotspot.StartCreateThread());
-    // The window changes the members while the job runs.
-    m_hotspot.m_strSsid = L"OtherNet";
-    m_hotspot.m_strPassword = L"other-secret-2";
+    ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    // The caller's request changes while the job runs.
+    m_request = CHotspotRequest{L"OtherNet", L"other-secret-2"};
     WaitForResult(m_window);
     ExpectMessages(kHotspotFailed);
     fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -428,6 +427,43 @@ TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
     EXPECT_EQ(log.find("first-secret-1"), std::string::npos) << log;
     EXPECT_NE(log.find("Passphrase : ********"), std::string::npos) << log;
 }
+
+// The engine never outlives its job. Its window may still stand (the job's messages are served
+// while the engine waits) or be gone already (the job's sends return at once).
+struct EngineEndCase {
+    const char* name;
+    bool windowGone;
+};
+
+class WifiHotspotEndTest : public WifiHotspotJobTest, public ::testing::WithParamInterface<EngineEndCase> {};
+
+TEST_P(WifiHotspotEndTest, DestroyedEngineWaitsForItsJob) {
+    const EngineEndCase& c = GetParam();
+    m_fake.SetOutput("Status : Success");
+    m_fake.SetPieces(L"1,1,1", 400);  // PowerShell takes more than a second
+    std::optional<MessageWindow> window(std::in_place, LogPath());
+    auto engine = std::make_unique<CWifiHotspot>();
+    engine->SetLog(&m_log);
+    engine->SetScriptDir(AppDir());
+    ASSERT_TRUE(engine->SetMsgWnd(window->Handle()));
+    ASSERT_TRUE(engine->StartCreateThread(m_request));
+    if (c.windowGone) window.reset();
+    engine.reset();
+    // The job has ended: PowerShell ran and the script is gone.
+    EXPECT_EQ(m_fake.Calls().size(), 1u);
+    EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
+    if (!c.windowGone) {
+        const auto& got = window->Messages();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].msg, WM_CLOSE_EXECUTE_PROMPT);
+        EXPECT_EQ(got[1].msg, WM_CREATE_HOTSPOT_RESULT);
+        EXPECT_EQ(got[1].wParam, kHotspotCreated);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WifiHotspotEndTest,
+                         ::testing::Values(EngineEndCase{"WindowStands", false}, EngineEndCase{"WindowGone", true}),
+                         [](const ::testing::TestParamInfo<EngineEndCase>& info) { return std::string(info.param.name); });
 
 TEST(WifiHotspot, SetMsgWndRefusesNull) {
     CWifiHotspot hotspot;
