@@ -186,6 +186,13 @@ void CLayeredFrame::ScheduleRestack(skin::FrameEvent event) {
     m_restackPosted = PostMessage(kMsgKeepContentOnTop) != FALSE;
 }
 
+// beforeModal: the frame is being disabled for a dialog not shown yet, so nothing can be covered.
+void CLayeredFrame::RunPendingRestack(bool beforeModal) {
+    const bool onlyWhileEnabled = !m_restackAlways && !beforeModal;
+    m_restackPosted = m_restackAlways = false;
+    KeepContentOnTop(onlyWhileEnabled);
+}
+
 // The content window is gone already: the window system destroys owned windows first.
 void CLayeredFrame::OnDestroy() {
     m_pFrameImage.reset();
@@ -209,13 +216,16 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ScheduleRestack(skin::FrameEvent::kActivated);
         return false;
-    case kMsgKeepContentOnTop: {
-        const bool onlyWhileEnabled = !m_restackAlways;
-        m_restackPosted = m_restackAlways = false;
-        KeepContentOnTop(onlyWhileEnabled);
+    case WM_ENABLE:
+        // A modal dialog disables the pair before it is shown. A re-show still queued would then
+        // be skipped and leave the frame over its content behind the dialog (the activation that
+        // asked for it has raised the frame); run now, it puts the content under the dialog.
+        if (!wp && m_restackPosted) RunPendingRestack(true);
+        return false;
+    case kMsgKeepContentOnTop:
+        if (m_restackPosted) RunPendingRestack(false);
         result = 0;
         return true;
-    }
     default:
         return false;
     }

@@ -84,6 +84,8 @@ private:
     void ScheduleRestack(skin::FrameEvent event);
     // onlyWhileEnabled: skip it when a modal dialog has disabled the frame in the meantime.
     void KeepContentOnTop(bool onlyWhileEnabled);
+    // Runs the re-show asked for since the last one, if any.
+    void RunPendingRestack(bool beforeModal);
     // The re-shows asked for since the last one ran; they come as one.
     static constexpr UINT kMsgKeepContentOnTop = WM_APP + 0x1F0;
     bool m_restackPosted = false;

@@ -34,11 +34,9 @@ using MainWindowTest = ToolTest;
 
 // Under Wine the frame's surface may be stacked over its own content while another window is
 // up; the content must still stand over its frame, visible around the dialogs in front of it.
-// Off until the pair keeps its order there: Wine puts the main frame over its content when the
-// waiting window's content is shown (at times without a message to either window), and the
-// display gives a layered window a new place only when it is shown, so raising the content
-// again also raises it over the dialog's own frame.
-TEST_F(MainWindowTest, DISABLED_TheMainWindowStaysOverItsFrameBehindTheWaitingWindowAndTheOutcome) {
+// Both dialogs come right after the main frame is activated again (the confirmation closing,
+// then the waiting window), before the frame's re-show of its content has run.
+TEST_F(MainWindowTest, TheMainWindowStaysOverItsFrameBehindTheWaitingWindowAndTheOutcome) {
     SetPowerShellPieces(L"8,8", 1500);
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();

@@ -1,0 +1,73 @@
+// The frame of a pair under Wine: the content's re-show that an activation of the frame asks
+// for must not be lost when a modal dialog disables the frame before the re-show has run.
+#include "skin/PairFrame.h"
+#include "tests/skin/SkinTestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace skintest;
+
+namespace {
+
+// A content with no controls that counts the times it is shown.
+class CountingContent : public CContentDialog {
+public:
+    CountingContent() : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK) {}
+    int shows = 0;
+
+protected:
+    void LayoutControls(BOOL) override {}
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == WM_SHOWWINDOW && wp) ++shows;
+        return CContentDialog::OnMessage(msg, wp, lp, result);
+    }
+};
+
+class TestFrame : public CPairFrame<CountingContent> {
+public:
+    TestFrame() : CPairFrame(IDD_SKIN_TEST, nullptr, Config(), TRUE) {}
+    ~TestFrame() override {
+        if (m_hWnd) DestroyWindow();
+    }
+
+private:
+    static LayeredFrameConfig Config() {
+        LayeredFrameConfig config;
+        config.pair = skin::kPromptPair;
+        config.frameImageId = IDT_BK;
+        config.contentTemplateId = IDD_SKIN_TEST;
+        return config;
+    }
+};
+
+bool Visible(const CWindow* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m_hWnd); }
+
+}  // namespace
+
+TEST(LayeredFrameRestack, AReShowStillWaitingRunsWhenAModalDialogDisablesTheFrame) {
+    ASSERT_TRUE(skin::RunsUnderWine()) << "the re-show is made for Wine only";
+    TestFrame frame;
+    ASSERT_TRUE(frame.Create(IDD_SKIN_TEST, nullptr));
+    CountingContent* content = frame.Content();
+    ASSERT_TRUE(content != nullptr);
+    ::ShowWindow(frame.m_hWnd, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return Visible(content); }, 3000)) << "the content never came up";
+
+    // Away and back: the frame's activation asks for a re-show, which waits in the queue.
+    ::SetActiveWindow(content->m_hWnd);
+    Pump(100);
+    ::SetActiveWindow(frame.m_hWnd);
+    ASSERT_EQ(::GetActiveWindow(), frame.m_hWnd);
+    const int before = content->shows;
+
+    // A modal dialog disables its owners before it is shown: the content must be back on top by
+    // then, or the dialog comes up over a frame that covers its content.
+    ::EnableWindow(content->m_hWnd, FALSE);
+    ::EnableWindow(frame.m_hWnd, FALSE);
+    EXPECT_EQ(content->shows, before + 1) << "the re-show did not run before the dialog";
+    Pump(200);
+    EXPECT_EQ(content->shows, before + 1) << "the re-show ran twice";
+    EXPECT_TRUE(Visible(content));
+
+    ::EnableWindow(frame.m_hWnd, TRUE);
+    ::EnableWindow(content->m_hWnd, TRUE);
+}
