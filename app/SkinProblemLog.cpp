@@ -1,0 +1,17 @@
+#include "app/SkinProblemLog.h"
+
+#include "log/Gbk.h"
+#include "log/LogSave.h"
+#include "res/Texts.h"
+
+#include <string>
+
+void LogSkinProblem(skin::Problem what, UINT id) {
+    switch (what) {
+    case skin::Problem::kFramePictureMissing: {
+        const std::wstring message = std::wstring(texts::kLogFramePictureMissing) + std::to_wstring(id);
+        CLogSave::GetInstance().WriteLog(ToGbk(message), texts::kLogFileName, true);
+        break;
+    }
+    }
+}
