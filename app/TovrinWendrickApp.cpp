@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/SingleInstance.h"
+#include "app/SkinProblemLog.h"
 #include "app/SystemLibraries.h"
 #include "app/TovrinWendrickDlg.h"
 #include "framework/Fault.h"
@@ -37,6 +38,7 @@ BOOL CTovrinWendrickApp::InitInstance() {
     }
 
     fw::SetFaultReporter(&LogWindowFault);
+    skin::SetProblemReporter(&LogSkinProblem);
     // GDI+ lives as long as the run: every picture is gone before the session ends.
     fw::GdiplusSession gdiplus;
 

@@ -3,12 +3,14 @@
 // drawing DoPaint into an off-screen bitmap and copying it to the target. A control that
 // describes its drawing (DescribeDrawing) keeps the bitmap of each look it has drawn and only
 // copies it while nothing the drawing reads has changed.
-// It also holds the piece of the dialog's background picture that the control lies on.
+// It also holds the piece of the dialog's background picture that the control lies on, and
+// takes the dialog's look (SetLook) in one call.
 #pragma once
 #include "framework/Control.h"
 #include "framework/Gdi.h"
 #include "skin/BufferedPaint.h"
 #include "skin/DrawingCache.h"
+#include "skin/Look.h"
 #include "skin/PngResource.h"
 
 namespace skin {
@@ -29,7 +31,7 @@ enum class EraseAnswer {
 }  // namespace skin
 
 template <class TBase>
-class CBufferedControl : public TBase {
+class CBufferedControl : public TBase, public skin::LookedControl {
 public:
     // Owner-draw request reflected by the dialog: the item rectangle, through the buffer.
     void DrawItem(LPDRAWITEMSTRUCT dis) override {
@@ -52,6 +54,9 @@ public:
 
 protected:
     CBufferedControl(skin::PaintAnswer paint, skin::EraseAnswer erase) : m_paint(paint), m_erase(erase) {}
+
+    // The background of the look; the control classes take the rest of it.
+    void TakeLook(const skin::Look& look) override { SetBkImage(look.background, look.backgroundId); }
 
     // Draws the whole control into `dc` (the off-screen bitmap); `rc` is the control's rectangle.
     virtual void DoPaint(HDC dc, const RECT& rc) = 0;

@@ -34,6 +34,13 @@ void CCheckBoxBtn::InitFontFromParent() {
     CreateWindowFont(GetParent(), 0, 0, m_font);
 }
 
+void CCheckBoxBtn::TakeLook(const skin::Look& look) {
+    CBufferedControl::TakeLook(look);
+    m_fScale = look.scale;
+    ForgetDrawings();
+    CreateWindowFont(look.fontWindow ? look.fontWindow : GetParent(), look.fontSizeDelta, look.fontWeight, m_font);
+}
+
 bool CCheckBoxBtn::EnsureCheckImage() {
     if (!m_pCheckImage) LoadPngResource(&m_pCheckImage, IDB_CHECKBOX_STRIP);
     return m_pCheckImage != nullptr;

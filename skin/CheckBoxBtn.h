@@ -16,10 +16,12 @@ public:
     void InitFontFromParent();
     void SetTextColor(COLORREF color) { m_crText = color; }
 
-    // The dialog's scale factor, written directly by the dialog.
+    // The dialog's scale factor, taken with the look.
     float m_fScale = 1.0f;
 
 protected:
+    // Background, scale and caption font.
+    void TakeLook(const skin::Look& look) override;
     void DoPaint(HDC dc, const RECT& rc) override;
     bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;

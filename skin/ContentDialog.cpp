@@ -4,6 +4,7 @@
 #include "skin/LayeredFrame.h"
 #include "skin/PngResource.h"
 #include "skin/StateButton.h"
+#include <cassert>
 
 CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,
                                BOOL inCaption)
@@ -22,6 +23,15 @@ UINT CContentDialog::BkPictureId() const {
     return m_pBkImage && m_pBkImage.get() == m_loadedBk ? m_bkImageId : 0;
 }
 
+skin::Look CContentDialog::CurrentLook() const {
+    skin::Look look;
+    look.scale = m_fScale;
+    look.background = m_pBkImage.get();
+    look.backgroundId = BkPictureId();
+    look.fontWindow = m_hWnd;
+    return look;
+}
+
 BOOL CContentDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     TakeInitialPlacement();
@@ -37,6 +47,8 @@ void CContentDialog::TakeInitialPlacement() {
 }
 
 void CContentDialog::MarkLayoutDone() {
+    // A drawn control without its look would draw at scale 1.0 on white.
+    assert(!skin::FirstDrawnChildWithoutLook(m_hWnd) && "a drawn control was laid out without its look");
     m_bLayoutDone = TRUE;
     const RECT client = GetClientRect();
     m_laidOutSize = SIZE{client.right, client.bottom};

@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
+#include "skin/Look.h"
 #include "skin/PairGeometry.h"
 
 namespace skin {
@@ -55,9 +56,13 @@ protected:
     // The resource id of the background picture while it is the one the content loaded itself
     // (so drawings over it may be shared by every window of the process), else 0.
     UINT BkPictureId() const;
+    // The look every drawn control of this content is bound with (SetLook): the scale, the
+    // background picture with its id, and this window's font.
+    skin::Look CurrentLook() const;
     // In OnInitDialog, before the first layout: moves to the frame's placement, if given.
     void TakeInitialPlacement();
     // After the first layout: from now on a resize to another client size lays out again.
+    // By then every drawn control has its look.
     void MarkLayoutDone();
 
 private:

@@ -6,6 +6,12 @@ void CDrawnStatic::SetFontSize(int sizeDelta, int weight) {
     CreateWindowFont(GetParent(), sizeDelta, weight, m_font);
 }
 
+void CDrawnStatic::TakeLook(const skin::Look& look) {
+    CBufferedControl::TakeLook(look);
+    ForgetDrawings();
+    CreateWindowFont(look.fontWindow ? look.fontWindow : GetParent(), look.fontSizeDelta, look.fontWeight, m_font);
+}
+
 void CDrawnStatic::DescribeBackgroundAndText(skin::DrawingKey* key) const {
     key->SharePicture(m_pBkImage, m_bkPictureId);
     key->Share(m_rcBkSrc);

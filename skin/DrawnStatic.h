@@ -12,6 +12,8 @@ public:
 
 protected:
     CDrawnStatic() : CBufferedControl(skin::PaintAnswer::Self, skin::EraseAnswer::System) {}
+    // Background and text font; the statics draw at no scale of their own.
+    void TakeLook(const skin::Look& look) override;
     // After WM_SETTEXT and WM_ENABLE, which the system's static may answer by drawing its
     // plain text, the control repaints.
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -1,6 +1,8 @@
 // CImageButton: the owner-drawn command button. Four state pictures (or one strip of four
 // frames) over a piece of the dialog's background; hover and press change the look only
 // inside the client area, and the click area may be smaller than the button (insets).
+// It has no scale of its own: its pictures are always drawn whole, and of a look it takes only
+// the background.
 #pragma once
 #include "skin/Colors.h"
 #include "skin/StateButton.h"

@@ -1,9 +1,7 @@
 #include "skin/LayeredFrame.h"
-#include "log/Gbk.h"
-#include "log/ToolLog.h"
-#include "res/Texts.h"
 #include "skin/DrawingCache.h"
 #include "skin/PngResource.h"
+#include "skin/ProblemReporter.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,11 +26,6 @@ const ComposedFrame* FindComposed(UINT id, SIZE size, bool smooth) {
     for (const ComposedFrame& f : ComposedFrames())
         if (f.pictureId == id && f.size.cx == size.cx && f.size.cy == size.cy && f.smooth == smooth) return &f;
     return nullptr;
-}
-
-void LogFramePictureMissing(UINT id) {
-    std::wstring message = std::wstring(texts::kLogFramePictureMissing) + std::to_wstring(id);
-    WriteToolLog(message);
 }
 }  // namespace
 
@@ -59,7 +52,7 @@ BOOL CLayeredFrame::OnInitDialog() {
     RECT rc = GetWindowRect();
     if (!m_pFrameImage) {
         if (!LoadPngResource(&m_pFrameImage, m_config.frameImageId)) {
-            LogFramePictureMissing(m_config.frameImageId);
+            skin::ReportProblem(skin::Problem::kFramePictureMissing, m_config.frameImageId);
             OnFrameImageMissing();
             return TRUE;
         }

@@ -10,6 +10,12 @@ void CPngButton::SetCaption(const std::wstring& text, int sizeDelta, int weight)
     SetCaptionText(text, sizeDelta, weight);
 }
 
+// The scale only decides whether an enlarged picture is trimmed.
+void CPngButton::TakeLook(const skin::Look& look) {
+    CStateButton::TakeLook(look);
+    m_fScale = look.untrimmedPictures ? 1.0f : look.scale;
+}
+
 // Without background picture the button lies on white; an enlarged picture leaves out its
 // last column and row.
 void CPngButton::DoPaint(HDC dc, const RECT& rc) {

@@ -13,8 +13,7 @@ void CExecutePromptChildDlg::LayoutControls(BOOL first) {
     m_stcMessage.SetStateTextColor(skin::kWhite);
     RECT rc = ui::ProgressMessageRect(GetClientRect(), m_fScale);
     if (first) {
-        m_stcMessage.SetBkImage(m_pBkImage.get(), BkPictureId());
-        m_stcMessage.SetFontSize(0, 0);
+        m_stcMessage.SetLook(CurrentLook());
         m_stcMessage.StartAnimation();
     }
     m_stcMessage.SetBkSrcRect(ui::kProgressMessageBkSrc);

@@ -18,9 +18,9 @@ void CProblemSolvingFeedbackChildDlg::DoDataExchange() {
 }
 
 namespace {
-void SetUpAnswerButton(CImageButton& button, Gdiplus::Image* bk, UINT bkId, const RECT& src, int inset, UINT normal,
+void SetUpAnswerButton(CImageButton& button, const skin::Look& look, const RECT& src, int inset, UINT normal,
                        UINT hover, UINT pressed, UINT disabled) {
-    button.SetBkImage(bk, bkId);
+    button.SetLook(look);
     button.SetBkSrcRect(src);
     button.SetHitInsets(RECT{inset, inset, inset, inset});
     button.LoadImages(normal, hover, pressed, disabled);
@@ -31,7 +31,8 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls(BOOL first) {
     m_rcClient = GetClientRect();
     const ui::FeedbackLayout l = ui::ComputeFeedbackLayout(m_rcClient, m_fScale);
     if (first) {
-        m_btnClose.m_fScale = m_fScale;
+        // The close button lies on white.
+        m_btnClose.SetLook(CurrentLook().WithoutBackground());
         m_btnClose.LoadImages(IDB_FEEDBACK_CLOSE_NORMAL, IDB_FEEDBACK_CLOSE_HOVER, IDB_FEEDBACK_CLOSE_PRESSED,
                               IDB_FEEDBACK_CLOSE_DISABLED);
     }
@@ -40,13 +41,12 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls(BOOL first) {
     m_btnUnsolved.MoveWindow(l.unsolved, TRUE);
     m_btnMoreSolutions.MoveWindow(l.moreSolutions, TRUE);
     if (!first) return;
-    Gdiplus::Image* bk = m_pBkImage.get();
-    const UINT bkId = BkPictureId();
-    SetUpAnswerButton(m_btnSolved, bk, bkId, ui::kSolvedBkSrc, l.hitInset, IDB_SOLVED_NORMAL, IDB_SOLVED_HOVER,
+    const skin::Look look = CurrentLook();
+    SetUpAnswerButton(m_btnSolved, look, ui::kSolvedBkSrc, l.hitInset, IDB_SOLVED_NORMAL, IDB_SOLVED_HOVER,
                       IDB_SOLVED_PRESSED, IDB_SOLVED_DISABLED);
-    SetUpAnswerButton(m_btnUnsolved, bk, bkId, ui::kUnsolvedBkSrc, l.hitInset, IDB_UNSOLVED_NORMAL, IDB_UNSOLVED_HOVER,
+    SetUpAnswerButton(m_btnUnsolved, look, ui::kUnsolvedBkSrc, l.hitInset, IDB_UNSOLVED_NORMAL, IDB_UNSOLVED_HOVER,
                       IDB_UNSOLVED_PRESSED, IDB_UNSOLVED_DISABLED);
-    SetUpAnswerButton(m_btnMoreSolutions, bk, bkId, ui::kMoreSolutionsBkSrc, l.hitInset, IDB_MORE_SOLUTIONS_NORMAL,
+    SetUpAnswerButton(m_btnMoreSolutions, look, ui::kMoreSolutionsBkSrc, l.hitInset, IDB_MORE_SOLUTIONS_NORMAL,
                       IDB_MORE_SOLUTIONS_HOVER, IDB_MORE_SOLUTIONS_PRESSED, IDB_MORE_SOLUTIONS_DISABLED);
 }
 

@@ -21,18 +21,19 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
     const ui::PromptLayout l = ui::ComputePromptLayout(GetClientRect(), s);
     const ui::PromptButtons style = ui::PromptButtonsOf(m_nStyle);
 
+    const skin::Look look = CurrentLook();
     if (first) {
-        m_btnClose.m_fScale = s;
-        m_btnClose.SetBkImage(m_pBkImage.get(), BkPictureId());
+        m_btnClose.SetLook(look);
         m_btnClose.SetBkSrcRect(ui::kPromptCloseBkSrc);
         Load(m_btnClose, ui::kPromptClosePictures);
     }
     m_btnClose.MoveWindow(l.close, TRUE);
 
     if (first) {
-        m_btnFirst.SetBkImage(m_pBkImage.get(), BkPictureId());
+        // The answer pictures are drawn whole at every scale.
+        m_btnFirst.SetLook(look.WithUntrimmedPictures());
         m_btnFirst.SetBkSrcRect(ui::kPromptFirstBkSrc);
-        m_btnSecond.SetBkImage(m_pBkImage.get(), BkPictureId());
+        m_btnSecond.SetLook(look.WithUntrimmedPictures());
         m_btnSecond.SetBkSrcRect(ui::kPromptSecondBkSrc);
         Load(m_btnFirst, style.first);
         Load(m_btnSecond, style.second);
@@ -44,7 +45,7 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
     if (!style.secondShown) CenterFirstButton();
 
     if (first) {
-        m_stcMessage.SetFontSize(0, 0);
+        m_stcMessage.SetLook(look);
         m_stcMessage.SetFormat(skin::TextFormat::WrappedEditLeft);
     }
     // The message lies on the picture's white below the title strip; painting that part of

@@ -79,28 +79,28 @@ void CWendrickDlg::LayoutControls(BOOL first) {
 }
 
 void CWendrickDlg::ConfigureControls() {
-    const float s = m_fScale;
-    Gdiplus::Image* bk = m_pBkImage.get();
+    const skin::Look look = CurrentLook();
+    // The title-bar buttons, the check box and the two links lie on white.
+    const skin::Look onWhite = look.WithoutBackground();
 
-    m_btnClose.m_fScale = s;
+    m_btnClose.SetLook(onWhite);
     m_btnClose.LoadImages(IDB_MAIN_CLOSE_NORMAL, IDB_MAIN_CLOSE_HOVER, IDB_MAIN_CLOSE_PRESSED, IDB_MAIN_CLOSE_DISABLED);
-    m_btnMin.m_fScale = s;
+    m_btnMin.SetLook(onWhite);
     m_btnMin.LoadImages(IDB_MAIN_MIN_NORMAL, IDB_MAIN_MIN_HOVER, IDB_MAIN_MIN_PRESSED, IDB_MAIN_MIN_DISABLED);
 
     m_stcVersion.SetWindowText(texts::kToolVersion);
-    m_stcVersion.SetBkImage(bk);
+    m_stcVersion.SetLook(look);
     m_stcVersion.SetBkSrcRect(mainui::kVersionBkSrc);
-    m_stcVersion.SetFontSize(0, 0);
     m_stcVersion.SetFormat(skin::TextFormat::SingleLeft);
     m_stcVersion.SetBkFillColor(skin::kWhite);
     m_stcVersion.SetTextColors(skin::kWhite, skin::kWhite);
 
-    m_btnCreate.SetBkImage(bk);
+    m_btnCreate.SetLook(look);
     m_btnCreate.SetBkSrcRect(mainui::kCreateBkSrc);
     m_btnCreate.SetHitInsets(mainui::kNoHitInsets);
     m_btnCreate.LoadImages(IDB_CREATE_NORMAL, IDB_CREATE_HOVER, IDB_CREATE_PRESSED, IDB_CREATE_DISABLED);
 
-    m_btnMoreTools.SetBkImage(bk);
+    m_btnMoreTools.SetLook(look);
     m_btnMoreTools.SetBkSrcRect(mainui::kMoreToolsBkSrc);
     m_btnMoreTools.SetHitInsets(mainui::kNoHitInsets);
     m_btnMoreTools.LoadImages(IDB_MORE_TOOLS_NORMAL, IDB_MORE_TOOLS_HOVER, IDB_MORE_TOOLS_PRESSED,
@@ -111,12 +111,11 @@ void CWendrickDlg::ConfigureControls() {
     m_stcAgreement.SetWindowText(texts::kAgreementLink);
     m_stcFeedback.SetWindowText(texts::kFeedbackLink);
 
-    m_chkAgree.InitFontFromParent();
-    m_chkAgree.m_fScale = s;
+    m_chkAgree.SetLook(onWhite);
     m_chkAgree.SetCheck(BST_CHECKED);
 
     for (CDrawTextStatic* link : {&m_stcAgreement, &m_stcFeedback}) {
-        link->SetFontSize(0, 0);
+        link->SetLook(onWhite);
         link->SetFormat(skin::TextFormat::SingleLeft);
         link->SetBkFillColor(skin::kWhite);
         link->SetTextColors(skin::kLinkNormal, skin::kLinkHover);

@@ -15,6 +15,7 @@
 #include "hotspot/HotspotMessages.h"
 #include "res/Texts.h"
 #include "res/resource.h"
+#include "skin/Look.h"
 #include "system/ExeDir.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "ui/ExecutePromptDlg.h"
@@ -155,6 +156,25 @@ TEST_F(MainWindowTest, ControlsTakeTheDesignRectanglesAt96Dpi) {
     EXPECT_EQ(m_dlg->m_stcAgreement.GetWindowText(), L"《Corvane服务工具使用许可协议》");
     EXPECT_EQ(m_dlg->m_stcFeedback.GetWindowText(), L"反馈问题");
     EXPECT_EQ(m_dlg->m_chkAgree.GetCheck(), BST_CHECKED);
+}
+
+// Every drawn control got the window's look: none would draw at scale 1.0.
+TEST_F(MainWindowTest, EveryDrawnControlHasItsLook) {
+    EXPECT_EQ(skin::FirstDrawnChildWithoutLook(m_dlg->m_hWnd), nullptr);
+    EXPECT_NE(skin::DrawnControlOf(Item(IDC_BTN_CREATE)), nullptr);
+    EXPECT_EQ(skin::DrawnControlOf(Item(IDC_EDIT_SSID)), nullptr);  // the edits are the system's
+}
+
+// At 144 DPI the scaled controls take the window's scale with their look.
+TEST(MainWindowLook, ControlsTakeTheWindowsScale) {
+    CWendrickDlg dlg(nullptr);
+    dlg.m_fScale = 1.5f;
+    ASSERT_TRUE(dlg.Create(IDD_WENDRICK_DIALOG, nullptr));
+    EXPECT_EQ(dlg.m_btnClose.m_fScale, 1.5f);
+    EXPECT_EQ(dlg.m_btnMin.m_fScale, 1.5f);
+    EXPECT_EQ(dlg.m_chkAgree.m_fScale, 1.5f);
+    EXPECT_EQ(skin::FirstDrawnChildWithoutLook(dlg.m_hWnd), nullptr);
+    dlg.DestroyWindow();
 }
 
 TEST_F(MainWindowTest, UpdateCheckRunsOnceAfterStartUp) {

@@ -1,14 +1,19 @@
 // The frames of the prompt, progress and feedback pairs without their frame picture: each
-// logs which picture it missed and ends as before. And when a frame re-shows its content.
+// reports which picture it missed (the tool's reporter logs it) and ends as before. And when a
+// frame re-shows its content.
+#include "app/SkinProblemLog.h"
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "skin/LayeredFrame.h"
+#include "skin/ProblemReporter.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include "ui/PromptDlg.h"
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,17 @@ private:
     size_t m_start;
 };
 
+// The reporter the application installs at start, for one test.
+class ToolReporter {
+public:
+    explicit ToolReporter(skin::ProblemReporter reporter = &LogSkinProblem)
+        : m_previous(skin::SetProblemReporter(reporter)) {}
+    ~ToolReporter() { skin::SetProblemReporter(m_previous); }
+
+private:
+    skin::ProblemReporter m_previous;
+};
+
 std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
 
 const wchar_t kRecord[] = L"加载框架图片失败，图片ID：9999";
@@ -56,6 +72,7 @@ void ExpectEndsAtOnceWithItsRecord(WithoutFramePicture<Frame>& dlg, const LogTai
 }
 
 TEST(MissingFramePicture, PromptLogsThePictureAndEndsAtOnce) {
+    ToolReporter reporter;
     LogTail log;
     WithoutFramePicture<CPromptDlg> dlg;
     dlg.SetStyle(3);
@@ -63,12 +80,14 @@ TEST(MissingFramePicture, PromptLogsThePictureAndEndsAtOnce) {
 }
 
 TEST(MissingFramePicture, FeedbackLogsThePictureAndEndsAtOnce) {
+    ToolReporter reporter;
     LogTail log;
     WithoutFramePicture<CProblemSolvingFeedbackDlg> dlg;
     ExpectEndsAtOnceWithItsRecord(dlg, log);
 }
 
 TEST(MissingFramePicture, ProgressLogsThePictureAndStillEndsOnTheCloseRequest) {
+    ToolReporter reporter;
     LogTail log;
     WithoutFramePicture<CExecutePromptDlg> dlg;
     Script script;
@@ -76,6 +95,37 @@ TEST(MissingFramePicture, ProgressLogsThePictureAndStillEndsOnTheCloseRequest) {
     script.Start();
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_NE(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
+}
+
+// What the kit tells the reporter: the problem and the picture's id.
+std::vector<std::pair<skin::Problem, UINT>> g_reported;
+void RecordProblem(skin::Problem what, UINT id) { g_reported.emplace_back(what, id); }
+
+TEST(MissingFramePicture, TheFrameTellsTheReporterWhichPicture) {
+    g_reported.clear();
+    ToolReporter reporter(&RecordProblem);
+    WithoutFramePicture<CPromptDlg> dlg;
+    dlg.SetStyle(3);
+    Script script;
+    script.Guard(dlg, 3000);
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    ASSERT_EQ(1u, g_reported.size());
+    EXPECT_EQ(skin::Problem::kFramePictureMissing, g_reported[0].first);
+    EXPECT_EQ(kNoSuchPicture, g_reported[0].second);
+}
+
+// The kit writes no log of its own: without a reporter the pair ends the same, unrecorded.
+TEST(MissingFramePicture, WithoutReporterNothingIsLogged) {
+    ToolReporter none(nullptr);
+    LogTail log;
+    WithoutFramePicture<CProblemSolvingFeedbackDlg> dlg;
+    Script script;
+    script.Guard(dlg, 3000);
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(script.GuardFired());
+    EXPECT_EQ(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
 }
 
 // Only Wine stacks a frame over its own content; on Windows the re-show would only flicker.

@@ -5,6 +5,7 @@
 // compared pixel by pixel, in the normal look and with the first button hovered and pressed.
 #include "res/resource.h"
 #include "skin/DrawingCache.h"
+#include "skin/Look.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/Dib.h"
 #include "ui/ExecutePromptDlg.h"
@@ -26,7 +27,17 @@ struct Look {
     SIZE frameSize{};
     std::vector<std::vector<DWORD>> content;  // one per look
     SIZE contentSize{};
+    bool anyDrawnControl = false;
+    int controlWithoutLook = 0;  // the id of a drawn control the content never gave its look
 };
+
+// Which drawn controls the content holds, and one it never gave its look.
+void RecordBinding(HWND content, Look* look) {
+    HWND unbound = skin::FirstDrawnChildWithoutLook(content);
+    look->controlWithoutLook = unbound ? ::GetDlgCtrlID(unbound) : 0;
+    for (HWND child = ::GetWindow(content, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (skin::DrawnControlOf(child)) look->anyDrawnControl = true;
+}
 
 Look* g_recording = nullptr;
 
@@ -78,7 +89,10 @@ Look ShowAndLook(CLayeredFrame& dlg, int firstButton, const std::function<void()
     CLayeredFrame::SetComposeHook(&RecordFrame);
     Script script;
     script.Guard(dlg).Then(80, [&] {
-        if (dlg.ContentWindow()) CaptureLooks(dlg.ContentWindow()->m_hWnd, firstButton, &look);
+        if (dlg.ContentWindow()) {
+            RecordBinding(dlg.ContentWindow()->m_hWnd, &look);
+            CaptureLooks(dlg.ContentWindow()->m_hWnd, firstButton, &look);
+        }
         end();
     });
     script.Start();
@@ -194,6 +208,15 @@ TEST_P(KeptPairDrawing, EveryShowGivesTheDirectPixels) {
             // The second show draws nothing anew.
             if (show == 1) EXPECT_EQ(skin::Shared().Count(), keptBefore) << what;
         }
+    }
+}
+
+// Every drawn control of every pair got its look; a forgotten one would draw at scale 1.0.
+TEST(PairLook, EveryDrawnControlHasItsLook) {
+    for (const PairCase& pair : Pairs()) {
+        const Look look = pair.show(1.5f);
+        EXPECT_TRUE(look.anyDrawnControl) << pair.name;
+        EXPECT_EQ(look.controlWithoutLook, 0) << pair.name;
     }
 }
 

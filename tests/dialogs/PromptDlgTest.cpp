@@ -69,6 +69,28 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"answer_message_other", 4, Answer::MessageOther, IDCANCEL}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
+// Enlarged, the close button leaves out the last column and row of its pictures; the answer
+// buttons draw theirs whole.
+TEST(PromptLook, AnswerPicturesAreDrawnWholeAtEveryScale) {
+    CPromptDlg dlg;
+    dlg.m_fScale = 1.5f;
+    dlg.SetText(L"message");
+    dlg.SetStyle(4);
+    float close = 0, first = 0, second = 0;
+    Script script;
+    script.Guard(dlg).Then(50, [&] {
+        close = dlg.Content()->m_btnClose.m_fScale;
+        first = dlg.Content()->m_btnFirst.m_fScale;
+        second = dlg.Content()->m_btnSecond.m_fScale;
+        ::SendMessageW(dlg.m_hWnd, WM_PROMPT_ANSWER, 2, 0);
+    });
+    script.Start();
+    dlg.DoModal();
+    EXPECT_EQ(close, 1.5f);
+    EXPECT_EQ(first, 1.0f);
+    EXPECT_EQ(second, 1.0f);
+}
+
 struct Snapshot {
     RECT frame{}, content{}, first{}, second{}, close{}, message{};
     bool firstVisible = false, secondVisible = false;
