@@ -17,6 +17,7 @@
 #include "res/resource.h"
 #include "system/ExeDir.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/Pump.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ExecutePromptView.h"
 #include "ui/MainLayout.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using dialogtest::Pump;
+using testsupport::Pump;
 using dialogtest::RectInParent;
 using dialogtest::Script;
 

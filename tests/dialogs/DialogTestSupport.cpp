@@ -68,18 +68,6 @@ void CALLBACK Script::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     self->ArmNext();
 }
 
-void Pump(UINT ms) {
-    DWORD end = ::GetTickCount() + ms;
-    MSG msg;
-    while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(5);
-    }
-}
-
 RECT ScreenRect(HWND hwnd) {
     RECT rc{};
     ::GetWindowRect(hwnd, &rc);
