@@ -98,6 +98,24 @@ TEST_F(LogWriterTest, LaterRecordsAreAppendedAndEmptyMessageGivesPrefixOnly) {
     EXPECT_EQ(lines[3], "break");
 }
 
+// What the tests read back: a record's further lines stay with it, its text decoded.
+TEST_F(LogWriterTest, RecordsReadBackKeepTheirStampsAndTheirFurtherLines) {
+    ASSERT_TRUE(WriteBytes(File(), "left over\r\n"));
+    Write("one");
+    Write(ToGbk(L"\u4E2D\u6587\r\nsecond line"));
+    const std::vector<LogRecord> records = ReadLogRecords(File());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_FALSE(records[0].Stamped());
+    EXPECT_EQ(records[0].gbk, "left over");
+    EXPECT_TRUE(HasLogStamp(records[1].stamp)) << records[1].stamp;
+    EXPECT_EQ(records[1].text, L"one");
+    EXPECT_EQ(records[2].gbk, "\xD6\xD0\xCE\xC4\r\nsecond line");
+    EXPECT_EQ(records[2].text, L"\u4E2D\u6587\r\nsecond line");
+    EXPECT_EQ(LogTexts(Bytes()), (std::vector<std::string>{"left over", "one", records[2].gbk}));
+    // A cut last line is a record of its own text.
+    EXPECT_EQ(LogTexts(Bytes() + "[2024-03-05 09:07:02 045ms]   cut").back(), "cut");
+}
+
 TEST_F(LogWriterTest, GbkTextIsWrittenAsGbkBytes) {
     Write(ToGbk(L"\u5199\u521B\u5EFAWIFI\u70ED\u70B9\u6587\u4EF6\u5931\u8D25"));
     EXPECT_EQ(Bytes().substr(kLogStampBytes),
