@@ -16,7 +16,7 @@
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "system/ExeDir.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include "tests/support/Pump.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ExecutePromptView.h"

@@ -1,4 +1,4 @@
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include <gtest/gtest.h>
 #include <map>
 

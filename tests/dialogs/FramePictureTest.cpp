@@ -2,7 +2,7 @@
 // logs which picture it missed and ends as before. And when a frame re-shows its content.
 #include "log/LogSave.h"
 #include "skin/LayeredFrame.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ExecutePromptDlg.h"

@@ -5,7 +5,7 @@
 // compared pixel by pixel, in the normal look and with the first button hovered and pressed.
 #include "res/resource.h"
 #include "skin/DrawingCache.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/Dib.h"
 #include "ui/ExecutePromptDlg.h"

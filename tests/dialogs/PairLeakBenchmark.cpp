@@ -1,7 +1,7 @@
 // Opens and closes a prompt-sized pair 1,000 times. The owners of GDI objects and pictures
 // must all be back where they started; the growth of the process memory is printed.
 #include "res/resource.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include "tests/support/Pump.h"
 #include "ui/PromptDlg.h"
 #include <windows.h>
