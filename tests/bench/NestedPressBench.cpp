@@ -12,6 +12,7 @@
 #include "hotspot/HotspotMessages.h"
 #include "res/resource.h"
 #include "tests/bench/BenchDriver.h"
+#include "tests/support/Pump.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/PromptDlg.h"
 
@@ -73,13 +74,7 @@ private:
         HANDLE thread = ::CreateThread(nullptr, 0, JobProc, &job, 0, nullptr);
         progress.DoModal();
         // The job may still have its outcome to send.
-        while (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
+        testsupport::PumpUntilSignalled(thread, INFINITE);
         ::CloseHandle(thread);
     }
 

@@ -30,7 +30,7 @@ std::vector<DWORD> ProcessesNamed(const wchar_t* name) {
 
 bool LogContains(const std::wstring& text) {
     for (const LogRecord& record : ReadLog()) {
-        if (record.message.find(text) != std::wstring::npos) return true;
+        if (record.text.find(text) != std::wstring::npos) return true;
     }
     return false;
 }
@@ -86,7 +86,7 @@ TEST_F(LockedLogTest, TheToolGoesOnAndLosesNoRecordOnceTheLogIsFree) {
     EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
     EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败"); }, 3000)) << "the record after the lock is lost";
     EXPECT_TRUE(LogContains(L"The device is not ready."));
-    for (const LogRecord& record : ReadLog()) EXPECT_TRUE(record.prefixOk) << U8(record.message);
+    for (const LogRecord& record : ReadLog()) EXPECT_TRUE(record.Stamped()) << U8(record.text);
     EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
     EXPECT_TRUE(WaitUntil([&] {
         int n = 0;
@@ -135,7 +135,7 @@ TEST_F(HostileInputTest, LongestTextsReachTheScriptExactlyAndThePassphraseNotThe
     for (const LogRecord& record : ReadLog()) {
         // No stretch of 12 characters of the passphrase, in any of its forms.
         for (size_t at = 0; at + 12 <= password.size(); at += 6) {
-            EXPECT_EQ(record.message.find(password.substr(at, 12)), std::wstring::npos) << "at " << at;
+            EXPECT_EQ(record.text.find(password.substr(at, 12)), std::wstring::npos) << "at " << at;
         }
     }
 }
@@ -153,8 +153,8 @@ TEST_F(HostileInputTest, APassphraseThatPowerShellEchoesIsMaskedInTheLog) {
     EXPECT_TRUE(LogContains(L"no Wi-Fi")) << "the output tail is missing from the log";
     for (const LogRecord& record : ReadLog()) {
         for (size_t at = 0; at + 12 <= password.size(); at += 6) {
-            EXPECT_EQ(record.message.find(password.substr(at, 12)), std::wstring::npos)
-                << "passphrase in the log at " << at << ": " << U8(record.message.substr(0, 200));
+            EXPECT_EQ(record.text.find(password.substr(at, 12)), std::wstring::npos)
+                << "passphrase in the log at " << at << ": " << U8(record.text.substr(0, 200));
         }
     }
 }

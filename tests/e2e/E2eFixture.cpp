@@ -246,7 +246,7 @@ std::string ToolTest::CapturedScript(int n) const {
 
 std::vector<std::wstring> ToolTest::LogMessages() const {
     std::vector<std::wstring> messages;
-    for (const LogRecord& record : ReadLog()) messages.push_back(record.message);
+    for (const LogRecord& record : ReadLog()) messages.push_back(record.text);
     return messages;
 }
 

@@ -42,39 +42,6 @@ bool PngEncoder(CLSID* clsid) {
     return false;
 }
 
-bool IsDigits(const std::wstring& s, size_t from, size_t count) {
-    if (s.size() < from + count) return false;
-    for (size_t i = from; i < from + count; ++i) {
-        if (s[i] < L'0' || s[i] > L'9') return false;
-    }
-    return true;
-}
-
-// "[YYYY-MM-DD HH:MM:SS mmmms]   " is 30 characters.
-constexpr size_t kPrefixChars = 30;
-
-bool HasLogPrefix(const std::wstring& line) {
-    if (line.size() < kPrefixChars) return false;
-    return line[0] == L'[' && IsDigits(line, 1, 4) && line[5] == L'-' && IsDigits(line, 6, 2) &&
-           line[8] == L'-' && IsDigits(line, 9, 2) && line[11] == L' ' && IsDigits(line, 12, 2) &&
-           line[14] == L':' && IsDigits(line, 15, 2) && line[17] == L':' && IsDigits(line, 18, 2) &&
-           line[20] == L' ' && IsDigits(line, 21, 3) && line.compare(24, 6, L"ms]   ") == 0;
-}
-
-std::wstring DecodeGbk(const std::string& bytes, bool strict, bool* ok) {
-    if (ok) *ok = true;
-    if (bytes.empty()) return std::wstring();
-    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
-    const int n = ::MultiByteToWideChar(936, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    if (n <= 0) {
-        if (ok) *ok = false;
-        return std::wstring();
-    }
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(936, flags, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
-    return text;
-}
-
 }  // namespace
 
 // ---- Texts ----------------------------------------------------------------------------------
@@ -424,31 +391,12 @@ void DeleteLog() {
     ::DeleteFileW((LogFilePath() + L"bak").c_str());
 }
 
-std::vector<LogRecord> ReadLog() {
-    const std::wstring text = DecodeGbk(testsupport::ReadBytes(LogFilePath()), false, nullptr);
-    std::vector<LogRecord> records;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L"\r\n", start);
-        const size_t next = end == std::wstring::npos ? text.size() : end + 2;
-        if (end == std::wstring::npos) end = text.size();
-        const std::wstring line = text.substr(start, end - start);
-        if (HasLogPrefix(line)) {
-            records.push_back(LogRecord{true, line.substr(kPrefixChars)});
-        } else if (!records.empty()) {
-            records.back().message += L"\n" + line;  // the captured output may span lines
-        } else {
-            records.push_back(LogRecord{false, line});
-        }
-        start = next;
-    }
-    return records;
-}
+std::vector<LogRecord> ReadLog() { return testsupport::ReadLogRecords(LogFilePath()); }
 
 bool LogIsGbk() {
-    bool ok = false;
-    DecodeGbk(testsupport::ReadBytes(LogFilePath()), true, &ok);
-    return ok;
+    const std::string bytes = testsupport::ReadBytes(LogFilePath());
+    return bytes.empty() ||
+           ::MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0) > 0;
 }
 
 }  // namespace e2e

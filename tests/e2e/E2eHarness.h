@@ -13,6 +13,7 @@
 #include "framework/Handle.h"
 #include "system/ExecCmd.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/LogRecords.h"
 
 namespace e2e {
 
@@ -138,10 +139,7 @@ bool Screenshot(const RECT& area, const std::wstring& name, bool toDocs = false)
 
 // ---- The log and the library's record -------------------------------------------------------
 
-struct LogRecord {
-    bool prefixOk = false;   // "[YYYY-MM-DD HH:MM:SS mmmms]   "
-    std::wstring message;    // decoded from code page 936; continuation lines joined with "\n"
-};
+using testsupport::LogRecord;  // text: decoded; Stamped(): the line began with its stamp
 
 std::wstring LogFilePath();  // ToolLog\Wendrick.txt in the common application-data folder
 void DeleteLog();

@@ -246,8 +246,8 @@ TEST_F(MainWindowTest, EachOutputGivesItsOutcomeAndFailuresTheirRecord) {
             continue;
         }
         ASSERT_GT(log.size(), records);
-        EXPECT_EQ(U8(log[records].message), U8(c.record));
-        for (size_t i = records; i < log.size(); ++i) EXPECT_TRUE(log[i].prefixOk) << U8(log[i].message);
+        EXPECT_EQ(U8(log[records].text), U8(c.record));
+        for (size_t i = records; i < log.size(); ++i) EXPECT_TRUE(log[i].Stamped()) << U8(log[i].text);
         records = log.size();
     }
     EXPECT_TRUE(LogIsGbk());

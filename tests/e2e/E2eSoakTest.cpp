@@ -70,10 +70,10 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
     int failureRecords = 0;
     int outputRecords = 0;
     for (const LogRecord& record : ReadLog()) {
-        EXPECT_TRUE(record.prefixOk) << U8(record.message);
-        if (record.message == L"创建WIFI热点文件失败") ++failureRecords;
-        if (record.message.find(L"The device is not ready.") != std::wstring::npos) ++outputRecords;
-        EXPECT_EQ(record.message.find(kPassword), std::wstring::npos) << "the password is in the log";
+        EXPECT_TRUE(record.Stamped()) << U8(record.text);
+        if (record.text == L"创建WIFI热点文件失败") ++failureRecords;
+        if (record.text.find(L"The device is not ready.") != std::wstring::npos) ++outputRecords;
+        EXPECT_EQ(record.text.find(kPassword), std::wstring::npos) << "the password is in the log";
     }
     EXPECT_EQ(failureRecords, kCreations / 2);
     EXPECT_EQ(outputRecords, kCreations / 2) << "a failure record lacks the output it judged";

@@ -59,7 +59,7 @@ TEST_P(StartupFailureTest, PromptLogRecordAndExitStatusZero) {
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_TRUE(LogHas(c.logRecord)) << "log: " << testsupport::ToUtf8(LogFilePath());
     EXPECT_TRUE(LogIsGbk());
-    for (const LogRecord& record : ReadLog()) EXPECT_TRUE(record.prefixOk) << testsupport::ToUtf8(record.message);
+    for (const LogRecord& record : ReadLog()) EXPECT_TRUE(record.Stamped()) << testsupport::ToUtf8(record.text);
     EXPECT_EQ(static_cast<int>(LibraryCalls().size()), c.libraryCalls);
     EXPECT_EQ(CountLibraryCalls(L"GetToolIsNewVersion"), 0);
 

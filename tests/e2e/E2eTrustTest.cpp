@@ -131,7 +131,7 @@ TEST_P(PassphraseEchoTest, LeavesNoRunOfItInTheLog) {
     EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", password)), U8(L"创建热点失败"));
     ASSERT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败1"); }, 3000));
     std::wstring all;
-    for (const LogRecord& record : ReadLog()) all += record.message + L"\n";
+    for (const LogRecord& record : ReadLog()) all += record.text + L"\n";
     const std::wstring flat = WithoutLineEnds(all);
     for (const std::wstring& form : {password, Doubled(password), printed, Doubled(printed)}) {
         for (size_t at = 0; at + 4 <= form.size(); ++at) {

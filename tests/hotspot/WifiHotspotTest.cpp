@@ -10,9 +10,10 @@
 #include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "system/SystemPrograms.h"
+#include "tests/support/LogRecords.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 #include "tests/hotspot/ScriptExpectations.h"
-#include "tests/log/LogTestUtil.h"
 
 using namespace testsupport;
 
@@ -86,20 +87,6 @@ std::wstring Decoded(const std::string& bytes, UINT codePage) {
     return text;
 }
 
-// Pumps this thread's messages until the handle is signalled or the time is up.
-bool PumpUntil(HANDLE handle, DWORD timeoutMs) {
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-        const DWORD elapsed = ::GetTickCount() - start;
-        if (elapsed >= timeoutMs) return false;
-        const DWORD wait = ::MsgWaitForMultipleObjects(1, &handle, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
-        if (wait == WAIT_OBJECT_0) return true;
-        if (wait == WAIT_TIMEOUT) return false;
-    }
-}
-
 class WifiHotspotJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,7 +120,7 @@ protected:
         } ctx{&m_hotspot, &m_request, codePage, 0, -1};
         fw::UniqueHandle thread(::CreateThread(nullptr, 0, &Ctx::Run, &ctx, 0, nullptr));
         EXPECT_TRUE(thread);
-        EXPECT_TRUE(PumpUntil(thread.Get(), 120000)) << "job did not end";
+        EXPECT_TRUE(PumpUntilSignalled(thread.Get(), 120000)) << "job did not end";
         if (codePage) {
             EXPECT_EQ(ctx.pinned, codePage);
         }
@@ -152,7 +139,7 @@ protected:
     }
 
     std::string FirstRecord() {
-        const auto texts = logtest::Texts(LogBytes());
+        const auto texts = LogTexts(LogBytes());
         return texts.empty() ? std::string() : texts[0];
     }
 
@@ -266,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WifiHotspotJobTest, OutputRecordKeepsOnlyTheLast4000Characters) {
     m_fake.SetOutput("HEAD-MARKER" + std::string(10000, 'x') + "Status : Failed END-MARKER");
     EXPECT_FALSE(RunJob());
-    const auto texts = logtest::Texts(LogBytes());
+    const auto texts = LogTexts(LogBytes());
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], ToGbk(L"创建WIFI热点文件失败1"));
     const std::string lead = ToGbk(L"创建WIFI热点脚本输出：");
@@ -341,7 +328,7 @@ TEST_P(WifiHotspotRefusedTest, FailsWithItsRecordAndStartsNoPowerShell) {
     ExpectMessages(kHotspotFailed);
     std::vector<std::string> records;
     for (const std::wstring& record : c.records) records.push_back(ToGbk(record));
-    EXPECT_EQ(logtest::Texts(LogBytes()), records);
+    EXPECT_EQ(LogTexts(LogBytes()), records);
     EXPECT_TRUE(m_fake.Calls().empty());
     c.check(*this);
 }
@@ -379,16 +366,14 @@ TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {
 TEST_F(WifiHotspotJobTest, StartCreateThreadRunsTheJobDetached) {
     m_fake.SetOutput("Status : Success");
     ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
-    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    for (int i = 0; i < 600 && !m_window.ResultReceived(); ++i) PumpUntil(never.Get(), 100);
+    PumpUntil([&] { return m_window.ResultReceived(); }, 60000);
     ExpectMessages(kHotspotCreated);
     EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
 }
 
 // Pumps messages until the window has received the job's result, for at most a minute.
 void WaitForResult(const MessageWindow& window) {
-    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    for (int i = 0; i < 600 && !window.ResultReceived(); ++i) PumpUntil(never.Get(), 100);
+    PumpUntil([&] { return window.ResultReceived(); }, 60000);
 }
 
 TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
@@ -399,13 +384,12 @@ TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
     WaitForResult(m_window);
     ExpectMessages(kHotspotCreated);
     // The finished job lets the next one start.
-    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    PumpUntil(never.Get(), 300);
+    Pump(300);
     EXPECT_EQ(m_fake.Calls().size(), 1u);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{ToGbk(L"创建WIFI热点任务正在运行")});
+    EXPECT_EQ(LogTexts(LogBytes()), std::vector<std::string>{ToGbk(L"创建WIFI热点任务正在运行")});
     m_fake.SetPieces(L"", 0);
     EXPECT_TRUE(m_hotspot.StartCreateThread(m_request));
-    for (int i = 0; i < 600 && m_window.Messages().size() < 4; ++i) PumpUntil(never.Get(), 100);
+    PumpUntil([&] { return m_window.Messages().size() >= 4; }, 60000);
     EXPECT_EQ(m_fake.Calls().size(), 2u);
 }
 
@@ -419,8 +403,7 @@ TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
     m_request = CHotspotRequest{L"OtherNet", L"other-secret-2"};
     WaitForResult(m_window);
     ExpectMessages(kHotspotFailed);
-    fw::UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    PumpUntil(never.Get(), 300);
+    Pump(300);
     EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("FirstNet", "first-secret-1"));
     const std::string log = LogBytes();
     EXPECT_NE(log.find(ToGbk(L"创建WIFI热点文件失败1")), std::string::npos) << log;

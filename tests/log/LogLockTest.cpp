@@ -7,6 +7,7 @@
 
 #include "framework/Handle.h"
 #include "log/LogSaveCloseFile.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
 #include "tests/log/LogTestUtil.h"
 
@@ -40,8 +41,8 @@ struct Tally {
         std::string lastStamp;
         for (const std::string& line : lines) {
             int id = -1, n = -1;
-            const std::string text = line.size() >= logtest::kPrefixBytes ? line.substr(logtest::kPrefixBytes) : "";
-            if (!logtest::HasPrefix(line) || text.size() != textBytes || sscanf(text.c_str(), "P%d-%d-", &id, &n) != 2 ||
+            const std::string text = line.size() >= kLogStampBytes ? line.substr(kLogStampBytes) : "";
+            if (!HasLogStamp(line) || text.size() != textBytes || sscanf(text.c_str(), "P%d-%d-", &id, &n) != 2 ||
                 id < 0 || id >= processes || n < 0 || n >= perProcess || text.find_first_not_of('x', 8) != std::string::npos) {
                 if (bad.size() < 5) bad.push_back(line.substr(0, 80));
                 continue;
@@ -69,7 +70,7 @@ TEST_P(LogRaceTest, ProcessesAcrossARotationKeepEveryRecordOnceWholeAndInTimeOrd
     const int kProcesses = GetParam().processes;
     const int kPerProcess = GetParam().perProcess;
     constexpr size_t kTextBytes = 200;
-    constexpr size_t kLineBytes = logtest::kPrefixBytes + kTextBytes + 2;
+    constexpr size_t kLineBytes = kLogStampBytes + kTextBytes + 2;
     // The limit falls about halfway through the run.
     const std::string filler = std::string(CLogSaveCloseFile::kMaxFileBytes - kPerProcess * kLineBytes, 'f') + "\r\n";
     ASSERT_TRUE(WriteBytes(File(), filler));
@@ -95,9 +96,9 @@ TEST_P(LogRaceTest, ProcessesAcrossARotationKeepEveryRecordOnceWholeAndInTimeOrd
     EXPECT_EQ(backup.substr(backup.size() - 2), "\r\n");
     EXPECT_EQ(current.substr(current.size() - 2), "\r\n");
 
-    std::vector<std::string> lines = logtest::Lines(backup.substr(filler.size()));
+    std::vector<std::string> lines = LogLines(backup.substr(filler.size()));
     ASSERT_FALSE(lines.empty());
-    for (const std::string& line : logtest::Lines(current)) lines.push_back(line);
+    for (const std::string& line : LogLines(current)) lines.push_back(line);
     Tally tally;
     tally.Check(lines, kProcesses, kPerProcess, kTextBytes);
     EXPECT_EQ(tally.lost, 0);

@@ -15,7 +15,7 @@
 #include "log/LogFolder.h"
 #include "log/LogSave.h"
 #include "log/LogSaveCloseFile.h"
-#include "tests/log/LogTestUtil.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -130,7 +130,7 @@ TEST_F(LogPlantedTest, BackupThatIsALinkIsNotReplaced) {
         EXPECT_EQ(ReadBytes(backup), m_decoyBytes);
         EXPECT_EQ(LinkCount(Decoy()), hard ? 2u : 1u);
         EXPECT_TRUE(Exists(Log())) << "the log was rotated onto the link";
-        EXPECT_EQ(logtest::Texts(ReadBytes(Log()).substr(CLogSaveCloseFile::kMaxFileBytes)),
+        EXPECT_EQ(LogTexts(ReadBytes(Log()).substr(CLogSaveCloseFile::kMaxFileBytes)),
                   std::vector<std::string>(hard ? 1 : 2, "planted"));
     }
 }

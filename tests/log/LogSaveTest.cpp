@@ -8,6 +8,7 @@
 #include "framework/Handle.h"
 
 #include "log/Gbk.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
 #include "tests/log/LogTestUtil.h"
 
@@ -37,7 +38,7 @@ TEST_F(LogSaveTest, CreatesToolLogAndWritesForcedRecordsOnlyWithoutConfig) {
     EXPECT_FALSE(log.IsPrintOn());
     log.WriteLog("forced", "Wendrick.txt", true);
     log.WriteLog("optional", "Wendrick.txt", false);
-    EXPECT_EQ(logtest::Texts(LogBytes()), std::vector<std::string>{"forced"});
+    EXPECT_EQ(LogTexts(LogBytes()), std::vector<std::string>{"forced"});
 }
 
 struct PrintCase {
@@ -126,7 +127,7 @@ TEST_P(LogPlaceTest, FirstForcedRecord) {
     log.WriteLog("r", "Wendrick.txt", true);
     log.Flush();
     for (const Entry& e : c.after) Check(e);
-    EXPECT_EQ(logtest::Texts(ReadBytes(Below(c.base) + L"\\ToolLog\\Wendrick.txt")), c.records);
+    EXPECT_EQ(LogTexts(ReadBytes(Below(c.base) + L"\\ToolLog\\Wendrick.txt")), c.records);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,8 +152,8 @@ TEST_F(LogSaveTest, DifferentFileNamesGiveFilesInTheSameFolder) {
     m_log = &log;
     log.WriteLog(ToGbk(L"\u4E2D\u6587"), "a.txt", true);
     log.WriteLog("b", "b.txt", true);
-    EXPECT_EQ(logtest::Texts(LogBytes(L"a.txt")), std::vector<std::string>{"\xD6\xD0\xCE\xC4"});
-    EXPECT_EQ(logtest::Texts(LogBytes(L"b.txt")), std::vector<std::string>{"b"});
+    EXPECT_EQ(LogTexts(LogBytes(L"a.txt")), std::vector<std::string>{"\xD6\xD0\xCE\xC4"});
+    EXPECT_EQ(LogTexts(LogBytes(L"b.txt")), std::vector<std::string>{"b"});
 }
 
 // A record handed over just before the process ends is in the file when it has ended: a
@@ -171,7 +172,7 @@ TEST_P(LogAtEndTest, EveryRecordHandedOverIsWritten) {
         snprintf(text, sizeof(text), "E-%04d", i);
         expected.push_back(text);
     }
-    EXPECT_EQ(logtest::Texts(LogBytes()), expected);
+    EXPECT_EQ(LogTexts(LogBytes()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, LogAtEndTest, ::testing::Values(L"return", L"exit", L"flush-then-ExitProcess"),

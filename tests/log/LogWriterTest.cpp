@@ -8,8 +8,8 @@
 #include "framework/Handle.h"
 #include "log/Gbk.h"
 #include "log/LogFile.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
-#include "tests/log/LogTestUtil.h"
 
 using namespace testsupport;
 
@@ -34,9 +34,9 @@ TEST_F(LogWriterTest, RecordIsLocalTimePrefixTextAndCrLf) {
     ::GetLocalTime(&before);
     Write("hello");
     const std::string bytes = Bytes();
-    ASSERT_EQ(bytes.size(), logtest::kPrefixBytes + 5 + 2);
-    EXPECT_TRUE(logtest::HasPrefix(bytes)) << bytes;
-    EXPECT_EQ(bytes.substr(logtest::kPrefixBytes), "hello\r\n");
+    ASSERT_EQ(bytes.size(), kLogStampBytes + 5 + 2);
+    EXPECT_TRUE(HasLogStamp(bytes)) << bytes;
+    EXPECT_EQ(bytes.substr(kLogStampBytes), "hello\r\n");
     char date[16];
     snprintf(date, sizeof(date), "[%04d-%02d-%02d", before.wYear, before.wMonth, before.wDay);
     EXPECT_EQ(bytes.compare(0, 11, date), 0) << bytes;
@@ -82,25 +82,43 @@ TEST_F(LogWriterTest, RecordTextIsItsGbkRoundTrip) {
         EXPECT_EQ(wlog::RecordBytes(text), ToGbk(wlog::FromGbk(text))) << ToUtf8(wlog::FromGbk(text));
     }
     Write(texts[4]);
-    EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{ToGbk(wlog::FromGbk(texts[4]))});
+    EXPECT_EQ(LogTexts(Bytes()), std::vector<std::string>{ToGbk(wlog::FromGbk(texts[4]))});
 }
 
 TEST_F(LogWriterTest, LaterRecordsAreAppendedAndEmptyMessageGivesPrefixOnly) {
     Write("one");
     Write("");
     Write("line\r\nbreak");
-    const auto lines = logtest::Lines(Bytes());
+    const auto lines = LogLines(Bytes());
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].substr(logtest::kPrefixBytes), "one");
-    EXPECT_EQ(lines[1].size(), logtest::kPrefixBytes);
-    EXPECT_TRUE(logtest::HasPrefix(lines[1]));
-    EXPECT_EQ(lines[2].substr(logtest::kPrefixBytes), "line");
+    EXPECT_EQ(lines[0].substr(kLogStampBytes), "one");
+    EXPECT_EQ(lines[1].size(), kLogStampBytes);
+    EXPECT_TRUE(HasLogStamp(lines[1]));
+    EXPECT_EQ(lines[2].substr(kLogStampBytes), "line");
     EXPECT_EQ(lines[3], "break");
+}
+
+// What the tests read back: a record's further lines stay with it, its text decoded.
+TEST_F(LogWriterTest, RecordsReadBackKeepTheirStampsAndTheirFurtherLines) {
+    ASSERT_TRUE(WriteBytes(File(), "left over\r\n"));
+    Write("one");
+    Write(ToGbk(L"\u4E2D\u6587\r\nsecond line"));
+    const std::vector<LogRecord> records = ReadLogRecords(File());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_FALSE(records[0].Stamped());
+    EXPECT_EQ(records[0].gbk, "left over");
+    EXPECT_TRUE(HasLogStamp(records[1].stamp)) << records[1].stamp;
+    EXPECT_EQ(records[1].text, L"one");
+    EXPECT_EQ(records[2].gbk, "\xD6\xD0\xCE\xC4\r\nsecond line");
+    EXPECT_EQ(records[2].text, L"\u4E2D\u6587\r\nsecond line");
+    EXPECT_EQ(LogTexts(Bytes()), (std::vector<std::string>{"left over", "one", records[2].gbk}));
+    // A cut last line is a record of its own text.
+    EXPECT_EQ(LogTexts(Bytes() + "[2024-03-05 09:07:02 045ms]   cut").back(), "cut");
 }
 
 TEST_F(LogWriterTest, GbkTextIsWrittenAsGbkBytes) {
     Write(ToGbk(L"\u5199\u521B\u5EFAWIFI\u70ED\u70B9\u6587\u4EF6\u5931\u8D25"));
-    EXPECT_EQ(Bytes().substr(logtest::kPrefixBytes),
+    EXPECT_EQ(Bytes().substr(kLogStampBytes),
               "\xD0\xB4\xB4\xB4\xBD\xA8\x57\x49\x46\x49\xC8\xC8\xB5\xE3\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC\r\n");
 }
 
@@ -114,7 +132,7 @@ TEST_F(LogWriterTest, HexRecord) {
     m_writer.WriteHex(bytes, 3, "w.txt");
     m_writer.WriteHex(bytes, 0, "w.txt");
     m_writer.WriteHex(bytes, -2, "w.txt");
-    const auto texts = logtest::Texts(Bytes());
+    const auto texts = LogTexts(Bytes());
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "01 AB FF ");
     EXPECT_EQ(texts[1], "");
@@ -123,7 +141,7 @@ TEST_F(LogWriterTest, HexRecord) {
 
 // Fills the file so that one record of text "r" (prefix + 1 + CR LF) ends at total bytes.
 void FillFor(const std::wstring& path, size_t total) {
-    ASSERT_TRUE(WriteBytes(path, std::string(total - (logtest::kPrefixBytes + 3) - 2, 'f') + "\r\n"));
+    ASSERT_TRUE(WriteBytes(path, std::string(total - (kLogStampBytes + 3) - 2, 'f') + "\r\n"));
 }
 
 TEST_F(LogWriterTest, FileOfExactlyTheLimitStays) {
@@ -143,7 +161,7 @@ TEST_F(LogWriterTest, FileOverTheLimitMovesToBackupReplacingTheOldOne) {
     EXPECT_EQ(backup.substr(backup.size() - 3), "r\r\n");
 
     Write("next");
-    EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{"next"});
+    EXPECT_EQ(LogTexts(Bytes()), std::vector<std::string>{"next"});
 }
 
 TEST_F(LogWriterTest, MoveThatFailsIsRetriedByTheNextRecord) {
@@ -165,7 +183,7 @@ TEST_F(LogWriterTest, OtherProgramsMayReadAndDeleteBetweenRecords) {
     Write("first");
     ASSERT_TRUE(::DeleteFileW(File().c_str()));
     Write("second");
-    EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{"second"});
+    EXPECT_EQ(LogTexts(Bytes()), std::vector<std::string>{"second"});
 }
 
 TEST_F(LogWriterTest, ReaderThatSharesKeepsWorkingWhileRecordsArrive) {
@@ -175,7 +193,7 @@ TEST_F(LogWriterTest, ReaderThatSharesKeepsWorkingWhileRecordsArrive) {
                                         OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(reader);
     Write("second");
-    EXPECT_EQ(logtest::Texts(Bytes()), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(LogTexts(Bytes()), (std::vector<std::string>{"first", "second"}));
 }
 
 // Another writer (of this or another process) holds the file, as writers do while they write:
@@ -195,7 +213,7 @@ TEST_F(LogWriterTest, FileHeldByAnotherWriterDelaysTheRecordNotItsCaller) {
     holder.Reset();
 
     const std::string bytes = Bytes();
-    ASSERT_EQ(logtest::Texts(bytes), std::vector<std::string>{"waited"});
+    ASSERT_EQ(LogTexts(bytes), std::vector<std::string>{"waited"});
     const std::string releasedStamp = ToUtf8(CLogSaveCloseFile::FormatPrefix(released)).substr(0, 27);
     EXPECT_GE(bytes.substr(0, 27), releasedStamp) << "stamped before the file was free";
 }
@@ -209,7 +227,7 @@ TEST_F(LogWriterTest, FileNeverLetGoDropsTheRecordAndTheNextOneIsWritten) {
         ::Sleep(wlog::kBusyWaitMs + 500);
     }
     Write("kept");
-    EXPECT_EQ(logtest::Texts(Bytes()), std::vector<std::string>{"kept"});
+    EXPECT_EQ(LogTexts(Bytes()), std::vector<std::string>{"kept"});
 }
 
 TEST_F(LogWriterTest, MissingFolderDropsRecords) {
@@ -222,7 +240,7 @@ TEST_F(LogWriterTest, MissingFolderDropsRecords) {
 // Records queued together share one open of the file; its size is still taken before each.
 TEST_F(LogWriterTest, BurstAcrossTheLimitRotatesAtTheRecordThatCrossesIt) {
     constexpr int kRecords = 200;
-    constexpr size_t kLineBytes = logtest::kPrefixBytes + 5 + 2;  // "r0000"
+    constexpr size_t kLineBytes = kLogStampBytes + 5 + 2;  // "r0000"
     // The 100th record ends exactly at the limit; the 101st crosses it.
     const std::string filler = std::string(CLogSaveCloseFile::kMaxFileBytes - 100 * kLineBytes - 2, 'f') + "\r\n";
     ASSERT_TRUE(WriteBytes(File(), filler));
@@ -234,10 +252,10 @@ TEST_F(LogWriterTest, BurstAcrossTheLimitRotatesAtTheRecordThatCrossesIt) {
     const std::string backup = Bytes(L"w.txtbak");
     ASSERT_EQ(backup.size(), CLogSaveCloseFile::kMaxFileBytes + kLineBytes);
     ASSERT_EQ(backup.compare(0, filler.size(), filler), 0);
-    const auto before = logtest::Texts(backup.substr(filler.size()));
+    const auto before = LogTexts(backup.substr(filler.size()));
     ASSERT_EQ(before.size(), 101u);
     EXPECT_EQ(before.back(), "r0100");
-    const auto after = logtest::Texts(Bytes());
+    const auto after = LogTexts(Bytes());
     ASSERT_EQ(after.size(), 99u);
     EXPECT_EQ(after.front(), "r0101");
     EXPECT_EQ(after.back(), "r0199");
@@ -251,7 +269,7 @@ TEST_F(LogWriterTest, FileIsLetGoOnceTheQueueIsWritten) {
                                        OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(alone) << "still held after the queue was written: " << ::GetLastError();
     alone.Reset();
-    EXPECT_EQ(logtest::Texts(Bytes()).size(), 500u);
+    EXPECT_EQ(LogTexts(Bytes()).size(), 500u);
 }
 
 // A long burst holds the file only so long at a time: another writer, which gives up after
@@ -263,7 +281,7 @@ TEST_F(LogWriterTest, AnotherWriterGetsItsTurnDuringALongBurst) {
     CLogSaveCloseFile other(m_dir.Path() + L"\\");
     other.WriteText("other", "w.txt");
     other.Flush();
-    const std::vector<std::string> texts = logtest::Texts(Bytes());
+    const std::vector<std::string> texts = LogTexts(Bytes());
     ASSERT_EQ(texts.size(), static_cast<size_t>(kRecords + 1));
     const auto at = std::find(texts.begin(), texts.end(), "other");
     ASSERT_NE(at, texts.end()) << "the other writer's record was dropped";
@@ -273,7 +291,7 @@ TEST_F(LogWriterTest, AnotherWriterGetsItsTurnDuringALongBurst) {
 TEST_F(LogWriterTest, TwoThreadsAcrossARotationKeepEveryRecordWhole) {
     constexpr int kPerThread = 2000;
     // "[prefix]   T0-0000\r\n" is 39 bytes; let the limit fall in the middle.
-    FillFor(File(), CLogSaveCloseFile::kMaxFileBytes - 39 * kPerThread + 3 + logtest::kPrefixBytes);
+    FillFor(File(), CLogSaveCloseFile::kMaxFileBytes - 39 * kPerThread + 3 + kLogStampBytes);
     auto writeMany = [&](int id) {
         for (int i = 0; i < kPerThread; ++i) {
             char text[16];
@@ -291,13 +309,13 @@ TEST_F(LogWriterTest, TwoThreadsAcrossARotationKeepEveryRecordWhole) {
     ASSERT_FALSE(backup.empty());
     ASSERT_FALSE(current.empty());
     int next[2] = {0, 0};
-    auto lines = logtest::Lines(backup);
+    auto lines = LogLines(backup);
     ASSERT_GT(lines.size(), 1u);
     lines.erase(lines.begin());  // the filler
-    for (const std::string& line : logtest::Lines(current)) lines.push_back(line);
+    for (const std::string& line : LogLines(current)) lines.push_back(line);
     for (const std::string& line : lines) {
-        ASSERT_TRUE(logtest::HasPrefix(line)) << line;
-        const std::string text = line.substr(logtest::kPrefixBytes);
+        ASSERT_TRUE(HasLogStamp(line)) << line;
+        const std::string text = line.substr(kLogStampBytes);
         ASSERT_EQ(text.size(), 7u) << text;
         const int id = text[1] - '0';
         ASSERT_TRUE(id == 0 || id == 1) << text;

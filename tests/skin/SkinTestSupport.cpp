@@ -79,24 +79,6 @@ std::unique_ptr<Canvas> ScreenClient(HWND hwnd, bool pump) {
     return canvas;
 }
 
-void Pump(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (static_cast<LONG>(::GetTickCount() - end) >= 0) return done();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 bool MoveCursorTo(int x, int y) {
     ::SetCursorPos(x, y);
     return PumpUntil([&] {

@@ -11,6 +11,7 @@
 #include "skin/PngResource.h"
 #include "skin/Scale.h"
 #include "tests/skin/skin_test_ids.h"
+#include "tests/support/Pump.h"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,10 +56,9 @@ std::unique_ptr<Canvas> PrintClient(HWND hwnd);
 // The client area as it is on the screen after all pending paints.
 // `pump`: run pending messages first (mouse and timer messages may arrive then).
 std::unique_ptr<Canvas> ScreenClient(HWND hwnd, bool pump = true);
-// Runs the thread's messages for `ms` milliseconds.
-void Pump(int ms);
-// Runs messages until `done` is true or `ms` pass; returns `done()`.
-bool PumpUntil(const std::function<bool()>& done, int ms);
+// Runs the thread's messages while a test waits.
+using testsupport::Pump;
+using testsupport::PumpUntil;
 // Puts the real cursor at a screen point and waits until the system reports it there.
 bool MoveCursorTo(int x, int y);
 // Point in a window's client area, packed as a mouse message's lParam.

@@ -1,7 +1,7 @@
 // The prompt as a real pair under Wine: answers, styles, keys, placement, dragging, the
 // layered frame's picture, and a frame picture that cannot be loaded.
 #include "res/resource.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include "tests/support/Rect.h"
 #include "ui/PromptDlg.h"
 #include <gtest/gtest.h>

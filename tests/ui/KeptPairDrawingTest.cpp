@@ -6,7 +6,8 @@
 #include "res/resource.h"
 #include "skin/DrawingCache.h"
 #include "skin/Look.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
+#include "tests/support/Pump.h"
 #include "tests/support/Dib.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
@@ -187,7 +188,7 @@ class KeptPairDrawing : public ::testing::TestWithParam<float> {};
 TEST_P(KeptPairDrawing, EveryShowGivesTheDirectPixels) {
     const float scale = GetParam();
     ::SetCursorPos(1, 1);  // away from every centred pair: no button takes the hover by itself
-    dialogtest::Pump(300);
+    testsupport::Pump(300);
     for (const PairCase& pair : Pairs()) {
         skin::SetKeepDrawings(false);
         const Look direct = pair.show(scale);

@@ -17,7 +17,8 @@
 #include "res/resource.h"
 #include "skin/Look.h"
 #include "system/ExeDir.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
+#include "tests/support/Pump.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ExecutePromptView.h"
 #include "ui/MainLayout.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-using dialogtest::Pump;
+using testsupport::Pump;
 using dialogtest::RectInParent;
 using dialogtest::Script;
 

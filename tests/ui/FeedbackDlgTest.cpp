@@ -3,7 +3,7 @@
 #include "feedback/FeedbackInfoDll.h"
 #include "res/Texts.h"
 #include "res/resource.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include "tests/support/Rect.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -66,18 +66,6 @@ void CALLBACK Script::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     Step& step = self->m_steps[self->m_next++];
     step.run();
     self->ArmNext();
-}
-
-void Pump(UINT ms) {
-    DWORD end = ::GetTickCount() + ms;
-    MSG msg;
-    while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(5);
-    }
 }
 
 RECT ScreenRect(HWND hwnd) {

@@ -1,7 +1,8 @@
 // Opens and closes a prompt-sized pair 1,000 times. The owners of GDI objects and pictures
 // must all be back where they started; the growth of the process memory is printed.
 #include "res/resource.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
+#include "tests/support/Pump.h"
 #include "ui/PromptDlg.h"
 #include <windows.h>
 #include <psapi.h>
@@ -44,7 +45,7 @@ void OpenAndAnswer(int i) {
 
 TEST(PairLeakBenchmark, ThousandPromptsReleaseEverything) {
     for (int i = 0; i < 20; ++i) OpenAndAnswer(i);  // warm-up: first-use allocations of the system
-    dialogtest::Pump(50);
+    testsupport::Pump(50);
     const long gdiOwners = fw::LiveGdiOwners();
     const long images = fw::LiveImages();
     const DWORD gdiObjects = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
@@ -54,7 +55,7 @@ TEST(PairLeakBenchmark, ThousandPromptsReleaseEverything) {
 
     const int kRounds = 1000;
     for (int i = 0; i < kRounds; ++i) OpenAndAnswer(i);
-    dialogtest::Pump(50);
+    testsupport::Pump(50);
 
     const DWORD ms = ::GetTickCount() - t0;
     const long long privateGrowth = static_cast<long long>(PrivateBytes()) - static_cast<long long>(privateStart);

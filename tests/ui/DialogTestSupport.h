@@ -38,9 +38,6 @@ private:
     bool m_guardFired = false;
 };
 
-// Waits `ms` while dispatching the thread's messages (used outside modal loops).
-void Pump(UINT ms);
-
 // Clicks a push button as the mouse would (BM_CLICK: button down and up, then BN_CLICKED).
 inline void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }
 

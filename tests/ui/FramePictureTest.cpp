@@ -2,11 +2,11 @@
 // reports which picture it missed (the tool's reporter logs it) and ends as before. And when a
 // frame re-shows its content.
 #include "app/SkinProblemLog.h"
-#include "log/Gbk.h"
 #include "log/LogSave.h"
 #include "skin/LayeredFrame.h"
 #include "skin/ProblemReporter.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
@@ -32,14 +32,16 @@ class LogTail {
 public:
     LogTail() : m_path(CLogSave::GetInstance().LogDir() + L"Wendrick.txt"), m_start(Read().size()) {}
     std::wstring Added() const {
-        const std::string all = Read();
-        return wlog::FromGbk(all.size() > m_start ? all.substr(m_start) : std::string());
+        const std::vector<testsupport::LogRecord> all = Read();
+        std::wstring added;
+        for (size_t i = m_start; i < all.size(); ++i) added += all[i].text + L"\r\n";
+        return added;
     }
 
 private:
-    std::string Read() const {
+    std::vector<testsupport::LogRecord> Read() const {
         CLogSave::GetInstance().Flush();  // records are written by the log's own thread
-        return testsupport::ReadBytes(m_path);
+        return testsupport::ReadLogRecords(m_path);
     }
     std::wstring m_path;
     size_t m_start;

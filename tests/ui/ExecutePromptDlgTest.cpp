@@ -1,7 +1,7 @@
 // The progress dialog as a real pair under Wine: its message, the dots, the close request,
 // placement, and that it can be neither dragged nor closed by keys.
 #include "res/resource.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "DialogTestSupport.h"
 #include "tests/support/Rect.h"
 #include "ui/ExecutePromptDlg.h"
 #include <gtest/gtest.h>
