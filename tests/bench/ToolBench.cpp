@@ -668,12 +668,15 @@ bool PairShownAndPainted(HWND content) {
 
 // The window of the tool holding control `id` (and, when given, that text in it), once it and
 // its frame are shown and painted; null after the timeout.
-HWND WaitAppeared(DWORD pid, int id, const std::wstring& text, DWORD timeoutMs) {
+// *seenAt: the clock when it was first seen visible.
+HWND WaitAppeared(DWORD pid, int id, const std::wstring& text, DWORD timeoutMs, double* seenAt = nullptr) {
     HWND found = nullptr;
+    if (seenAt) *seenAt = -1;
     const bool shown = bench::WaitUntil(
         [&] {
             found = bench::FindTopWith(pid, id);
             if (!found || (!text.empty() && bench::WindowText(::GetDlgItem(found, id)) != text)) return false;
+            if (seenAt && *seenAt < 0) *seenAt = NowMs();
             return PairShownAndPainted(found);
         },
         timeoutMs);
@@ -791,13 +794,15 @@ struct Appearance {
     SIZE size{};
     PlainWindow* baseline = nullptr;
     std::vector<double> tool, plain;
+    std::vector<double> seen;  // for the cause: until the window was first seen visible
     int failed = 0, plainFailed = 0;
 };
 
-void AddSample(Appearance* a, double toolMs, bool count) {
+void AddSample(Appearance* a, double toolMs, bool count, double seenMs = -1) {
     if (!count) return;
     if (toolMs < 0) ++a->failed;
     else a->tool.push_back(toolMs);
+    if (toolMs >= 0 && seenMs >= 0) a->seen.push_back(seenMs);
 }
 
 void AddPlainSample(Appearance* a, bool count) {
@@ -819,36 +824,55 @@ void PrintAppearance(const Appearance& a, DWORD dpi) {
                     a.tool.empty() || a.plain.empty() || failed
                         ? "no (" + std::to_string(a.failed) + " failed, " + std::to_string(a.plainFailed) + " baselines failed)"
                         : ratio <= 4.0 ? "yes" : "no");
+    if (!a.seen.empty())
+        bench::PrintRow("(Appearance at " + std::to_string(dpi) + " DPI, for the cause: " + a.name +
+                            ", until first seen visible, then until painted)",
+                        bench::Ms(bench::Median(a.seen)) + " visible, " + bench::Ms(t - bench::Median(a.seen)) + " more until painted",
+                        "", "", "report", "");
 }
 
 void SetFieldText(HWND main, int id, const wchar_t* text) {
     ::SendMessageW(::GetDlgItem(main, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
+// A click on control `id` of the tool's window `wnd` once it is ready, the window put in front
+// first; a click in the baseline's process can still take the foreground a moment later, so
+// the window is put in front again when it does not get ready.
+double ClickInFront(HWND wnd, int id, std::string* state) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!BringToFront(wnd)) continue;
+        const double at = bench::ClickWhenReady(wnd, id, 3000);
+        if (at >= 0) {
+            *state = "ready";
+            return at;
+        }
+    }
+    *state = "never ready: " + ClickState(wnd, id);
+    return -1;
+}
+
 // The create button clicked (the main window put in front first); the clock at the click's
 // button-up and the prompt with `text` once it and its frame are shown and painted.
-HWND TimedCreateClick(Driver& d, HWND main, const std::wstring& text, double* ms) {
-    *ms = -1;
-    if (!BringToFront(main)) {
-        d.Lose("appearance: the main window did not come to the front", ClickState(main, IDC_BTN_CREATE));
-        return nullptr;
-    }
+HWND TimedCreateClick(Driver& d, HWND main, const std::wstring& text, double* ms, double* seenMs) {
+    *ms = *seenMs = -1;
     std::string state;
-    const double clicked = d.Click(main, IDC_BTN_CREATE, &state);
-    HWND prompt = clicked < 0 ? nullptr : WaitAppeared(d.tool.Id(), IDC_PROMPT_MESSAGE, text, 10000);
+    const double clicked = ClickInFront(main, IDC_BTN_CREATE, &state);
+    double seen = -1;
+    HWND prompt = clicked < 0 ? nullptr : WaitAppeared(d.tool.Id(), IDC_PROMPT_MESSAGE, text, 10000, &seen);
     if (!prompt) {
         d.Lose("appearance: create click showed no prompt", state);
         return nullptr;
     }
     *ms = NowMs() - clicked;
+    *seenMs = seen - clicked;
     return prompt;
 }
 
 // Create clicked with the fields as given; the time until the prompt with `text` is shown and
 // painted, which is then closed with its first button. Negative on failure.
-double TimedCheckPrompt(Driver& d, HWND main, const std::wstring& text) {
+double TimedCheckPrompt(Driver& d, HWND main, const std::wstring& text, double* seenMs) {
     double ms = -1;
-    HWND prompt = TimedCreateClick(d, main, text, &ms);
+    HWND prompt = TimedCreateClick(d, main, text, &ms, seenMs);
     if (!prompt) return -1;
     d.ClosePrompt(prompt, "appearance");
     return ms;
@@ -886,9 +910,10 @@ void RunPromptAppearance(const Setup& s, DWORD dpi, int rounds) {
         const bool count = i >= 0, plainFirst = (i & 1) == 0;
         auto check = [&](Appearance* a, const std::wstring& text) {
             if (plainFirst) AddPlainSample(a, count);
-            const double ms = TimedCheckPrompt(d, main, text);
+            double seen = -1;
+            const double ms = TimedCheckPrompt(d, main, text, &seen);
             if (i < 0 && a == &name) first = ms;
-            AddSample(a, ms, count);
+            AddSample(a, ms, count, seen);
             if (!plainFirst) AddPlainSample(a, count);
         };
         SetFieldText(main, IDC_EDIT_SSID, L"");
@@ -900,26 +925,32 @@ void RunPromptAppearance(const Setup& s, DWORD dpi, int rounds) {
         check(&shortPw, texts::kPasswordTooShort);
         SetFieldText(main, IDC_EDIT_PASSWORD, L"12345678");
         if (plainFirst) for (Appearance* a : {&confirm, &waiting, &outcome}) AddPlainSample(a, count);
-        double toConfirm = -1, toProgress = -1, toOutcome = -1;
-        if (HWND prompt = TimedCreateClick(d, main, texts::kConfirmCreate, &toConfirm)) {
+        double toConfirm = -1, toProgress = -1, toOutcome = -1, seenConfirm = -1, seenProgress = -1, seenOutcome = -1;
+        if (HWND prompt = TimedCreateClick(d, main, texts::kConfirmCreate, &toConfirm, &seenConfirm)) {
             std::string state;
             const double confirmed = d.Click(prompt, IDC_PROMPT_FIRST, &state);
-            HWND progress = confirmed < 0 ? nullptr : WaitAppeared(tool.Id(), IDC_PROGRESS_MESSAGE, L"", 5000);
-            if (progress) toProgress = NowMs() - confirmed;
-            else d.Lose("appearance: the confirm click showed no waiting window", state);
+            double seen = -1;
+            HWND progress = confirmed < 0 ? nullptr : WaitAppeared(tool.Id(), IDC_PROGRESS_MESSAGE, L"", 5000, &seen);
+            if (progress) {
+                toProgress = NowMs() - confirmed;
+                seenProgress = seen - confirmed;
+            } else {
+                d.Lose("appearance: the confirm click showed no waiting window", state);
+            }
             bench::WaitUntil([&] { return !progress || !::IsWindowVisible(progress); }, 20000);
             const double gone = NowMs();
-            HWND result = WaitAppeared(tool.Id(), IDC_PROMPT_MESSAGE, texts::kCreateSucceeded, 20000);
+            HWND result = WaitAppeared(tool.Id(), IDC_PROMPT_MESSAGE, texts::kCreateSucceeded, 20000, &seen);
             if (result) {
                 toOutcome = NowMs() - gone;
+                seenOutcome = seen - gone;
                 d.ClosePrompt(result, "appearance outcome");
             } else {
                 d.Lose("appearance: no outcome prompt", "");
             }
         }
-        AddSample(&confirm, toConfirm, count);
-        AddSample(&waiting, toProgress, count);
-        AddSample(&outcome, toOutcome, count);
+        AddSample(&confirm, toConfirm, count, seenConfirm);
+        AddSample(&waiting, toProgress, count, seenProgress);
+        AddSample(&outcome, toOutcome, count, seenOutcome);
         if (!plainFirst) for (Appearance* a : {&confirm, &waiting, &outcome}) AddPlainSample(a, count);
     }
     tool.Kill();
@@ -959,12 +990,16 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
         if (plainFirst) AddPlainSample(&shown, true);
         Child tool;
         HWND main = StartTool(s, &tool, nullptr);
-        double toShown = -1;
+        double toShown = -1, seenShown = -1;
         HWND feedback = nullptr;
-        if (main && (i > 0 || ClearOfTool(main, {&plain})) && BringToFront(main)) {
-            const double clicked = bench::ClickWhenReady(main, IDC_MAIN_CLOSE, 10000);
-            if (clicked >= 0 && (feedback = WaitAppeared(tool.Id(), IDC_FEEDBACK_SOLVED, L"", 10000)) != nullptr)
+        std::string state;
+        if (main && (i > 0 || ClearOfTool(main, {&plain}))) {
+            const double clicked = ClickInFront(main, IDC_MAIN_CLOSE, &state);
+            double seen = -1;
+            if (clicked >= 0 && (feedback = WaitAppeared(tool.Id(), IDC_FEEDBACK_SOLVED, L"", 10000, &seen)) != nullptr) {
                 toShown = NowMs() - clicked;
+                seenShown = seen - clicked;
+            }
         }
         double toEnd = -1;
         if (feedback) {
@@ -972,7 +1007,7 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
             if (answered >= 0 && bench::WaitUntil([&] { return !tool.Running(); }, 10000, 1)) toEnd = NowMs() - answered;
         }
         tool.Kill();
-        AddSample(&shown, toShown, true);
+        AddSample(&shown, toShown, true, seenShown);
         if (!plainFirst) AddPlainSample(&shown, true);
         if (toEnd >= 0) times.answer.push_back(toEnd);
         else ++answerFailed;
