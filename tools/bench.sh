@@ -4,10 +4,10 @@
 # benchmark programs under Wine and prints one table. Every figure is a median over repeated
 # runs, set against a baseline measured in the same run, the two alternating.
 #   WENDRICK_BUILD   build tree (default build-bench/)
-#   BENCH_ONLY       a subset of: startup decode repaint session log paint (default: all;
-#                    appearance (not in the default yet: its driver loses clicks) is each window from
-#                    the click until shown and painted, against a
-#                    plain window of its size shown by a click in another process, at four scales;
+#   BENCH_ONLY       a subset of: startup decode repaint appearance session log paint (default:
+#                    all; appearance is each window from the click until shown and painted,
+#                    against a plain window of its size shown by a click in another process, at
+#                    four scales;
 #                    paint is the create button's draw in-process at each scale and the first
 #                    picture loads), and, not in the default, for the causes: race (quick clicks
 #                    right after a window shows), trace (one start with Wine's message trace),
@@ -19,7 +19,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
-ONLY="${BENCH_ONLY:-startup decode repaint session log paint}"
+ONLY="${BENCH_ONLY:-startup decode repaint appearance session log paint}"
 
 "$ROOT/tools/install-deps.sh" >/dev/null
 "$ROOT/tools/build.sh" >/dev/null
@@ -32,14 +32,15 @@ bash "$ROOT/tests/fakes/install-fakes.sh" "$WENDRICK_BUILD/tests/fakes/bin"
 source "$ROOT/tools/wine-env.sh"
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
-# A display of our own, stopped at the end; tall enough for the main pair at 192 DPI.
+# A display of our own, stopped at the end; tall enough for the main pair at 192 DPI, and wide
+# enough that the appearance baselines stand beside the tool's windows, which it centres.
 source "$ROOT/tools/display.sh"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   display_stop
 }
 trap cleanup EXIT
-display_start 1920x1440x24 --no-compositor || { echo "bench.sh: could not start an Xvfb display" >&2; exit 1; }
+display_start 3840x1440x24 --no-compositor || { echo "bench.sh: could not start an Xvfb display" >&2; exit 1; }
 
 BIN="$WENDRICK_BUILD/tests/bench"
 rows=()

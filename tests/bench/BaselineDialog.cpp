@@ -3,8 +3,11 @@
 //   (no arguments)  the dialog as the system paints it: the start-up baseline.
 //   blit <w> <h>    the dialog's client resized to w x h, painted by one BitBlt of a bitmap
 //                   of that size made once: the repaint baseline.
-//   click <w> <h>   a click on the dialog's button shows a plain pop-up of w x h (white, no
+//   click <w> <h> [<dx> <dy> <px> <py>]
+//                   a click on the dialog's button shows a plain pop-up of w x h (white, no
 //                   children), closed by WM_CLOSE: the baseline of a window shown by a click.
+//                   The dialog stands at dx,dy and the pop-up at px,py (default: both centred),
+//                   so the driver can keep them off the windows of the program under test.
 //   pictures        before the dialog, decodes the 7 PNG pictures the tool's first paint shows
 //                   (from PNG files in the working folder) and draws each once through GDI+:
 //                   the floor of a start-up that paints PNG pictures (with the libraries only).
@@ -38,6 +41,7 @@ struct Blit {
 
 Blit g_blit;
 SIZE g_plain{};  // click mode: the size of the pop-up a click shows
+POINT g_dialogAt{-1, -1}, g_plainAt{-1, -1};  // click mode: where they stand, when given
 constexpr wchar_t kPlainClass[] = L"WendrickBenchPlain";
 
 LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -59,8 +63,12 @@ void ShowPlainWindow(HWND owner) {
         wc.lpszClassName = kPlainClass;
         registered = ::RegisterClassW(&wc) != 0;
     }
-    const int x = (::GetSystemMetrics(SM_CXSCREEN) - g_plain.cx) / 2;
-    const int y = (::GetSystemMetrics(SM_CYSCREEN) - g_plain.cy) / 2;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - g_plain.cx) / 2;
+    int y = (::GetSystemMetrics(SM_CYSCREEN) - g_plain.cy) / 2;
+    if (g_plainAt.x >= 0) {
+        x = g_plainAt.x;
+        y = g_plainAt.y;
+    }
     // Neither this nor the dialog takes the foreground from the program under test.
     HWND plain = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kPlainClass, L"Plain", WS_POPUP, x, y, g_plain.cx,
                                    g_plain.cy, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
@@ -102,6 +110,8 @@ INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     case WM_INITDIALOG:
         if (g_plain.cx > 0)
             ::SetWindowLongW(dlg, GWL_EXSTYLE, ::GetWindowLongW(dlg, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+        if (g_dialogAt.x >= 0)
+            ::SetWindowPos(dlg, nullptr, g_dialogAt.x, g_dialogAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (g_blit.width > 0) {
             // Hidden children are not painted: the repaint is the one BitBlt.
             for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ::ShowWindow(c, SW_HIDE);
@@ -168,9 +178,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         g_blit.width = w;
         g_blit.height = h;
     }
-    if (std::sscanf(::GetCommandLineA(), "%*s click %d %d", &w, &h) == 2 && w > 0 && h > 0) {
+    int dx = -1, dy = -1, px = -1, py = -1;
+    const int clickArgs = std::sscanf(::GetCommandLineA(), "%*s click %d %d %d %d %d %d", &w, &h, &dx, &dy, &px, &py);
+    if (clickArgs >= 2 && w > 0 && h > 0) {
         ::SetProcessDPIAware();
         g_plain = SIZE{w, h};
+        if (clickArgs == 6 && dx >= 0 && dy >= 0 && px >= 0 && py >= 0) {
+            g_dialogAt = POINT{dx, dy};
+            g_plainAt = POINT{px, py};
+        }
     }
 #ifdef WENDRICK_BENCH_TOOL_LIBS
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};

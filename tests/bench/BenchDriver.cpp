@@ -238,6 +238,23 @@ double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs) {
     return took ? end : -1.0;
 }
 
+double ClickButton(HWND button, DWORD timeoutMs) {
+    const POINT p = desktop::CentreOf(button);
+    const bool there = WaitUntil(
+        [&] {
+            if (CursorOn(button)) return true;
+            MoveCursorTo(p);
+            return WaitUntil([&] { return CursorOn(button); }, 200);
+        },
+        timeoutMs);
+    if (!there) return -1.0;
+    // A bare button-down could land where another process's thread last saw the cursor.
+    desktop::SendMouseButtonAt(MOUSEEVENTF_LEFTDOWN, p);
+    const bool took = WaitUntil([&] { return TookPress(button); }, timeoutMs);
+    desktop::SendMouseButtonAt(MOUSEEVENTF_LEFTUP, p);
+    return took ? NowMs() : -1.0;
+}
+
 void TypeText(const std::wstring& text) { desktop::TypeText(text, 5); }
 
 // ---- Registry ---------------------------------------------------------------------------

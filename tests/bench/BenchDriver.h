@@ -61,6 +61,10 @@ double ClickControl(HWND dlg, int id);
 // returns the clock at the release, or a negative value if it never became ready or never
 // took the press.
 double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs);
+// The same click on a push button of a window that does not take the foreground (a baseline's):
+// the cursor there, the press and the release carrying the button's centre, the release once
+// the button is pushed and holds the capture; the clock at the release, or negative.
+double ClickButton(HWND button, DWORD timeoutMs);
 // With TRUE, ClickWhenReady moves the cursor within the control before every press even when
 // it already rests there (for the cause of presses the outcome prompt did not take).
 void MoveBeforeEveryPress(bool move);

@@ -627,48 +627,159 @@ BOOL CALLBACK FindPlainWindow(HWND w, LPARAM p) {
     ::GetWindowThreadProcessId(w, &owner);
     wchar_t cls[64] = {};
     ::GetClassNameW(w, cls, 64);
-    if (owner == f->pid && ::IsWindowVisible(w) && std::wstring(cls) == kPlainClass) {
+    if (owner == f->pid && std::wstring(cls) == kPlainClass) {
         f->found = w;
         return FALSE;
     }
     return TRUE;
 }
 
+HWND FindPlain(DWORD pid) {
+    PlainFind f{pid, nullptr};
+    ::EnumWindows(FindPlainWindow, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// Which of the conditions of being shown and painted hold, for the log of a wait that failed.
+std::string PaintState(HWND wnd) {
+    if (!wnd) return "no window";
+    auto yes = [](bool b) { return b ? std::string("yes") : std::string("no"); };
+    DWORD_PTR ignored = 0;
+    int pendingChildren = 0;
+    for (HWND c = ::GetWindow(wnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        pendingChildren += ::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
+    return "visible " + yes(::IsWindowVisible(wnd) != FALSE) + ", answers " +
+           yes(::SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored) != 0) + ", update region " +
+           yes(::GetUpdateRect(wnd, nullptr, FALSE) != FALSE) + ", children with one " + std::to_string(pendingChildren) +
+           ", layered " + yes((::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0);
+}
+
+// A skinned pair shown and painted: the content, and the frame that owns it. The frame is a
+// layered window drawn by UpdateLayeredWindow, which has no paint step: it counts once it is
+// visible and its thread has answered (the showing is over).
+bool PairShownAndPainted(HWND content) {
+    if (!bench::IsShownAndPainted(content)) return false;
+    HWND frame = ::GetWindow(content, GW_OWNER);
+    if (!frame) return true;
+    if (!(::GetWindowLongW(frame, GWL_EXSTYLE) & WS_EX_LAYERED)) return bench::IsShownAndPainted(frame);
+    DWORD_PTR ignored = 0;
+    return ::IsWindowVisible(frame) && ::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+}
+
+// The window of the tool holding control `id` (and, when given, that text in it), once it and
+// its frame are shown and painted; null after the timeout.
+// *seenAt: the clock when it was first seen visible.
+HWND WaitAppeared(DWORD pid, int id, const std::wstring& text, DWORD timeoutMs, double* seenAt = nullptr) {
+    HWND found = nullptr;
+    if (seenAt) *seenAt = -1;
+    const bool shown = bench::WaitUntil(
+        [&] {
+            found = bench::FindTopWith(pid, id);
+            if (!found || (!text.empty() && bench::WindowText(::GetDlgItem(found, id)) != text)) return false;
+            if (seenAt && *seenAt < 0) *seenAt = NowMs();
+            return PairShownAndPainted(found);
+        },
+        timeoutMs);
+    if (!shown && found)
+        bench::Note("appearance: a window not shown and painted in time: content " + PaintState(found) + "; frame " +
+                    PaintState(::GetWindow(found, GW_OWNER)));
+    return shown ? found : nullptr;
+}
+
+// After a click in the baseline's process the tool's window is put in front again from here
+// (Wine lets any process do that), so its next click finds it ready.
+bool BringToFront(HWND wnd) {
+    HWND owner = ::GetWindow(wnd, GW_OWNER);
+    auto front = [&] {
+        HWND f = ::GetForegroundWindow();
+        return f == wnd || (owner && f == owner);
+    };
+    return bench::WaitUntil(
+        [&] {
+            if (front()) return true;
+            ::SetForegroundWindow(wnd);
+            return bench::WaitUntil(front, 200);
+        },
+        5000);
+}
+
 // The baseline of a window's appearance: the baseline program's button shows a plain pop-up of
-// the window's size, in another process, as the tool's windows are shown by a click.
+// the window's size, in another process, as the tool's windows are shown by a click. The tool
+// centres its windows on the screen; the baseline's dialogs stand at the left edge (one slot
+// each) and its pop-ups at the right edge, so none covers a window of the tool.
 struct PlainWindow {
     Child child;
     HWND dlg = nullptr;
     SIZE size{};
 
-    bool Start(const Setup& s, SIZE sz) {
+    bool Start(const Setup& s, SIZE sz, int slot) {
         size = sz;
-        dlg = StartBaseline(s, s.baselineExe, L" click " + std::to_wstring(sz.cx) + L" " + std::to_wstring(sz.cy),
-                            &child, nullptr);
-        // In the screen's corner, off the tool's windows, which stay clickable.
-        if (dlg) ::SetWindowPos(dlg, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const int px = ::GetSystemMetrics(SM_CXSCREEN) - sz.cx - 40;
+        const std::wstring args = L" click " + std::to_wstring(sz.cx) + L" " + std::to_wstring(sz.cy) + L" 0 " +
+                                  std::to_wstring(slot * 480) + L" " + std::to_wstring(px) + L" 40";
+        dlg = StartBaseline(s, s.baselineExe, args, &child, nullptr);
         return dlg != nullptr;
     }
-    // Click until the pop-up is shown and painted; then it is closed. Negative on failure.
+    RECT DialogRect() const {
+        RECT rc = {};
+        ::GetWindowRect(dlg, &rc);
+        return rc;
+    }
+    RECT PopupRect() const {
+        const LONG px = ::GetSystemMetrics(SM_CXSCREEN) - size.cx - 40;
+        return RECT{px, 40, px + size.cx, 40 + size.cy};
+    }
+    // Click until the pop-up is shown and painted; then it is closed and gone. Negative on failure.
     double Show() {
         if (!dlg) return -1;
-        // The dialog does not activate, so the program under test keeps the foreground.
-        const double clicked = bench::ClickAt(desktop::CentreOf(::GetDlgItem(dlg, IDOK)));
-        if (clicked < 0) return -1;
-        PlainFind f{child.Id(), nullptr};
-        const bool shown = bench::WaitUntil([&] {
-            f.found = nullptr;
-            ::EnumWindows(FindPlainWindow, reinterpret_cast<LPARAM>(&f));
-            return f.found && bench::IsShownAndPainted(f.found);
-        }, 5000);
-        const double ms = NowMs() - clicked;
-        if (f.found) {
-            ::SendMessageW(f.found, WM_CLOSE, 0, 0);
-            bench::WaitUntil([&] { return !::IsWindow(f.found); }, 2000);
+        HWND button = ::GetDlgItem(dlg, IDOK);
+        if (::WindowFromPoint(desktop::CentreOf(button)) != button) {
+            bench::Note("appearance: the baseline's button is covered");
+            return -1;
         }
+        const double clicked = bench::ClickButton(button, 5000);
+        if (clicked < 0) {
+            bench::Note("appearance: the baseline's button did not take the click");
+            return -1;
+        }
+        HWND plain = nullptr;
+        const bool shown = bench::WaitUntil([&] { return bench::IsShownAndPainted(plain = FindPlain(child.Id())); }, 5000);
+        const double ms = NowMs() - clicked;
+        if (plain) {
+            ::SendMessageW(plain, WM_CLOSE, 0, 0);
+            bench::WaitUntil([&] { return !::IsWindow(plain); }, 2000);
+        }
+        if (!shown) bench::Note("appearance: the plain window was not shown and painted in 5 s: " + PaintState(plain));
         return shown ? ms : -1;
     }
 };
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both = {};
+    return ::IntersectRect(&both, &a, &b) != FALSE;
+}
+
+std::string RectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// The baseline's windows clear of the tool's window (its frame, which holds every window the
+// tool shows centred over it); says so on standard error when they are not.
+bool ClearOfTool(HWND main, const std::vector<const PlainWindow*>& plains) {
+    HWND frame = ::GetWindow(main, GW_OWNER);
+    RECT tool = {};
+    ::GetWindowRect(frame ? frame : main, &tool);
+    bool clear = true;
+    std::string where = "tool " + RectText(tool);
+    for (const PlainWindow* p : plains) {
+        const RECT d = p->DialogRect(), w = p->PopupRect();
+        clear = clear && !Overlap(d, tool) && !Overlap(w, tool);
+        where += "; baseline dialog " + RectText(d) + ", pop-up " + RectText(w);
+    }
+    if (!clear) bench::Note("appearance: a baseline window stands over the tool's: " + where);
+    return clear;
+}
 
 float ScaleOf(DWORD dpi) { return dpi > 100 ? static_cast<float>(dpi / 96.0) : 1.0f; }
 SIZE FrameSizeAt(DWORD dpi, int w, int h) {
@@ -681,116 +792,176 @@ std::string SizeText(SIZE sz) { return std::to_string(sz.cx) + "x" + std::to_str
 struct Appearance {
     std::string name;
     SIZE size{};
+    PlainWindow* baseline = nullptr;
     std::vector<double> tool, plain;
-    int failed = 0;
+    std::vector<double> seen;  // for the cause: until the window was first seen visible
+    int failed = 0, plainFailed = 0;
 };
 
-void AddSample(Appearance* a, double toolMs, bool count) {
+void AddSample(Appearance* a, double toolMs, bool count, double seenMs = -1) {
     if (!count) return;
     if (toolMs < 0) ++a->failed;
     else a->tool.push_back(toolMs);
+    if (toolMs >= 0 && seenMs >= 0) a->seen.push_back(seenMs);
 }
 
-// Plain windows shown by a click, `n` times; clicks in another process take the foreground
-// from the tool, so they run in blocks before and after the tool's rounds, not between its steps.
-void AddPlainSamples(PlainWindow* plain, int n, std::vector<double>* into) {
-    for (int i = 0; i < n; ++i) {
-        const double ms = plain->Show();
-        if (ms >= 0) into->push_back(ms);
-    }
+void AddPlainSample(Appearance* a, bool count) {
+    if (!count) return;
+    const double ms = a->baseline->Show();
+    if (ms < 0) ++a->plainFailed;
+    else a->plain.push_back(ms);
 }
 
 void PrintAppearance(const Appearance& a, DWORD dpi) {
     const double t = bench::Median(a.tool), b = bench::Median(a.plain);
     const double ratio = b > 0 ? t / b : 0;
     const double p90 = bench::Percentile(a.plain, 0.9) > 0 ? bench::Percentile(a.tool, 0.9) / bench::Percentile(a.plain, 0.9) : 0;
+    const int failed = a.failed + a.plainFailed;
     bench::PrintRow("Appearance at " + std::to_string(dpi) + " DPI: " + a.name + " (" + SizeText(a.size) +
                         ", click until shown and painted, median of " + std::to_string(a.tool.size()) + ")",
                     MedianAndP90(a.tool), MedianAndP90(a.plain) + " (plain window of that size, another process)",
                     bench::Fixed(ratio, 2) + "x (p90 " + bench::Fixed(p90, 2) + "x)", "<= 4x",
-                    a.tool.empty() || a.failed ? "no (" + std::to_string(a.failed) + " failed)" : ratio <= 4.0 ? "yes" : "no");
+                    a.tool.empty() || a.plain.empty() || failed
+                        ? "no (" + std::to_string(a.failed) + " failed, " + std::to_string(a.plainFailed) + " baselines failed)"
+                        : ratio <= 4.0 ? "yes" : "no");
+    if (!a.seen.empty())
+        bench::PrintRow("(Appearance at " + std::to_string(dpi) + " DPI, for the cause: " + a.name +
+                            ", until first seen visible, then until painted)",
+                        bench::Ms(bench::Median(a.seen)) + " visible, " + bench::Ms(t - bench::Median(a.seen)) + " more until painted",
+                        "", "", "report", "");
 }
 
 void SetFieldText(HWND main, int id, const wchar_t* text) {
     ::SendMessageW(::GetDlgItem(main, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
+// A click on control `id` of the tool's window `wnd` once it is ready, the window put in front
+// first; a click in the baseline's process can still take the foreground a moment later, so
+// the window is put in front again when it does not get ready.
+double ClickInFront(HWND wnd, int id, std::string* state) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!BringToFront(wnd)) continue;
+        const double at = bench::ClickWhenReady(wnd, id, 3000);
+        if (at >= 0) {
+            *state = "ready";
+            return at;
+        }
+    }
+    *state = "never ready: " + ClickState(wnd, id);
+    return -1;
+}
+
+// The create button clicked (the main window put in front first); the clock at the click's
+// button-up and the prompt with `text` once it and its frame are shown and painted.
+HWND TimedCreateClick(Driver& d, HWND main, const std::wstring& text, double* ms, double* seenMs) {
+    *ms = *seenMs = -1;
+    std::string state;
+    const double clicked = ClickInFront(main, IDC_BTN_CREATE, &state);
+    double seen = -1;
+    HWND prompt = clicked < 0 ? nullptr : WaitAppeared(d.tool.Id(), IDC_PROMPT_MESSAGE, text, 10000, &seen);
+    if (!prompt) {
+        d.Lose("appearance: create click showed no prompt", state);
+        return nullptr;
+    }
+    *ms = NowMs() - clicked;
+    *seenMs = seen - clicked;
+    return prompt;
+}
+
 // Create clicked with the fields as given; the time until the prompt with `text` is shown and
 // painted, which is then closed with its first button. Negative on failure.
-double TimedCheckPrompt(Driver& d, HWND main, const std::wstring& text) {
-    double clicked = -1;
-    HWND prompt = d.CreateClickShows(main, text, "appearance", &clicked);
-    const double ms = NowMs() - clicked;
-    if (!prompt || clicked < 0) return -1;
+double TimedCheckPrompt(Driver& d, HWND main, const std::wstring& text, double* seenMs) {
+    double ms = -1;
+    HWND prompt = TimedCreateClick(d, main, text, &ms, seenMs);
+    if (!prompt) return -1;
     d.ClosePrompt(prompt, "appearance");
     return ms;
 }
 
 // The prompts of one tool process at one scale, each against its plain window, `rounds` times
-// after one round that pays for the first decodes.
+// after one round that pays for the first decodes. The plain window's click comes right
+// before the tool's in even rounds and right after it in odd ones.
 void RunPromptAppearance(const Setup& s, DWORD dpi, int rounds) {
     std::unique_ptr<bench::ScopedLogPixels> logPixels;
     if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
     const SIZE promptSize = FrameSizeAt(dpi, 336, 156), progressSize = FrameSizeAt(dpi, 232, 132);
-    Appearance name{"the empty-name prompt", promptSize}, password{"the empty-password prompt", promptSize},
-        shortPw{"the short-password prompt", promptSize}, confirm{"the confirmation prompt", promptSize},
-        waiting{"the waiting window (confirm click until shown)", progressSize},
-        outcome{"the outcome prompt (from the waiting window's end)", promptSize};
-    // The baselines first: the tool, started last, has the foreground.
     PlainWindow plainPrompt, plainProgress;
-    const bool plains = plainPrompt.Start(s, promptSize) && plainProgress.Start(s, progressSize);
-    std::vector<double> promptPlain, progressPlain;
-    if (plains) {
-        plainPrompt.Show();  // warm-up
-        plainProgress.Show();
-        AddPlainSamples(&plainPrompt, rounds, &promptPlain);
-        AddPlainSamples(&plainProgress, rounds, &progressPlain);
-    }
+    Appearance name{"the empty-name prompt", promptSize, &plainPrompt},
+        password{"the empty-password prompt", promptSize, &plainPrompt},
+        shortPw{"the short-password prompt", promptSize, &plainPrompt},
+        confirm{"the confirmation prompt", promptSize, &plainPrompt},
+        waiting{"the waiting window (confirm click until shown)", progressSize, &plainProgress},
+        outcome{"the outcome prompt (from the waiting window's end)", promptSize, &plainPrompt};
     Child tool;
-    HWND main = plains ? StartTool(s, &tool, nullptr) : nullptr;
-    if (!main) {
-        bench::PrintRow("Appearance at " + std::to_string(dpi) + " DPI", "tool or baseline did not start", "", "", "", "no");
+    HWND main = StartTool(s, &tool, nullptr);
+    const bool plains = main && plainPrompt.Start(s, promptSize, 0) && plainProgress.Start(s, progressSize, 1);
+    if (!main || !plains || !ClearOfTool(main, {&plainPrompt, &plainProgress})) {
+        bench::PrintRow("Appearance at " + std::to_string(dpi) + " DPI",
+                        !main || !plains ? "tool or baseline did not start" : "baseline windows over the tool's", "", "", "",
+                        "no");
         return;
     }
     ::Sleep(1500);  // past the update check
+    plainPrompt.Show();  // warm-up
+    plainProgress.Show();
     Driver d{tool, Clicks::WhenReady, {}};
+    double first = -1;
     for (int i = -1; i < rounds; ++i) {
-        const bool count = i >= 0;
+        const bool count = i >= 0, plainFirst = (i & 1) == 0;
+        auto check = [&](Appearance* a, const std::wstring& text) {
+            if (plainFirst) AddPlainSample(a, count);
+            double seen = -1;
+            const double ms = TimedCheckPrompt(d, main, text, &seen);
+            if (i < 0 && a == &name) first = ms;
+            AddSample(a, ms, count, seen);
+            if (!plainFirst) AddPlainSample(a, count);
+        };
         SetFieldText(main, IDC_EDIT_SSID, L"");
         SetFieldText(main, IDC_EDIT_PASSWORD, L"");
-        AddSample(&name, TimedCheckPrompt(d, main, texts::kEnterSsid), count);
+        check(&name, texts::kEnterSsid);
         SetFieldText(main, IDC_EDIT_SSID, L"BenchHotspot");
-        AddSample(&password, TimedCheckPrompt(d, main, texts::kEnterPassword), count);
+        check(&password, texts::kEnterPassword);
         SetFieldText(main, IDC_EDIT_PASSWORD, L"1234");
-        AddSample(&shortPw, TimedCheckPrompt(d, main, texts::kPasswordTooShort), count);
+        check(&shortPw, texts::kPasswordTooShort);
         SetFieldText(main, IDC_EDIT_PASSWORD, L"12345678");
-        double clicked = -1;
-        HWND prompt = d.CreateClickShows(main, texts::kConfirmCreate, "appearance", &clicked);
-        AddSample(&confirm, prompt && clicked >= 0 ? NowMs() - clicked : -1, count);
-        if (!prompt) continue;
-        std::string state;
-        const double confirmed = d.Click(prompt, IDC_PROMPT_FIRST, &state);
-        HWND progress = nullptr;
-        const bool shown = confirmed >= 0 && bench::WaitUntil([&] {
-            progress = bench::FindTopWith(tool.Id(), IDC_PROGRESS_MESSAGE);
-            return progress && bench::IsShownAndPainted(progress);
-        }, 5000);
-        const double toProgress = shown ? NowMs() - confirmed : -1;
-        bench::WaitUntil([&] { return !progress || !::IsWindowVisible(progress); }, 20000);
-        const double gone = NowMs();
-        HWND result = WaitPromptWith(tool.Id(), texts::kCreateSucceeded, 20000);
-        const double toOutcome = result ? NowMs() - gone : -1;
-        if (result) d.ClosePrompt(result, "appearance outcome");
-        AddSample(&waiting, toProgress, count);
-        AddSample(&outcome, toOutcome, count);
+        if (plainFirst) for (Appearance* a : {&confirm, &waiting, &outcome}) AddPlainSample(a, count);
+        double toConfirm = -1, toProgress = -1, toOutcome = -1, seenConfirm = -1, seenProgress = -1, seenOutcome = -1;
+        if (HWND prompt = TimedCreateClick(d, main, texts::kConfirmCreate, &toConfirm, &seenConfirm)) {
+            std::string state;
+            const double confirmed = d.Click(prompt, IDC_PROMPT_FIRST, &state);
+            double seen = -1;
+            HWND progress = confirmed < 0 ? nullptr : WaitAppeared(tool.Id(), IDC_PROGRESS_MESSAGE, L"", 5000, &seen);
+            if (progress) {
+                toProgress = NowMs() - confirmed;
+                seenProgress = seen - confirmed;
+            } else {
+                d.Lose("appearance: the confirm click showed no waiting window", state);
+            }
+            bench::WaitUntil([&] { return !progress || !::IsWindowVisible(progress); }, 20000);
+            const double gone = NowMs();
+            HWND result = WaitAppeared(tool.Id(), IDC_PROMPT_MESSAGE, texts::kCreateSucceeded, 20000, &seen);
+            if (result) {
+                toOutcome = NowMs() - gone;
+                seenOutcome = seen - gone;
+                d.ClosePrompt(result, "appearance outcome");
+            } else {
+                d.Lose("appearance: no outcome prompt", "");
+            }
+        }
+        AddSample(&confirm, toConfirm, count, seenConfirm);
+        AddSample(&waiting, toProgress, count, seenProgress);
+        AddSample(&outcome, toOutcome, count, seenOutcome);
+        if (!plainFirst) for (Appearance* a : {&confirm, &waiting, &outcome}) AddPlainSample(a, count);
     }
     tool.Kill();
-    AddPlainSamples(&plainPrompt, rounds, &promptPlain);
-    AddPlainSamples(&plainProgress, rounds, &progressPlain);
-    for (Appearance* a : {&name, &password, &shortPw, &confirm, &waiting, &outcome}) {
-        a->plain = a == &waiting ? progressPlain : promptPlain;
-        PrintAppearance(*a, dpi);
-    }
+    plainPrompt.child.Kill();
+    plainProgress.child.Kill();
+    for (Appearance* a : {&name, &password, &shortPw, &confirm, &waiting, &outcome}) PrintAppearance(*a, dpi);
+    bench::PrintRow("(Appearance at " + std::to_string(dpi) + " DPI: the process's first prompt, the empty-name one, "
+                        "which may pay for its decoding)",
+                    first < 0 ? "failed" : bench::Ms(first), MedianAndP90(name.plain) + " (plain window)",
+                    bench::Fixed(bench::Median(name.plain) > 0 ? first / bench::Median(name.plain) : 0, 2) + "x",
+                    "report", "");
     std::fflush(stdout);
 }
 
@@ -804,26 +975,31 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
     std::unique_ptr<bench::ScopedLogPixels> logPixels;
     if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
     const SIZE size = FrameSizeAt(dpi, 410, 479);
-    Appearance shown{"the feedback dialog (the close button's click until shown)", size};
-    FeedbackTimes times;
     PlainWindow plain;
-    if (!plain.Start(s, size)) {
+    Appearance shown{"the feedback dialog (the close button's click until shown)", size, &plain};
+    FeedbackTimes times;
+    if (!plain.Start(s, size, 0)) {
         bench::PrintRow("Feedback at " + std::to_string(dpi) + " DPI", "baseline did not start", "", "", "", "no");
         return times;
     }
+    plain.Show();  // warm-up
     int answerFailed = 0;
     for (int i = 0; i < rounds; ++i) {
+        // The plain window's click before the tool starts in even rounds, after it ended in odd.
+        const bool plainFirst = (i & 1) == 0;
+        if (plainFirst) AddPlainSample(&shown, true);
         Child tool;
         HWND main = StartTool(s, &tool, nullptr);
-        double toShown = -1;
+        double toShown = -1, seenShown = -1;
         HWND feedback = nullptr;
-        if (main) {
-            const double clicked = bench::ClickWhenReady(main, IDC_MAIN_CLOSE, 10000);
-            if (clicked >= 0 && bench::WaitUntil([&] {
-                    feedback = bench::FindTopWith(tool.Id(), IDC_FEEDBACK_SOLVED);
-                    return feedback && bench::IsShownAndPainted(feedback);
-                }, 10000))
+        std::string state;
+        if (main && (i > 0 || ClearOfTool(main, {&plain}))) {
+            const double clicked = ClickInFront(main, IDC_MAIN_CLOSE, &state);
+            double seen = -1;
+            if (clicked >= 0 && (feedback = WaitAppeared(tool.Id(), IDC_FEEDBACK_SOLVED, L"", 10000, &seen)) != nullptr) {
                 toShown = NowMs() - clicked;
+                seenShown = seen - clicked;
+            }
         }
         double toEnd = -1;
         if (feedback) {
@@ -831,11 +1007,12 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
             if (answered >= 0 && bench::WaitUntil([&] { return !tool.Running(); }, 10000, 1)) toEnd = NowMs() - answered;
         }
         tool.Kill();
-        AddSample(&shown, toShown, true);
-        AddPlainSamples(&plain, 1, &shown.plain);
+        AddSample(&shown, toShown, true, seenShown);
+        if (!plainFirst) AddPlainSample(&shown, true);
         if (toEnd >= 0) times.answer.push_back(toEnd);
         else ++answerFailed;
     }
+    plain.child.Kill();
     PrintAppearance(shown, dpi);
     const FeedbackTimes& base = at96 ? *at96 : times;
     const double t = bench::Median(times.answer), b = bench::Median(base.answer);
@@ -852,9 +1029,9 @@ void RunAppearance(const Setup& s) {
     const double start = NowMs();
     // Nothing but the tool's own files in its folder would let its exit remove the folder.
     testsupport::WriteBytes(s.toolDir + L"\\keep the folder.txt", "bench\r\n");
-    for (DWORD dpi : {96u, 120u, 144u, 192u}) RunPromptAppearance(s, dpi, 5);
-    FeedbackTimes at96 = RunFeedbackAppearance(s, 96, 6, nullptr);
-    for (DWORD dpi : {120u, 144u, 192u}) RunFeedbackAppearance(s, dpi, 6, &at96);
+    for (DWORD dpi : {96u, 120u, 144u, 192u}) RunPromptAppearance(s, dpi, 7);
+    FeedbackTimes at96 = RunFeedbackAppearance(s, 96, 7, nullptr);
+    for (DWORD dpi : {120u, 144u, 192u}) RunFeedbackAppearance(s, dpi, 7, &at96);
     bench::Note("appearance: " + bench::Fixed((NowMs() - start) / 1000.0, 0) + " s");
 }
 
