@@ -32,6 +32,14 @@ void CTovrinWendrickDlg::OnFrameInitStart() {
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     SetWindowText(texts::kWindowTitle);
     m_fScale = MeasureScreenScale();
+    // A timer comes only once nothing of the thread waits to be painted: after the first paint.
+    SetTimer(kWarmUpTimer, 0);
+}
+
+void CTovrinWendrickDlg::OnTimer(UINT_PTR id) {
+    if (id != kWarmUpTimer) return CPairFrame::OnTimer(id);
+    KillTimer(kWarmUpTimer);
+    if (Content()) m_warmUp.Start(m_fScale);
 }
 
 // The content goes into the screen-centred rectangle; its first move brings the frame along.
@@ -81,6 +89,8 @@ void CTovrinWendrickDlg::OnClose() {
     if (m_bClosing) return;
     if (CWendrickDlg* content = Content()) {
         m_bClosing = TRUE;
+        // Its drawings, if still being made, come sooner than a draw of its own.
+        m_warmUp.Wait();
         CProblemSolvingFeedbackDlg feedback(nullptr);
         feedback.SetFeedbackDll(&content->FeedbackDll());
         feedback.SetServiceInfo(&content->ServiceStrings());
@@ -95,6 +105,8 @@ void CTovrinWendrickDlg::OnClose() {
 void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(texts::kInitFailed, m_fScale, m_hWnd); }
 
 void CTovrinWendrickDlg::OnDestroy() {
+    KillTimer(kWarmUpTimer);
+    m_warmUp.Wait();
     // First the frame picture and the content object.
     CPairFrame::OnDestroy();
     // A run that ended at its start leaves the folder as it is.

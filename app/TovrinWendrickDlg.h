@@ -3,6 +3,7 @@
 // starts the removal of the tool's folder when it is destroyed.
 #pragma once
 #include "skin/PairFrame.h"
+#include "ui/DrawingWarmUp.h"
 #include "ui/WendrickDlg.h"
 
 class CTovrinWendrickDlg : public CPairFrame<CWendrickDlg> {
@@ -23,6 +24,7 @@ protected:
     void OnClose() override;
     void OnFrameImageMissing() override;
 
+    void OnTimer(UINT_PTR id) override;
     bool OnSysCommand(WPARAM id, LPARAM lp);
     bool OnPaint();
     void OnDestroy() override;
@@ -31,4 +33,7 @@ private:
     void AddAboutMenuEntry();
 
     BOOL m_bClosing = FALSE;  // the feedback question is open
+    // The feedback question's drawings, made after the first paint; ends before the window does.
+    ui::DrawingWarmUp m_warmUp;
+    static constexpr UINT_PTR kWarmUpTimer = 1;
 };

@@ -5,6 +5,8 @@
 #include "skin/PngResource.h"
 #include "skin/StateButton.h"
 #include <cassert>
+#include <functional>
+#include <vector>
 
 CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFigures& pair, UINT bkImageId,
                                BOOL inCaption)
@@ -75,6 +77,15 @@ void DrawBackgroundPicture(HDC dc, Gdiplus::Image* image, const RECT& dst) {
                 Gdiplus::UnitPixel, &edges);
 }
 
+std::vector<LONG_PTR> BackgroundKey(UINT pictureId) {
+    return {skin::kSharedBackground, static_cast<LONG_PTR>(pictureId)};
+}
+
+// The drawing a kept background is made with.
+std::function<void(HDC)> StretchedBackground(Gdiplus::Image* picture, int w, int h) {
+    return [picture, w, h](HDC target) { DrawBackgroundPicture(target, picture, skin::MakeRect(0, 0, w, h)); };
+}
+
 // Every picture button among the content's controls gives its state pictures back.
 BOOL CALLBACK ReleaseButtonPictures(HWND child, LPARAM) {
     if (auto* button = dynamic_cast<CStateButton*>(CWindow::FromHandle(child))) button->ReleaseImages();
@@ -91,11 +102,8 @@ bool CContentDialog::BlitScaledBackground(HDC dc, const RECT& rc) {
     if (!mem) return false;
     if (skin::KeepDrawings() && BkPictureId()) {
         // The picture stretched to this size once for the process: every later show copies it.
-        Gdiplus::Image* picture = m_pBkImage.get();
-        HBITMAP kept = skin::Shared().Get(dc, {skin::kSharedBackground, static_cast<LONG_PTR>(BkPictureId())}, L"", w, h,
-                                          [picture, w, h](HDC target) {
-                                              DrawBackgroundPicture(target, picture, skin::MakeRect(0, 0, w, h));
-                                          });
+        HBITMAP kept = skin::Shared().Get(dc, BackgroundKey(BkPictureId()), L"", w, h,
+                                          StretchedBackground(m_pBkImage.get(), w, h));
         if (kept) {
             fw::SelectScope select(mem.Get(), kept);
             return ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
@@ -180,6 +188,16 @@ void CContentDialog::OnDestroy() {
     ReleaseBackground();
     m_pBkImage.reset();
     m_loadedBk = nullptr;
+}
+
+bool skin::PrepareBackgroundPicture(UINT pictureId, SIZE size) {
+    fw::ImagePtr picture;
+    if (!LoadPngResource(&picture, pictureId)) return false;
+    // A content's erase gets a DC of the screen's format, as this one is.
+    fw::WindowDC screen(nullptr);
+    if (!screen) return false;
+    return skin::Shared().Prepare(screen.Get(), BackgroundKey(pictureId), L"", size.cx, size.cy,
+                                  StretchedBackground(picture.get(), size.cx, size.cy));
 }
 
 bool skin::IsSkinnedWindowKey(const MSG& msg, HWND pairWindow) {

@@ -10,6 +10,10 @@ namespace skin {
 // Enter or Escape aimed at `pairWindow` or one of its controls. Keys of other dialogs that
 // merely pass a skinned window on their way up (an about box owned by a frame) are not.
 bool IsSkinnedWindowKey(const MSG& msg, HWND pairWindow);
+// Stretches background picture `pictureId` to `size` into the process's kept drawings, as a
+// content that loaded that picture itself and paints it over that size will, so its first erase
+// copies it. From any thread: it loads a picture object of its own. True when it is kept.
+bool PrepareBackgroundPicture(UINT pictureId, SIZE size);
 }  // namespace skin
 
 class CContentDialog : public CDialog {

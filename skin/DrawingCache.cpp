@@ -95,11 +95,29 @@ constexpr size_t kSharedBytesLimit = 48u * 1024u * 1024u;
 
 HBITMAP SharedDrawings::Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                             const std::function<void(HDC)>& draw) {
+    return Make(target, std::move(key), text, width, height, draw, true);
+}
+
+bool SharedDrawings::Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                             const std::function<void(HDC)>& draw) {
+    return Make(target, std::move(key), text, width, height, draw, false) != nullptr;
+}
+
+HBITMAP SharedDrawings::Find(const std::vector<LONG_PTR>& key, const std::wstring& text) const {
+    for (const Entry& e : m_entries)
+        if (e.key == key && e.text == text) return e.bitmap.Get();
+    return nullptr;
+}
+
+HBITMAP SharedDrawings::Make(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                             const std::function<void(HDC)>& draw, bool mayStartAgain) {
     if (!target || width <= 0 || height <= 0) return nullptr;
     key.insert(key.end(), {width, height});
     if (!TargetFormat(target, &key)) return nullptr;
-    for (Entry& e : m_entries)
-        if (e.key == key && e.text == text) return e.bitmap.Get();
+    {
+        CSingleLock lock(m_lock);
+        if (HBITMAP kept = Find(key, text)) return kept;
+    }
     fw::MemoryDC mem(target);
     fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
     if (!mem || !bitmap) return nullptr;
@@ -107,16 +125,37 @@ HBITMAP SharedDrawings::Get(HDC target, std::vector<LONG_PTR> key, const std::ws
         fw::SelectScope select(mem.Get(), bitmap.Get());
         draw(mem.Get());
     }
+    ::GdiFlush();
     const size_t bytes = static_cast<size_t>(width) * height * 4;
-    if (m_bytes + bytes > kSharedBytesLimit) Clear();
+    CSingleLock lock(m_lock);
+    // Another thread made the same drawing meanwhile: the same pixels, kept once.
+    if (HBITMAP kept = Find(key, text)) return kept;
+    if (m_bytes + bytes > kSharedBytesLimit) {
+        if (!mayStartAgain) return nullptr;
+        m_entries.clear();
+        m_bytes = 0;
+    }
     m_bytes += bytes;
     m_entries.push_back(Entry{std::move(key), text, std::move(bitmap), bytes});
     return m_entries.back().bitmap.Get();
 }
 
 void SharedDrawings::Clear() {
+    CSingleLock lock(m_lock);
     m_entries.clear();
     m_bytes = 0;
+}
+
+size_t SharedDrawings::Count() const {
+    CSingleLock lock(m_lock);
+    return m_entries.size();
+}
+
+size_t SharedDrawings::CountOfKind(LONG_PTR kind) const {
+    CSingleLock lock(m_lock);
+    size_t n = 0;
+    for (const Entry& e : m_entries) n += !e.key.empty() && e.key.front() == kind ? 1 : 0;
+    return n;
 }
 
 SharedDrawings& Shared() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/Gdi.h"
+#include "framework/Sync.h"
 
 namespace skin {
 
@@ -49,8 +50,15 @@ public:
     // can be kept for this target (the caller then draws directly).
     HBITMAP Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                 const std::function<void(HDC)>& draw);
+    // The same drawing made ahead, from any thread, for a later Get on a target of the same
+    // format. Never starts the store again (a bitmap another thread copies from stays); true when
+    // the drawing is kept.
+    bool Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                 const std::function<void(HDC)>& draw);
     void Clear();
-    size_t Count() const { return m_entries.size(); }
+    size_t Count() const;
+    // How many kept drawings have `kind` (a SharedKind) first in their key.
+    size_t CountOfKind(LONG_PTR kind) const;
 
 private:
     struct Entry {
@@ -59,10 +67,18 @@ private:
         fw::Bitmap bitmap;
         size_t bytes = 0;
     };
+    HBITMAP Make(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                 const std::function<void(HDC)>& draw, bool mayStartAgain);
+    HBITMAP Find(const std::vector<LONG_PTR>& key, const std::wstring& text) const;
+
+    // Drawing happens outside it: a draw may ask the store for its pieces, and a long one ahead
+    // must not hold up the user-interface thread's copies.
+    mutable CCriticalSection m_lock;
     std::vector<Entry> m_entries;
     size_t m_bytes = 0;
 };
-// The process's store (user-interface thread only).
+// The process's store. Its bitmaps are copied from on the user-interface thread only; drawings
+// are made ahead on other threads through Prepare.
 SharedDrawings& Shared();
 
 // Kinds of process-wide drawings, so keys of different kinds never meet.

@@ -2,6 +2,7 @@
 #include "skin/DrawingCache.h"
 #include "skin/PngResource.h"
 #include "skin/ProblemReporter.h"
+#include "framework/Sync.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,22 +11,52 @@ namespace {
 CLayeredFrame::ComposeHook g_composeHook = nullptr;
 
 // The composed frame pictures of the process, by picture, size and smoothing: a frame shown
-// again copies its pixels instead of resampling the picture in software once more.
+// again copies its pixels instead of resampling the picture in software once more. They may be
+// composed ahead on another thread, hence the lock.
 struct ComposedFrame {
     UINT pictureId;
     SIZE size;
     bool smooth;
     std::vector<DWORD> pixels;
 };
-std::vector<ComposedFrame>& ComposedFrames() {
-    static auto* frames = new std::vector<ComposedFrame>;  // process lifetime
-    return *frames;
+struct ComposedFrames {
+    CCriticalSection lock;
+    std::vector<ComposedFrame> frames;
+};
+ComposedFrames& Composed() {
+    static auto* composed = new ComposedFrames;  // process lifetime
+    return *composed;
 }
 
+// Needs the lock.
 const ComposedFrame* FindComposed(UINT id, SIZE size, bool smooth) {
-    for (const ComposedFrame& f : ComposedFrames())
+    for (const ComposedFrame& f : Composed().frames)
         if (f.pictureId == id && f.size.cx == size.cx && f.size.cy == size.cy && f.smooth == smooth) return &f;
     return nullptr;
+}
+
+// Copies the kept pixels of (id, size, smooth) to `bits`; false when none are kept.
+bool CopyComposed(UINT id, SIZE size, bool smooth, void* bits) {
+    CSingleLock lock(Composed().lock);
+    const ComposedFrame* kept = FindComposed(id, size, smooth);
+    if (!kept) return false;
+    std::memcpy(bits, kept->pixels.data(), kept->pixels.size() * sizeof(DWORD));
+    return true;
+}
+
+void KeepComposed(UINT id, SIZE size, bool smooth, const DWORD* pixels) {
+    CSingleLock lock(Composed().lock);
+    if (FindComposed(id, size, smooth)) return;  // composed meanwhile elsewhere: the same pixels
+    const size_t count = static_cast<size_t>(size.cx) * size.cy;
+    Composed().frames.push_back(ComposedFrame{id, size, smooth, std::vector<DWORD>(pixels, pixels + count)});
+}
+
+// The picture drawn over `bits`, size.cx x size.cy premultiplied BGRA, top-down, all zero before.
+void DrawFramePicture(Gdiplus::Image* picture, SIZE size, bool smooth, void* bits) {
+    Gdiplus::Bitmap canvas(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
+    Gdiplus::Graphics g(&canvas);
+    if (smooth) g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    g.DrawImage(picture, 0, 0, size.cx, size.cy);
 }
 }  // namespace
 
@@ -84,25 +115,12 @@ bool CLayeredFrame::ComposeLayeredWindow(SIZE size, POINT topLeft) {
     const int stride = size.cx * 4;
     std::memset(bits, 0, static_cast<size_t>(stride) * size.cy);
     fw::SelectScope select(memDC.Get(), dib.Get());
-    const size_t count = static_cast<size_t>(size.cx) * size.cy;
     // Only a picture loaded from its resource here is known by its id.
     const bool keep = skin::KeepDrawings() && m_frameImageFromResource;
-    const ComposedFrame* kept = keep ? FindComposed(m_config.frameImageId, size, m_config.smoothFrame) : nullptr;
-    if (kept) {
-        std::memcpy(bits, kept->pixels.data(), count * sizeof(DWORD));
-    } else {
-        {
-            Gdiplus::Bitmap canvas(size.cx, size.cy, stride, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
-            Gdiplus::Graphics g(&canvas);
-            if (m_config.smoothFrame) g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-            g.DrawImage(m_pFrameImage.get(), 0, 0, size.cx, size.cy);
-        }
+    if (!keep || !CopyComposed(m_config.frameImageId, size, m_config.smoothFrame, bits)) {
+        DrawFramePicture(m_pFrameImage.get(), size, m_config.smoothFrame, bits);
         ::GdiFlush();
-        if (keep) {
-            const DWORD* first = static_cast<const DWORD*>(bits);
-            ComposedFrames().push_back(
-                ComposedFrame{m_config.frameImageId, size, m_config.smoothFrame, std::vector<DWORD>(first, first + count)});
-        }
+        if (keep) KeepComposed(m_config.frameImageId, size, m_config.smoothFrame, static_cast<const DWORD*>(bits));
     }
     if (g_composeHook) g_composeHook(*this, static_cast<const DWORD*>(bits), size.cx, size.cy);
 
@@ -133,6 +151,30 @@ void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
     m_bFollow = FALSE;
     RECT frame = skin::FrameAroundContent(skin::MakeRect(left, top, right, bottom), m_config.pair.insets, m_fScale);
     MoveWindow(frame, TRUE);
+}
+
+bool skin::PrepareFramePicture(UINT pictureId, SIZE size, bool smooth) {
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    {
+        CSingleLock lock(Composed().lock);
+        if (FindComposed(pictureId, size, smooth)) return true;
+    }
+    fw::ImagePtr picture;
+    if (!LoadPngResource(&picture, pictureId)) return false;
+    std::vector<DWORD> pixels(static_cast<size_t>(size.cx) * size.cy, 0);
+    DrawFramePicture(picture.get(), size, smooth, pixels.data());
+    KeepComposed(pictureId, size, smooth, pixels.data());
+    return true;
+}
+
+size_t skin::ComposedFrameCount() {
+    CSingleLock lock(Composed().lock);
+    return Composed().frames.size();
+}
+
+void skin::ForgetComposedFrames() {
+    CSingleLock lock(Composed().lock);
+    Composed().frames.clear();
 }
 
 bool skin::RunsUnderWine() {

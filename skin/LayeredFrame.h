@@ -19,6 +19,13 @@ enum class ContentRestack {
 // Only Wine stacks a frame's surface over its own content; elsewhere the re-show would
 // just flicker and move the focus.
 ContentRestack RestackAfter(bool underWine, FrameEvent event);
+// Composes frame picture `pictureId` at `size` into the process's kept frames, as a frame of
+// that picture and size will (with `smooth` as its smoothing), so its show copies it. From any
+// thread: it loads a picture object of its own. True when it is kept.
+bool PrepareFramePicture(UINT pictureId, SIZE size, bool smooth);
+size_t ComposedFrameCount();
+void ForgetComposedFrames();  // for tests
+
 // Whether the process runs under Wine (ntdll exports wine_get_version); looked up once.
 bool RunsUnderWine();
 

@@ -63,6 +63,15 @@ inline RECT FollowFrameContentRect(const RECT& frame, const PairInsets& in, floa
                     frame.right - Scaled(s, in.right), frame.bottom - Scaled(s, in.bottom));
 }
 
+// The content's size in a frame of the pair at scale s that leads its content: the frame's
+// placement after its show moves the content to this.
+inline SIZE FollowingContentSize(const PairFigures& pair, float s) {
+    const SIZE frame = FrameSize(pair, s);
+    const RECT rc = FollowFrameContentRect(MakeRect(0, 0, frame.cx, frame.cy), pair.insets, s);
+    SIZE size{RectWidth(rc), RectHeight(rc)};
+    return size;
+}
+
 // Where the frame goes around a content that the user dragged.
 inline RECT FrameAroundContent(const RECT& content, const PairInsets& in, float s) {
     return MakeRect(content.left - Scaled(s, in.left), content.top - Scaled(s, in.top),

@@ -88,7 +88,7 @@ public:
 
 private:
     using Key = std::pair<HMODULE, UINT>;
-    CCriticalSection m_lock;  // loading is UI-thread only, but the lock is cheap
+    CCriticalSection m_lock;  // pictures are also loaded ahead on another thread
     std::map<Key, Gdiplus::Image*> m_masters;
 };
 

@@ -7,8 +7,10 @@
 #include <cwchar>
 #include <ctime>
 
+const UINT CProblemSolvingFeedbackChildDlg::kBackgroundPicture = IDB_FEEDBACK_BK;
+
 CProblemSolvingFeedbackChildDlg::CProblemSolvingFeedbackChildDlg(HWND parent)
-    : CContentDialog(IDD_FEEDBACK_CHILD, parent, skin::kFeedbackPair, IDB_FEEDBACK_BK) {}
+    : CContentDialog(IDD_FEEDBACK_CHILD, parent, skin::kFeedbackPair, kBackgroundPicture) {}
 
 void CProblemSolvingFeedbackChildDlg::DoDataExchange() {
     DDX_Control(IDC_FEEDBACK_CLOSE, m_btnClose);

@@ -16,6 +16,8 @@ class CProblemSolvingFeedbackChildDlg : public CContentDialog {
 public:
     explicit CProblemSolvingFeedbackChildDlg(HWND parent = nullptr);
 
+    static const UINT kBackgroundPicture;
+
     void SetFeedbackDll(CFeedbackInfoDll* dll) { m_pFeedbackDll = dll; }
     void SetServiceInfo(const ServiceInfo* info) { m_pServiceInfo = info; }
 

@@ -2,8 +2,12 @@
 #include "res/Texts.h"
 #include "res/resource.h"
 
+LayeredFrameConfig CProblemSolvingFeedbackDlg::FrameConfig() {
+    return {skin::kFeedbackPair, IDB_FEEDBACK_FRAME, IDD_FEEDBACK_CHILD};
+}
+
 CProblemSolvingFeedbackDlg::CProblemSolvingFeedbackDlg(HWND parent)
-    : CPairFrame(IDD_FEEDBACK, parent, {skin::kFeedbackPair, IDB_FEEDBACK_FRAME, IDD_FEEDBACK_CHILD}, TRUE) {}
+    : CPairFrame(IDD_FEEDBACK, parent, FrameConfig(), TRUE) {}
 
 void CProblemSolvingFeedbackDlg::OnFrameInitStart() {
     SetWindowText(texts::kWindowTitle);

@@ -8,6 +8,9 @@ class CProblemSolvingFeedbackDlg : public CPairFrame<CProblemSolvingFeedbackChil
 public:
     explicit CProblemSolvingFeedbackDlg(HWND parent = nullptr);
 
+    // The pair's figures and pictures (also what is drawn ahead for its show).
+    static LayeredFrameConfig FrameConfig();
+
     void SetFeedbackDll(CFeedbackInfoDll* dll) { m_pFeedbackDll = dll; }
     void SetServiceInfo(const ServiceInfo* info) { m_pServiceInfo = info; }
 

@@ -9,6 +9,8 @@
 #include "DialogTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/Dib.h"
+#include "skin/LayeredFrame.h"
+#include "ui/DrawingWarmUp.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include "ui/PromptDlg.h"
@@ -210,6 +212,73 @@ TEST_P(KeptPairDrawing, EveryShowGivesTheDirectPixels) {
             if (show == 1) EXPECT_EQ(skin::Shared().Count(), keptBefore) << what;
         }
     }
+}
+
+Look ShowFeedback(float scale) {
+    ScaledFeedback dlg(scale);
+    return ShowAndLook(dlg, IDC_FEEDBACK_SOLVED, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
+}
+
+void ExpectSameLook(const Look& shown, const Look& direct, const std::string& what) {
+    EXPECT_EQ(shown.frameSize.cx, direct.frameSize.cx) << what;
+    EXPECT_EQ(shown.frameSize.cy, direct.frameSize.cy) << what;
+    EXPECT_EQ(Differing(shown.frame, direct.frame), 0) << what << ": frame";
+    ASSERT_EQ(shown.content.size(), direct.content.size()) << what;
+    for (size_t i = 0; i < shown.content.size(); ++i)
+        EXPECT_EQ(Differing(shown.content[i], direct.content[i]), 0)
+            << what << ": content, look " << i << ", differing within " << DiffBox(shown, direct, i);
+}
+
+// The feedback question's drawings made ahead on another thread are the ones its first show
+// copies (nothing composed or stretched anew), with the pixels of a direct drawing.
+TEST_P(KeptPairDrawing, FeedbackDrawnAheadGivesTheDirectPixels) {
+    const float scale = GetParam();
+    ::SetCursorPos(1, 1);
+    testsupport::Pump(300);
+    skin::SetKeepDrawings(false);
+    const Look direct = ShowFeedback(scale);
+    skin::SetKeepDrawings(true);
+    ASSERT_FALSE(direct.frame.empty());
+    ASSERT_FALSE(direct.content.empty());
+
+    skin::Shared().Clear();
+    skin::ForgetComposedFrames();
+    {
+        ui::DrawingWarmUp warmUp;
+        ASSERT_TRUE(warmUp.Start(scale));
+        warmUp.Wait();
+    }
+    EXPECT_EQ(skin::ComposedFrameCount(), 1u);
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
+    const Look shown = ShowFeedback(scale);
+    EXPECT_EQ(skin::ComposedFrameCount(), 1u) << "the show composed its frame anew";
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u) << "the show stretched its background anew";
+    ExpectSameLook(shown, direct, "after the drawings made ahead");
+}
+
+// A show that does not wait for the thread draws for itself meanwhile: each drawing is kept
+// once, and both give the direct pixels.
+TEST_P(KeptPairDrawing, FeedbackShownWhileDrawnAheadKeepsEachDrawingOnce) {
+    const float scale = GetParam();
+    ::SetCursorPos(1, 1);
+    testsupport::Pump(300);
+    skin::SetKeepDrawings(false);
+    const Look direct = ShowFeedback(scale);
+    skin::SetKeepDrawings(true);
+
+    skin::Shared().Clear();
+    skin::ForgetComposedFrames();
+    ui::DrawingWarmUp warmUp;
+    ASSERT_TRUE(warmUp.Start(scale));
+    const Look during = ShowFeedback(scale);
+    warmUp.Wait();
+    EXPECT_EQ(skin::ComposedFrameCount(), 1u);
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
+    ExpectSameLook(during, direct, "while drawn ahead");
+    const Look after = ShowFeedback(scale);
+    EXPECT_EQ(skin::ComposedFrameCount(), 1u);
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
+    ExpectSameLook(after, direct, "after");
 }
 
 // Every drawn control of every pair got its look; a forgotten one would draw at scale 1.0.
