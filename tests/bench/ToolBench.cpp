@@ -971,12 +971,50 @@ struct FeedbackTimes {
     std::vector<double> answer;
 };
 
+// After the main window is ready: a pause long enough for the drawings it makes ahead for the
+// feedback dialog (about 1.5 s at 192 DPI here), as for a user who closes after using the tool.
+constexpr DWORD kIdleBeforeCloseMs = 2000;
+
+// One tool process: the close button's click after `idleMs` until the feedback dialog is shown
+// and painted (into `shown`), then solved clicked until the process ends (into *answer, when
+// given). The plain window's click comes before the tool starts or after it ended.
+void SampleFeedback(const Setup& s, PlainWindow* plain, Appearance* shown, DWORD idleMs, bool plainFirst,
+                    bool checkClear, std::vector<double>* answer, int* answerFailed) {
+    if (plainFirst) AddPlainSample(shown, true);
+    Child tool;
+    HWND main = StartTool(s, &tool, nullptr);
+    double toShown = -1, seenShown = -1;
+    HWND feedback = nullptr;
+    std::string state;
+    if (main && (!checkClear || ClearOfTool(main, {plain}))) {
+        if (idleMs) ::Sleep(idleMs);
+        const double clicked = ClickInFront(main, IDC_MAIN_CLOSE, &state);
+        double seen = -1;
+        if (clicked >= 0 && (feedback = WaitAppeared(tool.Id(), IDC_FEEDBACK_SOLVED, L"", 10000, &seen)) != nullptr) {
+            toShown = NowMs() - clicked;
+            seenShown = seen - clicked;
+        }
+    }
+    double toEnd = -1;
+    if (feedback) {
+        const double answered = bench::ClickWhenReady(feedback, IDC_FEEDBACK_SOLVED, 10000);
+        if (answered >= 0 && bench::WaitUntil([&] { return !tool.Running(); }, 10000, 1)) toEnd = NowMs() - answered;
+    }
+    tool.Kill();
+    AddSample(shown, toShown, true, seenShown);
+    if (!plainFirst) AddPlainSample(shown, true);
+    if (!answer) return;
+    if (toEnd >= 0) answer->push_back(toEnd);
+    else ++*answerFailed;
+}
+
 FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const FeedbackTimes* at96) {
     std::unique_ptr<bench::ScopedLogPixels> logPixels;
     if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
     const SIZE size = FrameSizeAt(dpi, 410, 479);
     PlainWindow plain;
     Appearance shown{"the feedback dialog (the close button's click until shown)", size, &plain};
+    Appearance idle{"the feedback dialog, closed after 2 s idle (the close button's click until shown)", size, &plain};
     FeedbackTimes times;
     if (!plain.Start(s, size, 0)) {
         bench::PrintRow("Feedback at " + std::to_string(dpi) + " DPI", "baseline did not start", "", "", "", "no");
@@ -987,33 +1025,12 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
     for (int i = 0; i < rounds; ++i) {
         // The plain window's click before the tool starts in even rounds, after it ended in odd.
         const bool plainFirst = (i & 1) == 0;
-        if (plainFirst) AddPlainSample(&shown, true);
-        Child tool;
-        HWND main = StartTool(s, &tool, nullptr);
-        double toShown = -1, seenShown = -1;
-        HWND feedback = nullptr;
-        std::string state;
-        if (main && (i > 0 || ClearOfTool(main, {&plain}))) {
-            const double clicked = ClickInFront(main, IDC_MAIN_CLOSE, &state);
-            double seen = -1;
-            if (clicked >= 0 && (feedback = WaitAppeared(tool.Id(), IDC_FEEDBACK_SOLVED, L"", 10000, &seen)) != nullptr) {
-                toShown = NowMs() - clicked;
-                seenShown = seen - clicked;
-            }
-        }
-        double toEnd = -1;
-        if (feedback) {
-            const double answered = bench::ClickWhenReady(feedback, IDC_FEEDBACK_SOLVED, 10000);
-            if (answered >= 0 && bench::WaitUntil([&] { return !tool.Running(); }, 10000, 1)) toEnd = NowMs() - answered;
-        }
-        tool.Kill();
-        AddSample(&shown, toShown, true, seenShown);
-        if (!plainFirst) AddPlainSample(&shown, true);
-        if (toEnd >= 0) times.answer.push_back(toEnd);
-        else ++answerFailed;
+        SampleFeedback(s, &plain, &shown, 0, plainFirst, i == 0, &times.answer, &answerFailed);
+        SampleFeedback(s, &plain, &idle, kIdleBeforeCloseMs, plainFirst, false, nullptr, nullptr);
     }
     plain.child.Kill();
     PrintAppearance(shown, dpi);
+    PrintAppearance(idle, dpi);
     const FeedbackTimes& base = at96 ? *at96 : times;
     const double t = bench::Median(times.answer), b = bench::Median(base.answer);
     bench::PrintRow("Feedback answer at " + std::to_string(dpi) + " DPI: the click on solved until the process ends (median of " +
