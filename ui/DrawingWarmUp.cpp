@@ -36,6 +36,8 @@ bool DrawingWarmUp::Start(float scale) {
 
 void DrawingWarmUp::Wait() {
     if (!m_thread) return;
+    // Someone now waits for it: it no longer yields to the user-interface thread.
+    ::SetThreadPriority(m_thread.Get(), THREAD_PRIORITY_NORMAL);
     ::WaitForSingleObject(m_thread.Get(), INFINITE);
     m_thread.Reset();
 }
