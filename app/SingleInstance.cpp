@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "log/LogPath.h"
 #include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
@@ -19,40 +20,12 @@ const DWORD kSearchStepMs = 100;
 // How long a second copy looks for the first one's window while that may still be starting.
 const DWORD kFirstCopyWaitMs = 5000;
 
-std::wstring FullPath(const std::wstring& path) {
-    const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return path;
-    std::wstring full(n, L'\0');
-    const DWORD m = ::GetFullPathNameW(path.c_str(), n, &full[0], nullptr);
-    if (m == 0 || m >= n) return path;
-    full.resize(m);
-    return full;
-}
-
-// The path the file system gives the open folder, without the "\\?\" it puts in front.
-std::wstring FinalPath(HANDLE folder) {
-    std::vector<wchar_t> buf(MAX_PATH + 1);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD n = ::GetFinalPathNameByHandleW(folder, buf.data(), static_cast<DWORD>(buf.size()),
-                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0) return std::wstring();
-        if (n < buf.size()) {
-            std::wstring path(buf.data(), n);
-            if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
-            if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
-            return path;
-        }
-        buf.resize(n + 1);
-    }
-    return std::wstring();
-}
-
 std::wstring CanonicalFolder(const std::wstring& folder) {
-    const std::wstring full = FullPath(folder);
+    const std::wstring full = wlog::FullPath(folder);
     fw::UniqueFile handle(::CreateFileW(full.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    std::wstring path = handle ? FinalPath(handle.Get()) : std::wstring();
+    std::wstring path = handle ? FinalPathOf(handle.Get()) : std::wstring();
     if (path.empty()) path = full;
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();
     return path;

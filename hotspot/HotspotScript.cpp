@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "res/Texts.h"
+#include "system/ExeDir.h"
 #include "system/Text.h"
 
 namespace {
@@ -94,30 +95,15 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-std::wstring FinalPath(HANDLE handle) {
-    std::vector<wchar_t> buf(1024);
-    for (;;) {
-        const DWORD n = ::GetFinalPathNameByHandleW(handle, buf.data(), static_cast<DWORD>(buf.size()), 0);
-        if (n == 0) return std::wstring();
-        if (n < buf.size()) return std::wstring(buf.data(), n);
-        buf.resize(n + 1);
-    }
-}
-
 // Whether the handle is open on path itself and not on what a link there points to. Some
 // systems (Wine, for one) follow a link to a file even when asked not to and show the target
 // as a plain file; the name the handle ends at then differs.
 bool OpenOnItsOwnName(HANDLE handle, const std::wstring& path) {
-    fw::UniqueFile folder(::CreateFileW(FolderOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+    fw::UniqueFile folder(::CreateFileW(DirectoryOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder) return false;
-    const std::wstring folderPath = FinalPath(folder.Get());
-    const std::wstring filePath = FinalPath(handle);
+    const std::wstring folderPath = FinalPathOf(folder.Get());
+    const std::wstring filePath = FinalPathOf(handle);
     const std::wstring expected = folderPath + path.substr(path.find_last_of(L'\\'));
     return !folderPath.empty() && SameName(filePath, expected);
 }
@@ -280,7 +266,7 @@ void CScriptGuard::Release() {
 }
 
 std::wstring CHotspotScript::DraftPath(const std::wstring& path) {
-    return FolderOf(path) + L"\\" + texts::kScriptDraftName;
+    return DirectoryOf(path) + L"\\" + texts::kScriptDraftName;
 }
 
 LeftoverResult CHotspotScript::RemoveLeftovers(const std::wstring& path) {
