@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/Wine.h"
 #include "log/LogPath.h"
 
 namespace wlog {
@@ -29,10 +30,7 @@ bool CreateWithSddl(const std::wstring& path, const wchar_t* sddl) {
 
 // Wine reports the Unix owner, that is the user, as the owner of every file and keeps no
 // owner that is set; there the user stands for whoever made the folder.
-bool FileOwnersAreMappedFromUnix() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
+bool FileOwnersAreMappedFromUnix() { return fw::RunsUnderWine(); }
 
 std::vector<BYTE> TokenUser() {
     std::vector<BYTE> buffer;

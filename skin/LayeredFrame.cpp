@@ -1,4 +1,5 @@
 #include "skin/LayeredFrame.h"
+#include "framework/Wine.h"
 #include "skin/DrawingCache.h"
 #include "skin/PngResource.h"
 #include "skin/ProblemReporter.h"
@@ -141,7 +142,7 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;
     m_pContentDlg->MoveWindow(place, TRUE);
     // Where the content is shown again after the frame's show anyway, that show is its first.
-    if (skin::RestackAfter(skin::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone)
+    if (skin::RestackAfter(fw::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone)
         m_pContentDlg->ShowWindow(SW_SHOW);
     else
         m_contentShowWaits = true;
@@ -177,14 +178,6 @@ void skin::ForgetComposedFrames() {
     Composed().frames.clear();
 }
 
-bool skin::RunsUnderWine() {
-    static const bool wine = [] {
-        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-    }();
-    return wine;
-}
-
 skin::ContentRestack skin::RestackAfter(bool underWine, FrameEvent event) {
     if (!underWine) return ContentRestack::kNone;
     // A re-activation may come while a modal dialog over the pair has disabled the frame;
@@ -214,7 +207,7 @@ void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
 
 // The show and the activation of a frame come together; one re-show serves both.
 void CLayeredFrame::ScheduleRestack(skin::FrameEvent event) {
-    skin::ContentRestack restack = skin::RestackAfter(skin::RunsUnderWine(), event);
+    skin::ContentRestack restack = skin::RestackAfter(fw::RunsUnderWine(), event);
     if (restack == skin::ContentRestack::kNone) return;
     if (restack == skin::ContentRestack::kAlways) m_restackAlways = true;
     if (m_restackPosted) return;

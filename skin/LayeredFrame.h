@@ -26,8 +26,6 @@ bool PrepareFramePicture(UINT pictureId, SIZE size, bool smooth);
 size_t ComposedFrameCount();
 void ForgetComposedFrames();  // for tests
 
-// Whether the process runs under Wine (ntdll exports wine_get_version); looked up once.
-bool RunsUnderWine();
 
 }  // namespace skin
 

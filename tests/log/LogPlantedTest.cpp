@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/Handle.h"
+#include "framework/Wine.h"
 #include "log/LogFolder.h"
 #include "log/LogSave.h"
 #include "log/LogSaveCloseFile.h"
@@ -212,7 +213,7 @@ TEST(LogFolderSecurity, ToolLogIsMadeWithItsOwnProtectedList) {
     const AclShape shape = ShapeOf(sd);
     const bool administratorsOwn = ::IsWellKnownSid(owner, WinBuiltinAdministratorsSid) != FALSE;
     ::LocalFree(sd);
-    if (UnderWine() && !shape.isProtected) {
+    if (fw::RunsUnderWine() && !shape.isProtected) {
         // Wine derives a file's list from its Unix mode and keeps none that is set: what is
         // left to read here is the list the folder was made with.
         PSECURITY_DESCRIPTOR made = nullptr;

@@ -1,5 +1,6 @@
 // The frame of a pair under Wine: the content's re-show that an activation of the frame asks
 // for must not be lost when a modal dialog disables the frame before the re-show has run.
+#include "framework/Wine.h"
 #include "skin/PairFrame.h"
 #include "tests/skin/SkinTestSupport.h"
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ bool Visible(const CWindow* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m
 }  // namespace
 
 TEST(LayeredFrameRestack, AReShowStillWaitingRunsWhenAModalDialogDisablesTheFrame) {
-    ASSERT_TRUE(skin::RunsUnderWine()) << "the re-show is made for Wine only";
+    ASSERT_TRUE(fw::RunsUnderWine()) << "the re-show is made for Wine only";
     TestFrame frame;
     ASSERT_TRUE(frame.Create(IDD_SKIN_TEST, nullptr));
     CountingContent* content = frame.Content();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "framework/Wine.h"
 #include "system/ExeDir.h"
 #include "system/Text.h"
 
@@ -260,11 +261,6 @@ std::string HostPath(const std::wstring& path) {
 
 }  // namespace
 
-bool UnderWine() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-
 namespace {
 
 std::wstring QuotedHostPath(const std::wstring& path) { return L"\"" + FromUtf8(HostPath(path)) + L"\""; }
@@ -289,7 +285,7 @@ bool Missing(const std::wstring& path) { return !Exists(path); }
 }  // namespace
 
 bool MakeSymlink(const std::wstring& target, const std::wstring& link, bool folder) {
-    if (!UnderWine()) {
+    if (!fw::RunsUnderWine()) {
         const DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | 0x2;  // unprivileged create
         return ::CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) != FALSE;
     }
@@ -297,7 +293,7 @@ bool MakeSymlink(const std::wstring& target, const std::wstring& link, bool fold
 }
 
 void RemoveSymlink(const std::wstring& link) {
-    if (!UnderWine()) {
+    if (!fw::RunsUnderWine()) {
         if (!::DeleteFileW(link.c_str())) ::RemoveDirectoryW(link.c_str());
         return;
     }

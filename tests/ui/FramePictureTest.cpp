@@ -1,6 +1,7 @@
 // The frames of the prompt, progress and feedback pairs without their frame picture: each
 // reports which picture it missed (the tool's reporter logs it) and ends as before. And when a
 // frame re-shows its content.
+#include "framework/Wine.h"
 #include "app/SkinProblemLog.h"
 #include "log/LogSave.h"
 #include "skin/LayeredFrame.h"
@@ -150,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Events, ContentRestack, ::testing::Values(
     RestackCase{true, skin::FrameEvent::kShown, skin::ContentRestack::kAlways},
     RestackCase{true, skin::FrameEvent::kActivated, skin::ContentRestack::kWhileFrameEnabled}));
 
-TEST(ContentRestackDetection, TheseTestsRunUnderWine) { EXPECT_TRUE(skin::RunsUnderWine()); }
+TEST(ContentRestackDetection, TheseTestsRunUnderWine) { EXPECT_TRUE(fw::RunsUnderWine()); }
 
 }  // namespace
