@@ -77,6 +77,12 @@ protected:
             if (m_erase == skin::EraseAnswer::Paint) PaintClient(reinterpret_cast<HDC>(wp));
             return TRUE;
         case WM_PAINT:
+            // A redraw sent from another thread can follow the queue's own paint: with nothing
+            // left to paint, the DC is clipped to nothing and drawing would only cost time.
+            if (!::GetUpdateRect(this->m_hWnd, nullptr, FALSE)) {
+                fw::PaintDC validate(this->m_hWnd);
+                return 0;
+            }
             if (m_paint == skin::PaintAnswer::OwnerDraw) return this->Default(msg, wp, lp);
             {
                 fw::PaintDC dc(this->m_hWnd);
