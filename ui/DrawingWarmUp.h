@@ -1,6 +1,7 @@
 // Makes, on a thread of its own, the drawings the feedback question's first show would make at
-// the given scale (its composed frame picture and its stretched background), so that show, the
-// last of the process, copies them instead of resampling the pictures while the user waits.
+// the given scale (its composed frame picture, its stretched background and its controls'
+// drawings), so that show, the last of the process, copies them instead of resampling the
+// pictures while the user waits.
 #pragma once
 #include <windows.h>
 #include "framework/Handle.h"
@@ -14,21 +15,30 @@ public:
     DrawingWarmUp(const DrawingWarmUp&) = delete;
     DrawingWarmUp& operator=(const DrawingWarmUp&) = delete;
 
-    // Starts the thread once; false when it runs already or cannot be started (a show then
-    // simply draws for itself).
+    // Starts the threads once; false when they run already or none can be started (a show then
+    // simply draws for itself what no thread makes).
     bool Start(float scale);
-    // Until the thread has ended; at once when none runs.
+    // Until every thread has ended; at once when none runs.
     void Wait();
     bool Started() const { return m_started; }
 
-    // The work itself, on the calling thread.
+    // The independent pieces of the work, each on a thread of its own: a user who closes the
+    // tool at once waits for the longest, not for their sum.
+    enum class Part { kFramePicture, kBackground, kControls };
+    static constexpr int kParts = 3;
+    // One piece, or all of them, on the calling thread.
+    static void Run(Part part, float scale);
     static void Run(float scale);
 
 private:
+    struct Job {
+        Part part;
+        float scale;
+    };
     static DWORD WINAPI ThreadProc(LPVOID param);
 
-    fw::UniqueHandle m_thread;
-    float m_scale = 1.0f;
+    Job m_jobs[kParts]{};
+    fw::UniqueHandle m_threads[kParts];
     bool m_started = false;
 };
 

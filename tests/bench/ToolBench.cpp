@@ -1042,13 +1042,17 @@ FeedbackTimes RunFeedbackAppearance(const Setup& s, DWORD dpi, int rounds, const
     return times;
 }
 
-void RunAppearance(const Setup& s) {
+// prompts, feedback: which windows; both for the whole appearance run.
+void RunAppearance(const Setup& s, bool prompts, bool feedback) {
     const double start = NowMs();
     // Nothing but the tool's own files in its folder would let its exit remove the folder.
     testsupport::WriteBytes(s.toolDir + L"\\keep the folder.txt", "bench\r\n");
-    for (DWORD dpi : {96u, 120u, 144u, 192u}) RunPromptAppearance(s, dpi, 7);
-    FeedbackTimes at96 = RunFeedbackAppearance(s, 96, 7, nullptr);
-    for (DWORD dpi : {120u, 144u, 192u}) RunFeedbackAppearance(s, dpi, 7, &at96);
+    if (prompts)
+        for (DWORD dpi : {96u, 120u, 144u, 192u}) RunPromptAppearance(s, dpi, 7);
+    if (feedback) {
+        FeedbackTimes at96 = RunFeedbackAppearance(s, 96, 7, nullptr);
+        for (DWORD dpi : {120u, 144u, 192u}) RunFeedbackAppearance(s, dpi, 7, &at96);
+    }
     bench::Note("appearance: " + bench::Fixed((NowMs() - start) / 1000.0, 0) + " s");
 }
 
@@ -1227,7 +1231,9 @@ int main(int argc, char** argv) {
             RunSession(setup, 0, 300);
             bench::MoveBeforeEveryPress(false);
         }
-        else if (what == "appearance") RunAppearance(setup);
+        else if (what == "appearance") RunAppearance(setup, true, true);
+        else if (what == "appearance-prompts") RunAppearance(setup, true, false);
+        else if (what == "appearance-feedback") RunAppearance(setup, false, true);
         else if (what == "trace") RunTrace(setup);
         else if (what == "spawn") RunSpawn(setup, 300);
         else if (what == "race") {

@@ -214,9 +214,10 @@ TEST_P(KeptPairDrawing, EveryShowGivesTheDirectPixels) {
     }
 }
 
-Look ShowFeedback(float scale) {
+// firstButton 0: only the look as shown, before any button takes the hover.
+Look ShowFeedback(float scale, int firstButton = IDC_FEEDBACK_SOLVED) {
     ScaledFeedback dlg(scale);
-    return ShowAndLook(dlg, IDC_FEEDBACK_SOLVED, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
+    return ShowAndLook(dlg, firstButton, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
 }
 
 void ExpectSameLook(const Look& shown, const Look& direct, const std::string& what) {
@@ -230,13 +231,13 @@ void ExpectSameLook(const Look& shown, const Look& direct, const std::string& wh
 }
 
 // The feedback question's drawings made ahead on another thread are the ones its first show
-// copies (nothing composed or stretched anew), with the pixels of a direct drawing.
+// copies (nothing composed, stretched or drawn anew), with the pixels of a direct drawing.
 TEST_P(KeptPairDrawing, FeedbackDrawnAheadGivesTheDirectPixels) {
     const float scale = GetParam();
     ::SetCursorPos(1, 1);
     testsupport::Pump(300);
     skin::SetKeepDrawings(false);
-    const Look direct = ShowFeedback(scale);
+    const Look direct = ShowFeedback(scale, 0);
     skin::SetKeepDrawings(true);
     ASSERT_FALSE(direct.frame.empty());
     ASSERT_FALSE(direct.content.empty());
@@ -250,9 +251,12 @@ TEST_P(KeptPairDrawing, FeedbackDrawnAheadGivesTheDirectPixels) {
     }
     EXPECT_EQ(skin::ComposedFrameCount(), 1u);
     EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
-    const Look shown = ShowFeedback(scale);
+    const size_t controlsAhead = skin::Shared().CountOfKind(skin::kSharedControl);
+    EXPECT_GT(controlsAhead, 0u);
+    const Look shown = ShowFeedback(scale, 0);
     EXPECT_EQ(skin::ComposedFrameCount(), 1u) << "the show composed its frame anew";
     EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u) << "the show stretched its background anew";
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), controlsAhead) << "the show drew a control anew";
     ExpectSameLook(shown, direct, "after the drawings made ahead");
 }
 
