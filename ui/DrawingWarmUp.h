@@ -1,4 +1,4 @@
-// Makes, on a thread of its own, the drawings the feedback question's first show would make at
+// Makes, on threads of its own, the drawings the feedback question's first show would make at
 // the given scale (its composed frame picture, its stretched background and its controls'
 // drawings), so that show, the last of the process, copies them instead of resampling the
 // pictures while the user waits.
