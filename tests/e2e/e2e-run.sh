@@ -1,7 +1,8 @@
 #!/bin/bash
-# Runs one end-to-end test program in a Wine prefix and an Xvfb display of its own, so that
-# the programs can run side by side: each moves the one cursor of its display, sets the DPI in
-# its prefix's registry and writes the tool's log in its prefix. The prefix is a copy of the
+# Runs one test program (an end-to-end one, or one that moves the cursor or reads the screen) in
+# a Wine prefix and an Xvfb display of its own, so that the programs can run side by side: each
+# moves the one cursor of its display, sets the DPI in its prefix's registry and writes the
+# tool's log in its prefix. The prefix is a copy of the
 # e2e prefix ($1, for the locale of the run), thrown away afterwards.
 #   e2e-run.sh <e2e prefix> <test program> [arguments...]
 set -uo pipefail
