@@ -46,6 +46,14 @@ void DrawingKey::Share(const RECT& rc) {
     for (LONG v : {rc.left, rc.top, rc.right, rc.bottom}) shared.push_back(v);
 }
 
+std::vector<LONG_PTR> DrawingKey::ProcessWide(const RECT& rc) const {
+    std::vector<LONG_PTR> full{kSharedControl};
+    full.insert(full.end(), shared.begin(), shared.end());
+    full.insert(full.end(), {rc.left, rc.top, rc.right, rc.bottom, static_cast<LONG_PTR>(look.size())});
+    full.insert(full.end(), look.begin(), look.end());
+    return full;
+}
+
 void DrawingKey::ShareScale(float scale) {
     LONG_PTR bits = 0;
     static_assert(sizeof(scale) <= sizeof(bits), "a float fits a key value");
@@ -168,11 +176,7 @@ bool DrawingCache::Paint(HDC target, const RECT& rc, const DrawingKey& key, cons
     const int height = rc.bottom - rc.top;
     if (!target || width <= 0 || height <= 0) return false;
     if (key.processWide) {
-        std::vector<LONG_PTR> full{kSharedControl};
-        full.insert(full.end(), key.shared.begin(), key.shared.end());
-        full.insert(full.end(), {rc.left, rc.top, rc.right, rc.bottom, static_cast<LONG_PTR>(key.look.size())});
-        full.insert(full.end(), key.look.begin(), key.look.end());
-        HBITMAP kept = Shared().Get(target, std::move(full), key.text, width, height, draw);
+        HBITMAP kept = Shared().Get(target, key.ProcessWide(rc), key.text, width, height, draw);
         if (!kept) return false;
         fw::MemoryDC mem(target);
         if (!mem) return false;

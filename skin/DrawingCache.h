@@ -32,6 +32,8 @@ struct DrawingKey {
     // Every input is known by value: the drawing may be kept for every window of the process,
     // so that a dialog shown again copies what an earlier one drew.
     void KeepForProcess() { processWide = byValue; }
+    // The key of the process's store for this drawing over `rc` (the control's client rectangle).
+    std::vector<LONG_PTR> ProcessWide(const RECT& rc) const;
 
     bool byValue = true;      // no input was taken by address
     bool processWide = false;  // kept in the process's store, not the control's

@@ -60,31 +60,43 @@ Gdiplus::Image* CImageButton::LookPicture(skin::ImageRegion* src) {
     return picture;
 }
 
-void CImageButton::DrawPicture(Gdiplus::Graphics& g, const RECT& rc) {
-    skin::ImageRegion src;
-    Gdiplus::Image* picture = LookPicture(&src);
-    if (picture && src.width > 0) skin::DrawImageRegion(g, picture, src.x, src.y, src.width, src.height, rc);
+skin::ImageButtonLook CImageButton::CurrentLook() {
+    skin::ImageButtonLook look;
+    look.background = m_pBkImage;
+    look.backgroundId = m_bkPictureId;
+    look.backgroundSrc = m_rcBkSrc;
+    look.captionFont = CaptionFont();
+    look.caption = CaptionText();
+    look.captionColor = m_crText;
+    look.picture = LookPicture(&look.pictureSrc);
+    look.pictureId = m_bStrip ? m_loadedIds[0] : StatePictureId();
+    return look;
 }
 
 bool CImageButton::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
-    DescribeBackgroundAndCaption(key);
-    key->Share(m_crText);
-    skin::ImageRegion src;
-    Gdiplus::Image* picture = LookPicture(&src);
-    key->LookPicture(picture, m_bStrip ? m_loadedIds[0] : StatePictureId());
-    key->Look(src.x, src.y, src.width, src.height);
-    key->KeepForProcess();
+    CurrentLook().Describe(key);
     return true;
 }
 
-void CImageButton::DoPaint(HDC dc, const RECT& rc) {
-    ::FillRect(dc, &rc, m_brBk.Get());
+void CImageButton::DoPaint(HDC dc, const RECT& rc) { CurrentLook().Draw(dc, rc, m_brBk.Get()); }
+
+void skin::ImageButtonLook::Describe(DrawingKey* key) const {
+    DescribeBackgroundAndCaption(key, background, backgroundId, backgroundSrc, captionFont, caption);
+    key->Share(captionColor);
+    key->LookPicture(picture, pictureId);
+    key->Look(pictureSrc.x, pictureSrc.y, pictureSrc.width, pictureSrc.height);
+    key->KeepForProcess();
+}
+
+void skin::ImageButtonLook::Draw(HDC dc, const RECT& rc, HBRUSH fill) const {
+    ::FillRect(dc, &rc, fill);
     ::SetBkMode(dc, TRANSPARENT);
     {
         Gdiplus::Graphics g(dc);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        DrawBackground(g, rc);
-        DrawPicture(g, rc);
+        if (background) DrawImageRegion(g, background, backgroundSrc, rc);
+        if (picture && pictureSrc.width > 0)
+            DrawImageRegion(g, picture, pictureSrc.x, pictureSrc.y, pictureSrc.width, pictureSrc.height, rc);
     }
-    DrawCaption(dc, rc, m_crText);
+    DrawButtonCaption(dc, rc, caption, captionFont, captionColor);
 }

@@ -8,6 +8,28 @@
 #include "skin/StateButton.h"
 #include <string>
 
+namespace skin {
+
+// One look of an image button by value: what CImageButton describes and draws for it, so that the
+// same drawing can be made without the button (ahead of a show, on another thread).
+struct ImageButtonLook {
+    Gdiplus::Image* background = nullptr;  // lent; backgroundId its resource id when known
+    UINT backgroundId = 0;
+    RECT backgroundSrc{};                  // the piece under the button, picture pixels
+    HFONT captionFont = nullptr;           // lent
+    std::wstring caption;
+    COLORREF captionColor = kBlack;
+    Gdiplus::Image* picture = nullptr;     // lent; null: none
+    UINT pictureId = 0;
+    ImageRegion pictureSrc{};              // its part to draw; width 0: none
+
+    void Describe(DrawingKey* key) const;
+    // Over `fill` (the button's white), the background piece, the picture, the caption.
+    void Draw(HDC dc, const RECT& rc, HBRUSH fill) const;
+};
+
+}  // namespace skin
+
 class CImageButton : public CStateButton {
 public:
     CImageButton();
@@ -35,7 +57,7 @@ protected:
 private:
     // The picture of the current look and its part to draw; null or width 0: none.
     Gdiplus::Image* LookPicture(skin::ImageRegion* src);
-    void DrawPicture(Gdiplus::Graphics& g, const RECT& rc);
+    skin::ImageButtonLook CurrentLook();
 
     RECT m_rcInset{};
     BOOL m_bStrip = FALSE;

@@ -73,20 +73,29 @@ void CStateButton::SetCaptionText(const std::wstring& text, int sizeDelta, int w
     CreateWindowFont(GetParent(), sizeDelta, weight, m_font);
 }
 
+void skin::DescribeBackgroundAndCaption(DrawingKey* key, const void* background, UINT backgroundId,
+                                        const RECT& backgroundSrc, HFONT font, const std::wstring& caption) {
+    key->SharePicture(background, backgroundId);
+    key->Share(backgroundSrc);
+    key->ShareFont(font);
+    key->text = caption;
+}
+
+void skin::DrawButtonCaption(HDC dc, const RECT& rc, const std::wstring& caption, HFONT font, COLORREF color) {
+    if (caption.empty()) return;
+    ::SetBkMode(dc, TRANSPARENT);
+    fw::SelectScope selectFont(dc, font);
+    ::SetTextColor(dc, color);
+    RECT textRect = rc;
+    ::DrawTextW(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
+
 void CStateButton::DescribeBackgroundAndCaption(skin::DrawingKey* key) const {
-    key->SharePicture(m_pBkImage, m_bkPictureId);
-    key->Share(m_rcBkSrc);
-    key->ShareFont(m_font.Get());
-    key->text = m_strText;
+    skin::DescribeBackgroundAndCaption(key, m_pBkImage, m_bkPictureId, m_rcBkSrc, m_font.Get(), m_strText);
 }
 
 void CStateButton::DrawCaption(HDC dc, const RECT& rc, COLORREF color) const {
-    if (m_strText.empty()) return;
-    ::SetBkMode(dc, TRANSPARENT);
-    fw::SelectScope selectFont(dc, m_font.Get());
-    ::SetTextColor(dc, color);
-    RECT textRect = rc;
-    ::DrawTextW(dc, m_strText.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    skin::DrawButtonCaption(dc, rc, m_strText, m_font.Get(), color);
 }
 
 void CStateButton::SetState(int state) {

@@ -8,6 +8,17 @@
 #include "skin/ControlLayout.h"
 #include <string>
 
+namespace skin {
+
+// Into *key: the background picture with its id, the piece of it under the button, the
+// caption and its font, as both picture buttons describe them.
+void DescribeBackgroundAndCaption(DrawingKey* key, const void* background, UINT backgroundId,
+                                  const RECT& backgroundSrc, HFONT font, const std::wstring& caption);
+// The caption, centred on one line in `rc`; nothing without caption text.
+void DrawButtonCaption(HDC dc, const RECT& rc, const std::wstring& caption, HFONT font, COLORREF color);
+
+}  // namespace skin
+
 class CStateButton : public CBufferedControl<CButton> {
 public:
     ~CStateButton() override;
@@ -44,6 +55,8 @@ protected:
     void SetCaptionText(const std::wstring& text, int sizeDelta, int weight);
     // The caption, centred on one line in `rc`; nothing without caption text.
     void DrawCaption(HDC dc, const RECT& rc, COLORREF color) const;
+    const std::wstring& CaptionText() const { return m_strText; }
+    HFONT CaptionFont() const { return m_font.Get(); }
 
     fw::Brush m_brBk;
     fw::ImagePtr m_pImgNormal;

@@ -1,48 +1,49 @@
 #include "ui/DrawingWarmUp.h"
 #include "framework/Gdi.h"
-#include "framework/Sync.h"
 #include "res/resource.h"
 #include "skin/ContentDialog.h"
 #include "skin/DrawingCache.h"
+#include "skin/ImageButton.h"
+#include "skin/PngResource.h"
 #include "skin/LayeredFrame.h"
 #include "skin/PairGeometry.h"
+#include "ui/FeedbackLayout.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 
 namespace ui {
 
 namespace {
 
-// The feedback content as its frame makes it, but never shown and never given the focus: the
-// focus would make this thread's hidden window its active one.
-class UnseenFeedbackContent : public CProblemSolvingFeedbackChildDlg {
-protected:
-    BOOL OnInitDialog() override {
-        CProblemSolvingFeedbackChildDlg::OnInitDialog();
-        return FALSE;
-    }
-};
-
-// Each drawn control of the content printed once into a bitmap of the screen's format, as its
-// first paint would draw it: the drawings are kept for the process, and that paint copies them
-// instead of resampling the answer pictures.
-void DrawContentAhead(const LayeredFrameConfig& config, float scale) {
-    UnseenFeedbackContent content;
-    content.m_fScale = scale;
+// The answer buttons' first looks, drawn as the buttons draw them (over their white, the piece of
+// the background under each, the normal picture) at the sizes the content's layout gives them:
+// the question's first paint then copies them instead of resampling the pictures.
+void DrawAnswerButtonsAhead(const LayeredFrameConfig& config, float scale) {
+    using Content = CProblemSolvingFeedbackChildDlg;
     const SIZE size = skin::FollowingContentSize(config.pair, scale);
-    content.SetInitialPlacement(RECT{0, 0, size.cx, size.cy});
-    if (!content.Create(config.contentTemplateId, nullptr)) return;
+    const ui::FeedbackLayout layout = ui::ComputeFeedbackLayout(RECT{0, 0, size.cx, size.cy}, scale);
+    fw::ImagePtr background;
+    if (!LoadPngResource(&background, Content::kBackgroundPicture)) return;
+    // A control's paint gets a DC of the screen's format, as this one is.
     fw::WindowDC screen(nullptr);
-    for (HWND child = ::GetWindow(content.m_hWnd, GW_CHILD); !!screen && child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
-        RECT rc{};
-        ::GetClientRect(child, &rc);
-        fw::MemoryDC mem(screen.Get());
-        fw::Bitmap bitmap(::CreateCompatibleBitmap(screen.Get(), rc.right, rc.bottom));
-        if (!mem || !bitmap) continue;
-        fw::SelectScope select(mem.Get(), bitmap.Get());
-        ::SendMessageW(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem.Get()), PRF_CLIENT);
+    fw::Brush white(::CreateSolidBrush(skin::kWhite));
+    if (!screen || !white) return;
+    for (const Content::AnswerButton& a : Content::kAnswerButtons) {
+        fw::ImagePtr picture;
+        if (!LoadPngResource(&picture, a.normal)) continue;
+        skin::ImageButtonLook look;
+        look.background = background.get();
+        look.backgroundId = Content::kBackgroundPicture;
+        look.backgroundSrc = a.backgroundSrc;
+        look.picture = picture.get();
+        look.pictureId = a.normal;
+        look.pictureSrc = skin::ImageRegion{0, 0, static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight())};
+        const RECT place = layout.*a.place;
+        const RECT rc{0, 0, place.right - place.left, place.bottom - place.top};
+        skin::DrawingKey key;
+        look.Describe(&key);
+        skin::Shared().Prepare(screen.Get(), key.ProcessWide(rc), key.text, rc.right, rc.bottom,
+                               [&](HDC dc) { look.Draw(dc, rc, white.Get()); });
     }
-    content.DestroyWindow();
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ void DrawingWarmUp::Run(Part part, float scale) {
                                        skin::FollowingContentSize(config.pair, scale));
         break;
     case Part::kControls:
-        DrawContentAhead(config, scale);
+        DrawAnswerButtonsAhead(config, scale);
         break;
     }
 }
@@ -95,8 +96,7 @@ void DrawingWarmUp::Wait() {
         if (thread) ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_NORMAL);
     for (fw::UniqueHandle& thread : m_threads) {
         if (!thread) continue;
-        // Their windows are their own, but a message one may send to this thread must not hang it.
-        fw::WaitAnsweringSentMessages(thread.Get());
+        ::WaitForSingleObject(thread.Get(), INFINITE);
         thread.Reset();
     }
 }

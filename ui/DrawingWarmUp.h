@@ -1,5 +1,5 @@
 // Makes, on threads of its own, the drawings the feedback question's first show would make at
-// the given scale (its composed frame picture, its stretched background and its controls'
+// the given scale (its composed frame picture, its stretched background and its answer buttons'
 // drawings), so that show, the last of the process, copies them instead of resampling the
 // pictures while the user waits.
 #pragma once

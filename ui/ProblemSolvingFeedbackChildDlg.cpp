@@ -9,6 +9,16 @@
 
 const UINT CProblemSolvingFeedbackChildDlg::kBackgroundPicture = IDB_FEEDBACK_BK;
 
+const CProblemSolvingFeedbackChildDlg::AnswerButton CProblemSolvingFeedbackChildDlg::kAnswerButtons[3] = {
+    {&CProblemSolvingFeedbackChildDlg::m_btnSolved, ui::kSolvedBkSrc, IDB_SOLVED_NORMAL, IDB_SOLVED_HOVER,
+     IDB_SOLVED_PRESSED, IDB_SOLVED_DISABLED, &ui::FeedbackLayout::solved},
+    {&CProblemSolvingFeedbackChildDlg::m_btnUnsolved, ui::kUnsolvedBkSrc, IDB_UNSOLVED_NORMAL, IDB_UNSOLVED_HOVER,
+     IDB_UNSOLVED_PRESSED, IDB_UNSOLVED_DISABLED, &ui::FeedbackLayout::unsolved},
+    {&CProblemSolvingFeedbackChildDlg::m_btnMoreSolutions, ui::kMoreSolutionsBkSrc, IDB_MORE_SOLUTIONS_NORMAL,
+     IDB_MORE_SOLUTIONS_HOVER, IDB_MORE_SOLUTIONS_PRESSED, IDB_MORE_SOLUTIONS_DISABLED,
+     &ui::FeedbackLayout::moreSolutions},
+};
+
 CProblemSolvingFeedbackChildDlg::CProblemSolvingFeedbackChildDlg(HWND parent)
     : CContentDialog(IDD_FEEDBACK_CHILD, parent, skin::kFeedbackPair, kBackgroundPicture) {}
 
@@ -19,15 +29,6 @@ void CProblemSolvingFeedbackChildDlg::DoDataExchange() {
     DDX_Control(IDC_FEEDBACK_MORE, m_btnMoreSolutions);
 }
 
-namespace {
-void SetUpAnswerButton(CImageButton& button, const skin::Look& look, const RECT& src, int inset, UINT normal,
-                       UINT hover, UINT pressed, UINT disabled) {
-    button.SetLook(look);
-    button.SetBkSrcRect(src);
-    button.SetHitInsets(RECT{inset, inset, inset, inset});
-    button.LoadImages(normal, hover, pressed, disabled);
-}
-}  // namespace
 
 void CProblemSolvingFeedbackChildDlg::LayoutControls(BOOL first) {
     m_rcClient = GetClientRect();
@@ -39,17 +40,17 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls(BOOL first) {
                               IDB_FEEDBACK_CLOSE_DISABLED);
     }
     m_btnClose.MoveWindow(l.close, TRUE);
-    m_btnSolved.MoveWindow(l.solved, TRUE);
-    m_btnUnsolved.MoveWindow(l.unsolved, TRUE);
-    m_btnMoreSolutions.MoveWindow(l.moreSolutions, TRUE);
+    for (const AnswerButton& a : kAnswerButtons) (this->*a.button).MoveWindow(l.*a.place, TRUE);
     if (!first) return;
     const skin::Look look = CurrentLook();
-    SetUpAnswerButton(m_btnSolved, look, ui::kSolvedBkSrc, l.hitInset, IDB_SOLVED_NORMAL, IDB_SOLVED_HOVER,
-                      IDB_SOLVED_PRESSED, IDB_SOLVED_DISABLED);
-    SetUpAnswerButton(m_btnUnsolved, look, ui::kUnsolvedBkSrc, l.hitInset, IDB_UNSOLVED_NORMAL, IDB_UNSOLVED_HOVER,
-                      IDB_UNSOLVED_PRESSED, IDB_UNSOLVED_DISABLED);
-    SetUpAnswerButton(m_btnMoreSolutions, look, ui::kMoreSolutionsBkSrc, l.hitInset, IDB_MORE_SOLUTIONS_NORMAL,
-                      IDB_MORE_SOLUTIONS_HOVER, IDB_MORE_SOLUTIONS_PRESSED, IDB_MORE_SOLUTIONS_DISABLED);
+    const int inset = l.hitInset;
+    for (const AnswerButton& a : kAnswerButtons) {
+        CImageButton& button = this->*a.button;
+        button.SetLook(look);
+        button.SetBkSrcRect(a.backgroundSrc);
+        button.SetHitInsets(RECT{inset, inset, inset, inset});
+        button.LoadImages(a.normal, a.hover, a.pressed, a.disabled);
+    }
 }
 
 bool CProblemSolvingFeedbackChildDlg::OnButtonClicked(WORD id) {

@@ -12,11 +12,24 @@ constexpr int kFeedbackSolved = 1;
 constexpr int kFeedbackUnsolved = 2;
 constexpr int kFeedbackClosed = 3;
 
+namespace ui {
+struct FeedbackLayout;
+}
+
 class CProblemSolvingFeedbackChildDlg : public CContentDialog {
 public:
     explicit CProblemSolvingFeedbackChildDlg(HWND parent = nullptr);
 
     static const UINT kBackgroundPicture;
+
+    // The three answer buttons: the piece of the background under each, its pictures and its place.
+    struct AnswerButton {
+        CImageButton CProblemSolvingFeedbackChildDlg::*button;
+        RECT backgroundSrc;
+        UINT normal, hover, pressed, disabled;
+        RECT ui::FeedbackLayout::*place;
+    };
+    static const AnswerButton kAnswerButtons[3];
 
     void SetFeedbackDll(CFeedbackInfoDll* dll) { m_pFeedbackDll = dll; }
     void SetServiceInfo(const ServiceInfo* info) { m_pServiceInfo = info; }

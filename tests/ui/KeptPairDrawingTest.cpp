@@ -251,12 +251,12 @@ TEST_P(KeptPairDrawing, FeedbackDrawnAheadGivesTheDirectPixels) {
     }
     EXPECT_EQ(skin::ComposedFrameCount(), 1u);
     EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
-    const size_t controlsAhead = skin::Shared().CountOfKind(skin::kSharedControl);
-    EXPECT_GT(controlsAhead, 0u);
+    // The three answer buttons; the small close button on white draws at the show.
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), 3u);
     const Look shown = ShowFeedback(scale, 0);
     EXPECT_EQ(skin::ComposedFrameCount(), 1u) << "the show composed its frame anew";
     EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u) << "the show stretched its background anew";
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), controlsAhead) << "the show drew a control anew";
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), 4u) << "the show drew an answer button anew";
     ExpectSameLook(shown, direct, "after the drawings made ahead");
 }
 
