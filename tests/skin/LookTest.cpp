@@ -11,28 +11,17 @@ using namespace skintest;
 namespace {
 
 // A content with one drawn control of each kind, all bound with the content's look.
-class LookedContent : public CContentDialog {
+class LookedContent : public CContentDialog, public skintest::TemplateControls<> {
 public:
     explicit LookedContent(float scale) : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK) {
         m_fScale = scale;
         Create(IDD_SKIN_TEST, nullptr);
     }
     ~LookedContent() override { if (m_hWnd) DestroyWindow(); }
-    CPngButton png;
-    CImageButton image;
-    CCheckBoxBtn check;
-    CDrawTextStatic text;
-    CDrawStateInfoStatic info;
     skin::Look given;
 
 protected:
-    void DoDataExchange() override {
-        DDX_Control(IDC_T_PNG, png);
-        DDX_Control(IDC_T_IMAGE, image);
-        DDX_Control(IDC_T_CHECK, check);
-        DDX_Control(IDC_T_TEXT, text);
-        DDX_Control(IDC_T_INFO, info);
-    }
+    void DoDataExchange() override { Bind(m_hWnd); }
     void LayoutControls(BOOL first) override {
         if (!first) return;
         given = CurrentLook();

@@ -22,7 +22,9 @@ protected:
 };
 
 // The test dialog's controls, each counting its draws.
-class CountingDialog : public CDialog {
+class CountingDialog : public CDialog,
+                       public TemplateControls<Counting<CPngButton>, Counting<CImageButton>, Counting<CCheckBoxBtn>,
+                                               Counting<CDrawTextStatic>, Counting<CDrawStateInfoStatic>> {
 public:
     CountingDialog() : CDialog(IDD_SKIN_TEST) {
         Create(IDD_SKIN_TEST, nullptr);
@@ -56,20 +58,8 @@ public:
         for (const Control& c : Controls()) *c.draws = 0;
     }
 
-    Counting<CPngButton> png;
-    Counting<CImageButton> image;
-    Counting<CCheckBoxBtn> check;
-    Counting<CDrawTextStatic> text;
-    Counting<CDrawStateInfoStatic> info;
-
 protected:
-    void DoDataExchange() override {
-        DDX_Control(IDC_T_PNG, png);
-        DDX_Control(IDC_T_IMAGE, image);
-        DDX_Control(IDC_T_CHECK, check);
-        DDX_Control(IDC_T_TEXT, text);
-        DDX_Control(IDC_T_INFO, info);
-    }
+    void DoDataExchange() override { Bind(m_hWnd); }
 };
 
 const UINT kFullRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;

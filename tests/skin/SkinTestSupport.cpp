@@ -99,13 +99,7 @@ TestDialog::~TestDialog() {
     DestroyWindow();
 }
 
-void TestDialog::DoDataExchange() {
-    DDX_Control(IDC_T_PNG, png);
-    DDX_Control(IDC_T_IMAGE, image);
-    DDX_Control(IDC_T_CHECK, check);
-    DDX_Control(IDC_T_TEXT, text);
-    DDX_Control(IDC_T_INFO, info);
-}
+void TestDialog::DoDataExchange() { Bind(m_hWnd); }
 
 bool TestDialog::OnCommand(WORD id, WORD code, HWND control) {
     if (code == BN_CLICKED) clicks.push_back(id);

@@ -14,6 +14,7 @@
 #include "tests/support/Pump.h"
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace skintest {
@@ -64,16 +65,30 @@ bool MoveCursorTo(int x, int y);
 // Point in a window's client area, packed as a mouse message's lParam.
 inline LPARAM ClientPoint(int x, int y) { return MAKELPARAM(x, y); }
 
+// The five controls of the test dialog's template, one of each kind (or of a class derived from
+// it), bound to the dialog's items by Bind (from DoDataExchange).
+template <class TPng = CPngButton, class TImage = CImageButton, class TCheck = CCheckBoxBtn,
+          class TText = CDrawTextStatic, class TInfo = CDrawStateInfoStatic>
+struct TemplateControls {
+    TPng png;
+    TImage image;
+    TCheck check;
+    TText text;
+    TInfo info;
+
+    void Bind(HWND dialog) {
+        const std::pair<int, CControl*> items[] = {
+            {IDC_T_PNG, &png}, {IDC_T_IMAGE, &image}, {IDC_T_CHECK, &check}, {IDC_T_TEXT, &text}, {IDC_T_INFO, &info}};
+        for (const auto& item : items)
+            if (!item.second->m_hWnd) item.second->SubclassDlgItem(item.first, dialog);
+    }
+};
+
 // A modeless test dialog holding one control of each kind, shown at (100, 100).
-class TestDialog : public CDialog {
+class TestDialog : public CDialog, public TemplateControls<> {
 public:
     TestDialog();
     ~TestDialog() override;
-    CPngButton png;
-    CImageButton image;
-    CCheckBoxBtn check;
-    CDrawTextStatic text;
-    CDrawStateInfoStatic info;
     std::vector<int> clicks;  // ids of BN_CLICKED notifications
 
     // Gives a control its client size in pixels.
