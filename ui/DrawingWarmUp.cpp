@@ -48,40 +48,40 @@ void DrawAnswerButtonsAhead(const LayeredFrameConfig& config, float scale) {
 
 }  // namespace
 
-void DrawingWarmUp::Run(Part part, float scale) {
+void DrawingWarmUp::Run(Piece piece, float scale) {
     if (!skin::KeepDrawings()) return;
     // The same figures, pictures and smoothing the feedback frame and its content use; the
     // frame leads its content, which it centres with itself.
     const LayeredFrameConfig config = CProblemSolvingFeedbackDlg::FrameConfig();
-    switch (part) {
-    case Part::kFramePicture:
+    switch (piece) {
+    case Piece::kFramePicture:
         skin::PrepareFramePicture(config.frameImageId, skin::FrameSize(config.pair, scale), config.smoothFrame);
         break;
-    case Part::kBackground:
+    case Piece::kBackground:
         skin::PrepareBackgroundPicture(CProblemSolvingFeedbackChildDlg::kBackgroundPicture,
                                        skin::FollowingContentSize(config.pair, scale));
         break;
-    case Part::kControls:
+    case Piece::kAnswerButtons:
         DrawAnswerButtonsAhead(config, scale);
         break;
     }
 }
 
 void DrawingWarmUp::Run(float scale) {
-    for (Part part : {Part::kFramePicture, Part::kBackground, Part::kControls}) Run(part, scale);
+    for (Piece piece : {Piece::kFramePicture, Piece::kBackground, Piece::kAnswerButtons}) Run(piece, scale);
 }
 
 DWORD WINAPI DrawingWarmUp::ThreadProc(LPVOID param) {
     const Job* job = static_cast<const Job*>(param);
-    Run(job->part, job->scale);
+    Run(job->piece, job->scale);
     return 0;
 }
 
 bool DrawingWarmUp::Start(float scale) {
     if (m_started) return false;
-    const Part parts[kParts] = {Part::kFramePicture, Part::kBackground, Part::kControls};
-    for (int i = 0; i < kParts; ++i) {
-        m_jobs[i] = Job{parts[i], scale};
+    const Piece pieces[kPieces] = {Piece::kFramePicture, Piece::kBackground, Piece::kAnswerButtons};
+    for (int i = 0; i < kPieces; ++i) {
+        m_jobs[i] = Job{pieces[i], scale};
         m_threads[i].Reset(::CreateThread(nullptr, 0, &ThreadProc, &m_jobs[i], 0, nullptr));
         // Behind the user-interface thread whenever both want a processor.
         if (m_threads[i]) ::SetThreadPriority(m_threads[i].Get(), THREAD_PRIORITY_BELOW_NORMAL);

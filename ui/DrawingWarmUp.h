@@ -24,21 +24,21 @@ public:
 
     // The independent pieces of the work, each on a thread of its own: a user who closes the
     // tool at once waits for the longest, not for their sum.
-    enum class Part { kFramePicture, kBackground, kControls };
-    static constexpr int kParts = 3;
+    enum class Piece { kFramePicture, kBackground, kAnswerButtons };
+    static constexpr int kPieces = 3;
     // One piece, or all of them, on the calling thread.
-    static void Run(Part part, float scale);
+    static void Run(Piece piece, float scale);
     static void Run(float scale);
 
 private:
     struct Job {
-        Part part;
+        Piece piece;
         float scale;
     };
     static DWORD WINAPI ThreadProc(LPVOID param);
 
-    Job m_jobs[kParts]{};
-    fw::UniqueHandle m_threads[kParts];
+    Job m_jobs[kPieces]{};
+    fw::UniqueHandle m_threads[kPieces];
     bool m_started = false;
 };
 
