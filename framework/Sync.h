@@ -25,17 +25,3 @@ public:
 private:
     CCriticalSection& m_cs;
 };
-
-namespace fw {
-
-// Waits until `handle` is signalled, answering meanwhile only the messages other threads send to
-// this one: a thread waiting in SendMessage for a window of this thread is not left hanging, and
-// nothing posted is taken from the queue.
-inline void WaitAnsweringSentMessages(HANDLE handle) {
-    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
-
-}  // namespace fw

@@ -1,5 +1,4 @@
 #include "hotspot/WifiHotspot.h"
-#include "framework/Sync.h"
 
 #include <cwchar>
 #include <memory>
@@ -38,9 +37,13 @@ CWifiHotspot::CWifiHotspot() : m_jobIdle(::CreateEventW(nullptr, TRUE, TRUE, nul
 
 CWifiHotspot::~CWifiHotspot() {
     if (!m_jobIdle) return;
-    // A job waiting in SendMessage for a window of this thread is answered (at once when that
-    // window is gone).
-    fw::WaitAnsweringSentMessages(m_jobIdle.Get());
+    HANDLE idle = m_jobIdle.Get();
+    // Only sent messages are taken: a job waiting in SendMessage for a window of this thread
+    // is answered (at once when that window is gone), and nothing posted is lost.
+    while (::MsgWaitForMultipleObjects(1, &idle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 BOOL CWifiHotspot::SetMsgWnd(HWND hWnd) {

@@ -67,10 +67,6 @@ void DrawingWarmUp::Run(Piece piece, float scale) {
     }
 }
 
-void DrawingWarmUp::Run(float scale) {
-    for (Piece piece : {Piece::kFramePicture, Piece::kBackground, Piece::kAnswerButtons}) Run(piece, scale);
-}
-
 DWORD WINAPI DrawingWarmUp::ThreadProc(LPVOID param) {
     const Job* job = static_cast<const Job*>(param);
     Run(job->piece, job->scale);

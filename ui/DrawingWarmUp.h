@@ -22,15 +22,13 @@ public:
     void Wait();
     bool Started() const { return m_started; }
 
+private:
     // The independent pieces of the work, each on a thread of its own: a user who closes the
     // tool at once waits for the longest, not for their sum.
     enum class Piece { kFramePicture, kBackground, kAnswerButtons };
     static constexpr int kPieces = 3;
-    // One piece, or all of them, on the calling thread.
     static void Run(Piece piece, float scale);
-    static void Run(float scale);
 
-private:
     struct Job {
         Piece piece;
         float scale;
