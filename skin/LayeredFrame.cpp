@@ -191,6 +191,13 @@ skin::ContentRestack skin::RestackAfter(bool underWine, FrameEvent event) {
 // say); showing the content again puts it back on top.
 void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
     if (!m_pContentDlg || !m_pContentDlg->IsWindow()) return;
+    // Hiding an active content activates the frame; that activation is this re-show's own and
+    // asks for no other, or the focus given back below would start the next one.
+    m_restacking = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_restacking};
     HWND focus = ::GetFocus();
     if (m_contentShowWaits) {
         // Shown after its frame, the content already stands above it.
@@ -207,6 +214,7 @@ void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
 
 // The show and the activation of a frame come together; one re-show serves both.
 void CLayeredFrame::ScheduleRestack(skin::FrameEvent event) {
+    if (m_restacking) return;
     skin::ContentRestack restack = skin::RestackAfter(fw::RunsUnderWine(), event);
     if (restack == skin::ContentRestack::kNone) return;
     if (restack == skin::ContentRestack::kAlways) m_restackAlways = true;

@@ -94,6 +94,7 @@ private:
     // The re-shows asked for since the last one ran; they come as one.
     static constexpr UINT kMsgKeepContentOnTop = WM_APP + 0x1F0;
     bool m_restackPosted = false;
+    bool m_restacking = false;        // a re-show is running
     bool m_restackAlways = false;     // one of them was not only for an enabled frame
     bool m_contentShowWaits = false;  // the content is first shown by the re-show after the frame's
     bool m_frameImageFromResource = false;  // m_pFrameImage is the frame's own picture, unchanged

@@ -1,5 +1,6 @@
 // The frame of a pair under Wine: the content's re-show that an activation of the frame asks
-// for must not be lost when a modal dialog disables the frame before the re-show has run.
+// for must not be lost when a modal dialog disables the frame before the re-show has run, and
+// must not ask for itself again.
 #include "framework/Wine.h"
 #include "skin/PairFrame.h"
 #include "tests/skin/SkinTestSupport.h"
@@ -71,4 +72,33 @@ TEST(LayeredFrameRestack, AReShowStillWaitingRunsWhenAModalDialogDisablesTheFram
 
     ::EnableWindow(frame.m_hWnd, TRUE);
     ::EnableWindow(content->m_hWnd, TRUE);
+}
+
+// Hiding an active content hands the activation to its frame, which asks for a re-show; the
+// re-show gives the focus back to the content, so each re-show would ask for the next one and
+// the pair would flicker for as long as the focus came back in time (seen under a slow,
+// traced run after every prompt).
+TEST(LayeredFrameRestack, AReShowWithTheFocusInTheContentDoesNotAskForAnother) {
+    ASSERT_TRUE(fw::RunsUnderWine()) << "the re-show is made for Wine only";
+    TestFrame frame;
+    ASSERT_TRUE(frame.Create(IDD_SKIN_TEST, nullptr));
+    CountingContent* content = frame.Content();
+    ASSERT_TRUE(content != nullptr);
+    ::ShowWindow(frame.m_hWnd, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return Visible(content); }, 3000)) << "the content never came up";
+    Pump(200);
+
+    // The frame activated anew (a re-show waits), then the focus into the content before it runs.
+    ::SetActiveWindow(content->m_hWnd);
+    Pump(100);
+    ::SetActiveWindow(frame.m_hWnd);
+    ASSERT_EQ(::GetActiveWindow(), frame.m_hWnd);
+    HWND button = ::GetDlgItem(content->m_hWnd, IDC_T_PNG);
+    ::SetFocus(button);
+    ASSERT_EQ(::GetFocus(), button);
+    const int before = content->shows;
+    Pump(500);
+    EXPECT_EQ(content->shows, before + 1) << "not one re-show: each asked for another, or none ran";
+    EXPECT_TRUE(Visible(content));
+    EXPECT_EQ(::GetFocus(), button) << "the re-show took the focus away";
 }

@@ -4,11 +4,14 @@ namespace testsupport {
 
 namespace {
 
-void DispatchPending() {
+// Until the queue is empty or the time is up: a window that keeps posting to itself must not
+// hold the test past its time.
+void DispatchPending(DWORD start, DWORD timeoutMs) {
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
+        if (timeoutMs != INFINITE && ::GetTickCount() - start >= timeoutMs) return;
     }
 }
 
@@ -17,7 +20,7 @@ void DispatchPending() {
 bool Run(const std::function<bool()>* done, HANDLE handle, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {
-        DispatchPending();
+        DispatchPending(start, timeoutMs);
         if (done && (*done)()) return true;
         DWORD wait = INFINITE;
         if (timeoutMs != INFINITE) {
