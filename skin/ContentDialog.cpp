@@ -150,8 +150,20 @@ LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
     return Default(WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
 }
 
+// Paints the controls waiting for it now, not one paint message each later: a redraw sent from
+// another thread would otherwise wait, for each control, for a round trip and for the window's
+// output to be flushed to the screen while this thread waits for the next.
+void CContentDialog::PaintWaitingControls() {
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) ::UpdateWindow(child);
+}
+
 bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
+    case WM_PAINT:
+        result = Default(msg, wp, lp);
+        PaintWaitingControls();
+        return true;
     case WM_ERASEBKGND:
         PaintBackground(reinterpret_cast<HDC>(wp));
         result = TRUE;

@@ -1,8 +1,10 @@
 // How often the drawn controls draw: a paint message with nothing left to paint draws nothing,
-// and a redraw from another thread (as a window above being moved, or the bench, asks for one)
-// draws no more than the window's own repaint.
+// a redraw from another thread (as a window above being moved, or the bench, asks for one)
+// draws no more than the window's own repaint, and a content's controls are painted in the
+// content's own paint.
 #include <gtest/gtest.h>
 
+#include "skin/ContentDialog.h"
 #include "skin/DrawingCache.h"
 #include "tests/skin/SkinTestSupport.h"
 
@@ -94,6 +96,17 @@ DWORD WINAPI RedrawFromHere(LPVOID p) {
     return 0;
 }
 
+// A full redraw of `window` from a thread of its own, this thread answering its paints.
+void RedrawFromAnotherThread(HWND window) {
+    Redraw redraw{window};
+    HANDLE thread = ::CreateThread(nullptr, 0, RedrawFromHere, &redraw, 0, nullptr);
+    ASSERT_TRUE(thread);
+    // Sent paints reach this thread while it waits for messages.
+    PumpUntil([&] { return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 5000);
+    ::CloseHandle(thread);
+    Pump(20);
+}
+
 TEST_F(PaintCount, ARedrawFromAnotherThreadDrawsNoMoreThanTheWindowsOwn) {
     CountingDialog dlg;
     dlg.ResetCounts();
@@ -103,13 +116,7 @@ TEST_F(PaintCount, ARedrawFromAnotherThreadDrawsNoMoreThanTheWindowsOwn) {
 
     for (int round = 0; round < 3; ++round) {
         dlg.ResetCounts();
-        Redraw redraw{dlg.m_hWnd};
-        HANDLE thread = ::CreateThread(nullptr, 0, RedrawFromHere, &redraw, 0, nullptr);
-        ASSERT_TRUE(thread);
-        // Sent paints reach this thread while it waits for messages.
-        PumpUntil([&] { return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 5000);
-        ::CloseHandle(thread);
-        Pump(20);
+        RedrawFromAnotherThread(dlg.m_hWnd);
         size_t i = 0;
         for (const CountingDialog::Control& c : dlg.Controls()) {
             EXPECT_GE(own[i], 1) << c.name;
@@ -117,6 +124,67 @@ TEST_F(PaintCount, ARedrawFromAnotherThreadDrawsNoMoreThanTheWindowsOwn) {
             ++i;
         }
     }
+}
+
+// A content dialog over the test template with its counting controls; it notes how many of its
+// visible controls still wait for their paint when its own paint returns.
+class CountingContent : public CContentDialog,
+                        public TemplateControls<Counting<CPngButton>, Counting<CImageButton>, Counting<CCheckBoxBtn>,
+                                                Counting<CDrawTextStatic>, Counting<CDrawStateInfoStatic>> {
+public:
+    CountingContent() : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK) {
+        Create(IDD_SKIN_TEST, nullptr);
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        MoveCursorTo(700, 700);
+        Pump(20);
+    }
+    ~CountingContent() override {
+        png.ReleaseImages();
+        image.ReleaseImages();
+        DestroyWindow();
+    }
+    int waitingAfterOwnPaint = -1;
+    std::vector<int> Draws() const { return {png.draws, image.draws, check.draws, text.draws, info.draws}; }
+    void ResetCounts() { png.draws = image.draws = check.draws = text.draws = info.draws = 0; }
+
+protected:
+    void DoDataExchange() override { Bind(m_hWnd); }
+    void LayoutControls(BOOL first) override {
+        if (!first) return;
+        const skin::Look look = CurrentLook();
+        for (skin::LookedControl* c : std::initializer_list<skin::LookedControl*>{&png, &image, &check, &text, &info})
+            c->SetLook(look);
+        png.LoadImages(IDT_BTN_NORMAL, IDT_BTN_HOVER, IDT_BTN_PRESSED, IDT_BTN_DISABLED);
+        image.LoadImages(IDT_IMG_NORMAL, IDT_IMG_HOVER, IDT_IMG_PRESSED, IDT_IMG_DISABLED);
+        text.SetWindowText(L"text");
+        info.SetWindowText(L"info");
+    }
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        const bool handled = CContentDialog::OnMessage(msg, wp, lp, result);
+        if (msg == WM_PAINT) {
+            waitingAfterOwnPaint = 0;
+            for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+                waitingAfterOwnPaint += ::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
+        }
+        return handled;
+    }
+};
+
+// A redraw from another thread would otherwise wait for a round trip and the window's flush to
+// the screen for every control; the content's paint paints them before the thread waits again.
+TEST_F(PaintCount, AContentsControlsArePaintedInItsOwnPaint) {
+    CountingContent content;
+    content.ResetCounts();
+    ::RedrawWindow(content.m_hWnd, nullptr, nullptr, kFullRedraw);
+    EXPECT_EQ(content.waitingAfterOwnPaint, 0) << "redrawn from its own thread";
+    const std::vector<int> own = content.Draws();
+    for (int draws : own) EXPECT_GE(draws, 1);
+
+    content.ResetCounts();
+    content.waitingAfterOwnPaint = -1;
+    RedrawFromAnotherThread(content.m_hWnd);
+    EXPECT_EQ(content.waitingAfterOwnPaint, 0) << "redrawn from another thread";
+    EXPECT_EQ(content.Draws(), own) << "each control draws as in the window's own redraw";
 }
 
 }  // namespace
