@@ -152,7 +152,10 @@ LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
 
 // Paints the controls waiting for it now, not one paint message each later: a redraw sent from
 // another thread would otherwise wait, for each control, for a round trip and for the window's
-// output to be flushed to the screen while this thread waits for the next.
+// output to be flushed to the screen while this thread waits for the next. Only then: painted
+// within every paint, the main pair's frame ended above its content in the window order after
+// the first activation from outside (under Wine, not traced further), so the thread's own paints
+// keep the order the system gives them.
 void CContentDialog::PaintWaitingControls() {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) ::UpdateWindow(child);
@@ -162,7 +165,7 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     switch (msg) {
     case WM_PAINT:
         result = Default(msg, wp, lp);
-        PaintWaitingControls();
+        if (::InSendMessage()) PaintWaitingControls();
         return true;
     case WM_ERASEBKGND:
         PaintBackground(reinterpret_cast<HDC>(wp));

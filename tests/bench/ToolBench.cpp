@@ -405,6 +405,18 @@ HWND WaitPromptWith(DWORD pid, const std::wstring& text, DWORD timeoutMs) {
 
 // Where a click stood when it was made, for the log of a step that failed: which of the
 // conditions of bench::ReadyForClick held.
+// The window the system finds at `p` when it is not `expected`, for the log of a lost click.
+std::string WhatIsAt(POINT p, HWND expected) {
+    HWND found = ::WindowFromPoint(p);
+    if (found == expected) return "";
+    wchar_t cls[64] = {};
+    if (found) ::GetClassNameW(found, cls, 64);
+    char text[160];
+    std::snprintf(text, sizeof(text), ": %ls, id %d, %s", found ? cls : L"nothing", found ? ::GetDlgCtrlID(found) : 0,
+                  found == ::GetParent(expected) ? "its dialog" : found == ::GetWindow(::GetParent(expected), GW_OWNER) ? "its frame" : "another window");
+    return text;
+}
+
 std::string ClickState(HWND dlg, int id) {
     HWND control = ::GetDlgItem(dlg, id);
     HWND owner = ::GetWindow(dlg, GW_OWNER);
@@ -416,7 +428,7 @@ std::string ClickState(HWND dlg, int id) {
            ", painted " + yes(bench::IsShownAndPainted(dlg)) + ", frame visible " +
            yes(owner && ::IsWindowVisible(owner)) + ", frame enabled " + yes(owner && ::IsWindowEnabled(owner)) +
            ", foreground " + yes(::GetForegroundWindow() == dlg || ::GetForegroundWindow() == owner) +
-           ", under the cursor " + yes(::WindowFromPoint(centre) == control) + ")";
+           ", under the cursor " + yes(::WindowFromPoint(centre) == control) + WhatIsAt(centre, control) + ")";
 }
 
 struct WindowList {

@@ -172,18 +172,19 @@ protected:
 
 // A redraw from another thread would otherwise wait for a round trip and the window's flush to
 // the screen for every control; the content's paint paints them before the thread waits again.
-TEST_F(PaintCount, AContentsControlsArePaintedInItsOwnPaint) {
+// The thread's own paints keep the order the system gives them, each control after the content.
+TEST_F(PaintCount, AContentPaintedFromAnotherThreadPaintsItsControlsInTheSameGo) {
     CountingContent content;
     content.ResetCounts();
     ::RedrawWindow(content.m_hWnd, nullptr, nullptr, kFullRedraw);
-    EXPECT_EQ(content.waitingAfterOwnPaint, 0) << "redrawn from its own thread";
+    EXPECT_GT(content.waitingAfterOwnPaint, 0) << "redrawn from its own thread, the controls come after the content";
     const std::vector<int> own = content.Draws();
     for (int draws : own) EXPECT_GE(draws, 1);
 
     content.ResetCounts();
     content.waitingAfterOwnPaint = -1;
     RedrawFromAnotherThread(content.m_hWnd);
-    EXPECT_EQ(content.waitingAfterOwnPaint, 0) << "redrawn from another thread";
+    EXPECT_EQ(content.waitingAfterOwnPaint, 0) << "redrawn from another thread, controls left for later paints";
     EXPECT_EQ(content.Draws(), own) << "each control draws as in the window's own redraw";
 }
 
