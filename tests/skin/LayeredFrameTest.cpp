@@ -45,20 +45,31 @@ bool Visible(const CWindow* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m
 
 }  // namespace
 
-TEST(LayeredFrameRestack, AReShowStillWaitingRunsWhenAModalDialogDisablesTheFrame) {
-    ASSERT_TRUE(fw::RunsUnderWine()) << "the re-show is made for Wine only";
-    TestFrame frame;
-    ASSERT_TRUE(frame.Create(IDD_SKIN_TEST, nullptr));
-    CountingContent* content = frame.Content();
-    ASSERT_TRUE(content != nullptr);
-    ::ShowWindow(frame.m_hWnd, SW_SHOW);
-    ASSERT_TRUE(PumpUntil([&] { return Visible(content); }, 3000)) << "the content never came up";
-
+// A test frame shown with its content, as a pair stands after its first show.
+class LayeredFrameRestack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fw::RunsUnderWine()) << "the re-show is made for Wine only";
+        ASSERT_TRUE(frame.Create(IDD_SKIN_TEST, nullptr));
+        content = frame.Content();
+        ASSERT_TRUE(content != nullptr);
+        ::ShowWindow(frame.m_hWnd, SW_SHOW);
+        ASSERT_TRUE(PumpUntil([&] { return Visible(content); }, 3000)) << "the content never came up";
+    }
     // Away and back: the frame's activation asks for a re-show, which waits in the queue.
-    ::SetActiveWindow(content->m_hWnd);
-    Pump(100);
-    ::SetActiveWindow(frame.m_hWnd);
-    ASSERT_EQ(::GetActiveWindow(), frame.m_hWnd);
+    void ActivateFrameAnew() {
+        ::SetActiveWindow(content->m_hWnd);
+        Pump(100);
+        ::SetActiveWindow(frame.m_hWnd);
+        ASSERT_EQ(::GetActiveWindow(), frame.m_hWnd);
+    }
+
+    TestFrame frame;
+    CountingContent* content = nullptr;
+};
+
+TEST_F(LayeredFrameRestack, AReShowStillWaitingRunsWhenAModalDialogDisablesTheFrame) {
+    ActivateFrameAnew();
     const int before = content->shows;
 
     // A modal dialog disables its owners before it is shown: the content must be back on top by
@@ -78,21 +89,10 @@ TEST(LayeredFrameRestack, AReShowStillWaitingRunsWhenAModalDialogDisablesTheFram
 // re-show gives the focus back to the content, so each re-show would ask for the next one and
 // the pair would flicker for as long as the focus came back in time (seen under a slow,
 // traced run after every prompt).
-TEST(LayeredFrameRestack, AReShowWithTheFocusInTheContentDoesNotAskForAnother) {
-    ASSERT_TRUE(fw::RunsUnderWine()) << "the re-show is made for Wine only";
-    TestFrame frame;
-    ASSERT_TRUE(frame.Create(IDD_SKIN_TEST, nullptr));
-    CountingContent* content = frame.Content();
-    ASSERT_TRUE(content != nullptr);
-    ::ShowWindow(frame.m_hWnd, SW_SHOW);
-    ASSERT_TRUE(PumpUntil([&] { return Visible(content); }, 3000)) << "the content never came up";
+TEST_F(LayeredFrameRestack, AReShowWithTheFocusInTheContentDoesNotAskForAnother) {
     Pump(200);
-
     // The frame activated anew (a re-show waits), then the focus into the content before it runs.
-    ::SetActiveWindow(content->m_hWnd);
-    Pump(100);
-    ::SetActiveWindow(frame.m_hWnd);
-    ASSERT_EQ(::GetActiveWindow(), frame.m_hWnd);
+    ActivateFrameAnew();
     HWND button = ::GetDlgItem(content->m_hWnd, IDC_T_PNG);
     ::SetFocus(button);
     ASSERT_EQ(::GetFocus(), button);
