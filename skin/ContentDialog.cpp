@@ -150,12 +150,12 @@ LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
     return Default(WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
 }
 
-// Paints the controls waiting for it now, not one paint message each later: a redraw sent from
-// another thread would otherwise wait, for each control, for a round trip and for the window's
-// output to be flushed to the screen while this thread waits for the next. Only then: painted
-// within every paint, the main pair's frame ended above its content in the window order after
-// the first activation from outside (under Wine, not traced further), so the thread's own paints
-// keep the order the system gives them.
+// Called for a paint sent from another thread: the controls still waiting for their paint are
+// painted in the same go, or the sender's redraw would wait, control by control, for a round
+// trip and for the window's output to be flushed to the screen each time this thread waits.
+// The thread's own paints keep the order the system gives them: painted within those too, the
+// main frame ended above its content in the window order once activated from another process
+// (under Wine).
 void CContentDialog::PaintWaitingControls() {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) ::UpdateWindow(child);
