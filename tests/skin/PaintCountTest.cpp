@@ -23,27 +23,9 @@ protected:
     }
 };
 
-// The test dialog's controls, each counting its draws.
-class CountingDialog : public CDialog,
-                       public TemplateControls<Counting<CPngButton>, Counting<CImageButton>, Counting<CCheckBoxBtn>,
-                                               Counting<CDrawTextStatic>, Counting<CDrawStateInfoStatic>> {
-public:
-    CountingDialog() : CDialog(IDD_SKIN_TEST) {
-        Create(IDD_SKIN_TEST, nullptr);
-        png.LoadImages(IDT_BTN_NORMAL, IDT_BTN_HOVER, IDT_BTN_PRESSED, IDT_BTN_DISABLED);
-        image.LoadImages(IDT_IMG_NORMAL, IDT_IMG_HOVER, IDT_IMG_PRESSED, IDT_IMG_DISABLED);
-        text.SetWindowText(L"text");
-        info.SetWindowText(L"info");
-        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        MoveCursorTo(700, 700);  // no hover look changes a draw count
-        Pump(20);
-    }
-    ~CountingDialog() override {
-        png.ReleaseImages();
-        image.ReleaseImages();
-        DestroyWindow();
-    }
-
+// The test template's controls, each counting its draws.
+struct CountingControls : TemplateControls<Counting<CPngButton>, Counting<CImageButton>, Counting<CCheckBoxBtn>,
+                                           Counting<CDrawTextStatic>, Counting<CDrawStateInfoStatic>> {
     struct Control {
         const char* name;
         CWindow* window;
@@ -56,8 +38,42 @@ public:
                 {"text static", &text, &text.draws},
                 {"info static", &info, &info.draws}};
     }
+    std::vector<int> Draws() const { return {png.draws, image.draws, check.draws, text.draws, info.draws}; }
     void ResetCounts() {
         for (const Control& c : Controls()) *c.draws = 0;
+    }
+    // Their pictures and texts, once bound.
+    void Fill() {
+        png.LoadImages(IDT_BTN_NORMAL, IDT_BTN_HOVER, IDT_BTN_PRESSED, IDT_BTN_DISABLED);
+        image.LoadImages(IDT_IMG_NORMAL, IDT_IMG_HOVER, IDT_IMG_PRESSED, IDT_IMG_DISABLED);
+        text.SetWindowText(L"text");
+        info.SetWindowText(L"info");
+    }
+    void ReleasePictures() {
+        png.ReleaseImages();
+        image.ReleaseImages();
+    }
+};
+
+// The dialog shown at (100, 100) above everything, the cursor away from it so that no hover
+// look changes a draw count.
+void ShowForCounting(HWND dialog) {
+    ::SetWindowPos(dialog, HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    MoveCursorTo(700, 700);
+    Pump(20);
+}
+
+// A plain dialog over the test template with the counting controls.
+class CountingDialog : public CDialog, public CountingControls {
+public:
+    CountingDialog() : CDialog(IDD_SKIN_TEST) {
+        Create(IDD_SKIN_TEST, nullptr);
+        Fill();
+        ShowForCounting(m_hWnd);
+    }
+    ~CountingDialog() override {
+        ReleasePictures();
+        DestroyWindow();
     }
 
 protected:
@@ -128,24 +144,17 @@ TEST_F(PaintCount, ARedrawFromAnotherThreadDrawsNoMoreThanTheWindowsOwn) {
 
 // A content dialog over the test template with its counting controls; it notes how many of its
 // visible controls still wait for their paint when its own paint returns.
-class CountingContent : public CContentDialog,
-                        public TemplateControls<Counting<CPngButton>, Counting<CImageButton>, Counting<CCheckBoxBtn>,
-                                                Counting<CDrawTextStatic>, Counting<CDrawStateInfoStatic>> {
+class CountingContent : public CContentDialog, public CountingControls {
 public:
     CountingContent() : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK) {
         Create(IDD_SKIN_TEST, nullptr);
-        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        MoveCursorTo(700, 700);
-        Pump(20);
+        ShowForCounting(m_hWnd);
     }
     ~CountingContent() override {
-        png.ReleaseImages();
-        image.ReleaseImages();
+        ReleasePictures();
         DestroyWindow();
     }
     int waitingAfterOwnPaint = -1;
-    std::vector<int> Draws() const { return {png.draws, image.draws, check.draws, text.draws, info.draws}; }
-    void ResetCounts() { png.draws = image.draws = check.draws = text.draws = info.draws = 0; }
 
 protected:
     void DoDataExchange() override { Bind(m_hWnd); }
@@ -154,10 +163,7 @@ protected:
         const skin::Look look = CurrentLook();
         for (skin::LookedControl* c : std::initializer_list<skin::LookedControl*>{&png, &image, &check, &text, &info})
             c->SetLook(look);
-        png.LoadImages(IDT_BTN_NORMAL, IDT_BTN_HOVER, IDT_BTN_PRESSED, IDT_BTN_DISABLED);
-        image.LoadImages(IDT_IMG_NORMAL, IDT_IMG_HOVER, IDT_IMG_PRESSED, IDT_IMG_DISABLED);
-        text.SetWindowText(L"text");
-        info.SetWindowText(L"info");
+        Fill();
     }
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
         const bool handled = CContentDialog::OnMessage(msg, wp, lp, result);
