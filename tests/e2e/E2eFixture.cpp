@@ -39,6 +39,17 @@ std::string WhatIsHit(HWND control) {
     return text;
 }
 
+bool IsHitItself(const std::string& hit) { return hit.compare(0, 11, "the control") == 0; }
+
+// Waits a moment for a click at the centre of control to reach it: right after a prompt closes,
+// the main frame stands over its content until the content's re-show, posted at the frame's
+// activation, has run (under Wine). Says what would be hit at the end.
+std::string WaitClickable(HWND control) {
+    std::string hit;
+    WaitUntil([&] { return IsHitItself(hit = WhatIsHit(control)); }, 2000, 10);
+    return hit;
+}
+
 LRESULT TextLength(HWND wnd) {
     DWORD_PTR length = 0;
     ::SendMessageTimeoutW(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
@@ -143,7 +154,7 @@ HWND ToolTest::WaitPrompt(DWORD timeoutMs) {
 }
 
 bool ToolTest::AnswerPrompt(HWND prompt, int buttonId) {
-    const std::string hit = WhatIsHit(::GetDlgItem(prompt, buttonId));
+    const std::string hit = WaitClickable(::GetDlgItem(prompt, buttonId));
     ClickControl(prompt, buttonId);
     const bool gone = WaitUntil([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }, 5000);
     ParkCursor();
@@ -175,7 +186,7 @@ void ToolTest::TypeInto(int editId, const std::wstring& text) {
     HWND edit = ::GetDlgItem(m_main, editId);
     ASSERT_TRUE(edit != nullptr);
     const DWORD thread = ::GetWindowThreadProcessId(edit, nullptr);
-    const std::string hit = WhatIsHit(edit);
+    const std::string hit = WaitClickable(edit);
     ClickAt(CenterOf(WindowRectOf(edit)));
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == edit; }, 3000)) << "the click did not focus the field: " << hit;
     // Select what the field holds, so the typing replaces it; an empty text just deletes it.
@@ -190,8 +201,8 @@ void ToolTest::TypeInto(int editId, const std::wstring& text) {
 }
 
 void ToolTest::ClickCreate() {
-    const std::string hit = WhatIsHit(::GetDlgItem(m_main, kCreate));
-    if (hit.compare(0, 11, "the control") != 0) ADD_FAILURE() << "the create button cannot be clicked: " << hit;
+    const std::string hit = WaitClickable(::GetDlgItem(m_main, kCreate));
+    if (!IsHitItself(hit)) ADD_FAILURE() << "the create button cannot be clicked: " << hit;
     ClickControl(m_main, kCreate);
     ParkCursor();
 }

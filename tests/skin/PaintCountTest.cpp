@@ -143,7 +143,9 @@ TEST_F(PaintCount, ARedrawFromAnotherThreadDrawsNoMoreThanTheWindowsOwn) {
 }
 
 // A content dialog over the test template with its counting controls; it notes how many of its
-// visible controls still wait for their paint when its own paint returns.
+// visible controls still wait for their paint when its own paint returns. A paint sent from
+// another thread is noted apart: on a loaded machine a paint from the queue (the display server
+// exposed the window) may come after it.
 class CountingContent : public CContentDialog, public CountingControls {
 public:
     CountingContent() : CContentDialog(IDD_SKIN_TEST, nullptr, skin::kPromptPair, IDT_BK) {
@@ -155,6 +157,7 @@ public:
         DestroyWindow();
     }
     int waitingAfterOwnPaint = -1;
+    int waitingAfterSentPaint = -1;
 
 protected:
     void DoDataExchange() override { Bind(m_hWnd); }
@@ -167,12 +170,16 @@ protected:
     }
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
         const bool handled = CContentDialog::OnMessage(msg, wp, lp, result);
-        if (msg == WM_PAINT) {
-            waitingAfterOwnPaint = 0;
-            for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-                waitingAfterOwnPaint += ::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
-        }
+        if (msg == WM_PAINT) (::InSendMessage() ? waitingAfterSentPaint : waitingAfterOwnPaint) = WaitingControls();
         return handled;
+    }
+
+private:
+    int WaitingControls() const {
+        int waiting = 0;
+        for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+            waiting += ::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
+        return waiting;
     }
 };
 
@@ -188,9 +195,8 @@ TEST_F(PaintCount, AContentPaintedFromAnotherThreadPaintsItsControlsInTheSameGo)
     for (int draws : own) EXPECT_GE(draws, 1);
 
     content.ResetCounts();
-    content.waitingAfterOwnPaint = -1;
     RedrawFromAnotherThread(content.m_hWnd);
-    EXPECT_EQ(content.waitingAfterOwnPaint, 0) << "redrawn from another thread, controls left for later paints";
+    EXPECT_EQ(content.waitingAfterSentPaint, 0) << "redrawn from another thread, controls left for later paints";
     EXPECT_EQ(content.Draws(), own) << "each control draws as in the window's own redraw";
 }
 
