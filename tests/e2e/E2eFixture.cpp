@@ -24,32 +24,6 @@ HWND FocusOf(DWORD threadId) {
     return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
 }
 
-// What a click at the centre of control would hit, for the failure message.
-std::string WhatIsHit(HWND control) {
-    const POINT at = CenterOf(WindowRectOf(control));
-    HWND hit = ::WindowFromPoint(at);
-    // WindowFromPoint passes over a disabled control to its dialog.
-    if (hit == control || (hit == ::GetParent(control) && !::IsWindowEnabled(control))) {
-        return "the control itself is under the cursor";
-    }
-    HWND top = ::GetAncestor(control, GA_ROOT);
-    if (hit && hit == ::GetWindow(top, GW_OWNER)) return "the pair's layered frame covers its content at that point";
-    char text[128];
-    snprintf(text, sizeof(text), "another window (%p) lies over the control", static_cast<void*>(hit));
-    return text;
-}
-
-bool IsHitItself(const std::string& hit) { return hit.compare(0, 11, "the control") == 0; }
-
-// Waits a moment for a click at the centre of control to reach it: right after a prompt closes,
-// the main frame stands over its content until the content's re-show, posted at the frame's
-// activation, has run (under Wine). Says what would be hit at the end.
-std::string WaitClickable(HWND control) {
-    std::string hit;
-    WaitUntil([&] { return IsHitItself(hit = WhatIsHit(control)); }, 2000, 10);
-    return hit;
-}
-
 LRESULT TextLength(HWND wnd) {
     DWORD_PTR length = 0;
     ::SendMessageTimeoutW(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <atomic>
 #include <memory>
@@ -253,7 +254,36 @@ void ClickAt(POINT screen) {
     ::Sleep(60);
 }
 
-void ClickControl(HWND dlg, int id) { ClickAt(CenterOf(WindowRectOf(::GetDlgItem(dlg, id)))); }
+std::string WhatIsHit(HWND control) {
+    const POINT at = CenterOf(WindowRectOf(control));
+    HWND hit = ::WindowFromPoint(at);
+    // WindowFromPoint passes over a disabled control to its dialog.
+    if (hit == control || (hit == ::GetParent(control) && !::IsWindowEnabled(control))) {
+        return "the control itself is under the cursor";
+    }
+    HWND top = ::GetAncestor(control, GA_ROOT);
+    if (hit && hit == ::GetWindow(top, GW_OWNER)) return "the pair's layered frame covers its content at that point";
+    char text[128];
+    snprintf(text, sizeof(text), "another window (%p) lies over the control", static_cast<void*>(hit));
+    return text;
+}
+
+bool IsHitItself(const std::string& hit) { return hit.compare(0, 11, "the control") == 0; }
+
+// Right after a prompt closes, a pair's frame stands over its content until the content's
+// re-show, posted at the frame's activation, has run (under Wine); a loaded machine makes that
+// moment long enough for a click to land in it.
+std::string WaitClickable(HWND control) {
+    std::string hit;
+    WaitUntil([&] { return IsHitItself(hit = WhatIsHit(control)); }, 2000, 10);
+    return hit;
+}
+
+void ClickControl(HWND dlg, int id) {
+    HWND control = ::GetDlgItem(dlg, id);
+    WaitClickable(control);
+    ClickAt(CenterOf(WindowRectOf(control)));
+}
 
 void DragFromTo(POINT from, POINT to, int steps) {
     MoveCursorTo(from);

@@ -112,7 +112,13 @@ POINT CenterOf(const RECT& rc);
 void MoveCursorTo(POINT screen);
 void ParkCursor();  // a corner of the screen where no window of the tool stands
 void ClickAt(POINT screen);
-void ClickControl(HWND dlg, int id);  // at the centre of the control
+// What a click at the centre of control would hit, in words for a failure message.
+std::string WhatIsHit(HWND control);
+bool IsHitItself(const std::string& hit);
+// Waits a moment for a click at the centre of control to reach it; says what would be hit then.
+std::string WaitClickable(HWND control);
+// At the centre of the control, once a click there reaches it (or after the moment's wait).
+void ClickControl(HWND dlg, int id);
 void DragFromTo(POINT from, POINT to, int steps);
 void PressKey(WORD vk);
 void PressChord(WORD modifier, WORD vk);  // e.g. VK_MENU and VK_F4: Alt+F4
