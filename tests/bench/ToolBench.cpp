@@ -403,32 +403,35 @@ HWND WaitPromptWith(DWORD pid, const std::wstring& text, DWORD timeoutMs) {
     return prompt && bench::WindowText(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) == text ? prompt : nullptr;
 }
 
-// Where a click stood when it was made, for the log of a step that failed: which of the
-// conditions of bench::ReadyForClick held.
-// The window the system finds at `p` when it is not `expected`, for the log of a lost click.
-std::string WhatIsAt(POINT p, HWND expected) {
-    HWND found = ::WindowFromPoint(p);
-    if (found == expected) return "";
+// The window the system finds at the centre of `control` when it is not the control, for the
+// log of a lost click.
+std::string WhatIsAtCentre(HWND control) {
+    HWND found = nullptr;
+    const desktop::AtCentre at = desktop::WhatIsAtCentre(control, &found);
+    if (at == desktop::AtCentre::kControl) return "";
     wchar_t cls[64] = {};
     if (found) ::GetClassNameW(found, cls, 64);
+    const char* which = at == desktop::AtCentre::kItsDialog ? "its dialog"
+                        : at == desktop::AtCentre::kItsFrame ? "its frame"
+                                                             : "another window";
     char text[160];
     std::snprintf(text, sizeof(text), ": %ls, id %d, %s", found ? cls : L"nothing", found ? ::GetDlgCtrlID(found) : 0,
-                  found == ::GetParent(expected) ? "its dialog" : found == ::GetWindow(::GetParent(expected), GW_OWNER) ? "its frame" : "another window");
+                  which);
     return text;
 }
 
+// Where a click stood when it was made, for the log of a step that failed: which of the
+// conditions of bench::ReadyForClick held.
 std::string ClickState(HWND dlg, int id) {
     HWND control = ::GetDlgItem(dlg, id);
     HWND owner = ::GetWindow(dlg, GW_OWNER);
-    RECT rc = {};
-    ::GetWindowRect(control, &rc);
-    const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    const std::string elsewhere = WhatIsAtCentre(control);
     auto yes = [](bool b) { return b ? std::string("yes") : std::string("no"); };
     return "ready " + yes(bench::ReadyForClick(dlg, id)) + " (window enabled " + yes(::IsWindowEnabled(dlg) != FALSE) +
            ", painted " + yes(bench::IsShownAndPainted(dlg)) + ", frame visible " +
            yes(owner && ::IsWindowVisible(owner)) + ", frame enabled " + yes(owner && ::IsWindowEnabled(owner)) +
            ", foreground " + yes(::GetForegroundWindow() == dlg || ::GetForegroundWindow() == owner) +
-           ", under the cursor " + yes(::WindowFromPoint(centre) == control) + WhatIsAt(centre, control) + ")";
+           ", under the cursor " + yes(elsewhere.empty()) + elsewhere + ")";
 }
 
 struct WindowList {

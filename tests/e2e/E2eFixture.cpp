@@ -128,8 +128,7 @@ HWND ToolTest::WaitPrompt(DWORD timeoutMs) {
 }
 
 bool ToolTest::AnswerPrompt(HWND prompt, int buttonId) {
-    const std::string hit = WaitClickable(::GetDlgItem(prompt, buttonId));
-    ClickControl(prompt, buttonId);
+    const std::string hit = ClickControl(prompt, buttonId);
     const bool gone = WaitUntil([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }, 5000);
     ParkCursor();
     if (!gone) ADD_FAILURE() << "prompt button " << buttonId << " did not close the prompt: " << hit;
@@ -160,8 +159,7 @@ void ToolTest::TypeInto(int editId, const std::wstring& text) {
     HWND edit = ::GetDlgItem(m_main, editId);
     ASSERT_TRUE(edit != nullptr);
     const DWORD thread = ::GetWindowThreadProcessId(edit, nullptr);
-    const std::string hit = WaitClickable(edit);
-    ClickAt(CenterOf(WindowRectOf(edit)));
+    const std::string hit = ClickControl(m_main, editId);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == edit; }, 3000)) << "the click did not focus the field: " << hit;
     // Select what the field holds, so the typing replaces it; an empty text just deletes it.
     DWORD_PTR ignored = 0;
@@ -175,9 +173,8 @@ void ToolTest::TypeInto(int editId, const std::wstring& text) {
 }
 
 void ToolTest::ClickCreate() {
-    const std::string hit = WaitClickable(::GetDlgItem(m_main, kCreate));
+    const std::string hit = ClickControl(m_main, kCreate);
     if (!IsHitItself(hit)) ADD_FAILURE() << "the create button cannot be clicked: " << hit;
-    ClickControl(m_main, kCreate);
     ParkCursor();
 }
 

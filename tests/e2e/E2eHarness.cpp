@@ -255,14 +255,13 @@ void ClickAt(POINT screen) {
 }
 
 std::string WhatIsHit(HWND control) {
-    const POINT at = CenterOf(WindowRectOf(control));
-    HWND hit = ::WindowFromPoint(at);
+    HWND hit = nullptr;
+    const desktop::AtCentre at = desktop::WhatIsAtCentre(control, &hit);
     // WindowFromPoint passes over a disabled control to its dialog.
-    if (hit == control || (hit == ::GetParent(control) && !::IsWindowEnabled(control))) {
+    if (at == desktop::AtCentre::kControl || (at == desktop::AtCentre::kItsDialog && !::IsWindowEnabled(control))) {
         return "the control itself is under the cursor";
     }
-    HWND top = ::GetAncestor(control, GA_ROOT);
-    if (hit && hit == ::GetWindow(top, GW_OWNER)) return "the pair's layered frame covers its content at that point";
+    if (at == desktop::AtCentre::kItsFrame) return "the pair's layered frame covers its content at that point";
     char text[128];
     snprintf(text, sizeof(text), "another window (%p) lies over the control", static_cast<void*>(hit));
     return text;
@@ -279,10 +278,11 @@ std::string WaitClickable(HWND control) {
     return hit;
 }
 
-void ClickControl(HWND dlg, int id) {
+std::string ClickControl(HWND dlg, int id) {
     HWND control = ::GetDlgItem(dlg, id);
-    WaitClickable(control);
+    const std::string hit = WaitClickable(control);
     ClickAt(CenterOf(WindowRectOf(control)));
+    return hit;
 }
 
 void DragFromTo(POINT from, POINT to, int steps) {

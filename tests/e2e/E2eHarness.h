@@ -117,8 +117,9 @@ std::string WhatIsHit(HWND control);
 bool IsHitItself(const std::string& hit);
 // Waits a moment for a click at the centre of control to reach it; says what would be hit then.
 std::string WaitClickable(HWND control);
-// At the centre of the control, once a click there reaches it (or after the moment's wait).
-void ClickControl(HWND dlg, int id);
+// At the centre of the control, once a click there reaches it (or after the moment's wait);
+// says what the click was aimed at, as WhatIsHit.
+std::string ClickControl(HWND dlg, int id);
 void DragFromTo(POINT from, POINT to, int steps);
 void PressKey(WORD vk);
 void PressChord(WORD modifier, WORD vk);  // e.g. VK_MENU and VK_F4: Alt+F4

@@ -143,6 +143,16 @@ POINT CentreOf(HWND wnd) {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+AtCentre WhatIsAtCentre(HWND control, HWND* found) {
+    HWND hit = ::WindowFromPoint(CentreOf(control));
+    if (found) *found = hit;
+    if (hit == control) return AtCentre::kControl;
+    HWND dialog = ::GetParent(control);
+    if (hit && hit == dialog) return AtCentre::kItsDialog;
+    if (hit && hit == ::GetWindow(dialog, GW_OWNER)) return AtCentre::kItsFrame;
+    return AtCentre::kAnother;
+}
+
 // ---- The real cursor and keyboard -----------------------------------------------------------
 
 namespace {

@@ -60,6 +60,10 @@ std::vector<HWND> VisibleTopWindows(DWORD pid);
 HWND FindTopWith(DWORD pid, int controlId);
 std::wstring WindowText(HWND wnd);  // WM_GETTEXT, which is carried across processes
 POINT CentreOf(HWND wnd);           // of its window rectangle, on the screen
+// Which window the system finds at the centre of `control`: the control, its dialog, the
+// dialog's owner (a pair's frame), or another window (`found`, when asked for).
+enum class AtCentre { kControl, kItsDialog, kItsFrame, kAnother };
+AtCentre WhatIsAtCentre(HWND control, HWND* found = nullptr);
 
 // ---- The real cursor and keyboard -----------------------------------------------------------
 
