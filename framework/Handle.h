@@ -1,4 +1,4 @@
-// Owners for kernel handles and module handles.
+// Owners for kernel handles, module handles and memory the system hands out with LocalAlloc.
 #pragma once
 #include <windows.h>
 
@@ -25,8 +25,17 @@ struct ModuleTraits : Uncounted {
     static void Close(Type h) { ::FreeLibrary(h); }
 };
 
+// What the system allocates for the caller with LocalAlloc: security descriptors, SIDs and
+// strings its conversions make.
+struct LocalMemoryTraits : Uncounted {
+    using Type = HLOCAL;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { ::LocalFree(h); }
+};
+
 using UniqueHandle = Unique<KernelHandleTraits>;
 using UniqueFile   = Unique<FileHandleTraits>;
 using UniqueModule = Unique<ModuleTraits>;
+using UniqueLocal  = Unique<LocalMemoryTraits>;
 
 }  // namespace fw

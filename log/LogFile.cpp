@@ -19,8 +19,16 @@ const DWORD kLogAccess = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 const DWORD kLogShare = FILE_SHARE_READ | FILE_SHARE_DELETE;
 const DWORD kNoLinkFollowed = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
 
-HANDLE OpenOnce(const std::wstring& path, DWORD disposition) {
-    return ::CreateFileW(path.c_str(), kLogAccess, kLogShare, nullptr, disposition, kNoLinkFollowed, nullptr);
+HANDLE OpenOnce(const std::wstring& path, DWORD disposition, SECURITY_ATTRIBUTES* attributes = nullptr) {
+    return ::CreateFileW(path.c_str(), kLogAccess, kLogShare, attributes, disposition, kNoLinkFollowed, nullptr);
+}
+
+// Made with its own list: the folder lets every user add files, and what those inherit would
+// let them write to ours.
+fw::UniqueFile CreateNew(const std::wstring& path) {
+    return MakeWithAccessList(kLogFileAccessList, [&](SECURITY_ATTRIBUTES* attributes) {
+        return fw::UniqueFile(OpenOnce(path, CREATE_NEW, attributes));
+    });
 }
 
 // An existing file is opened, a missing one made; never through a dangling link (making it
@@ -28,7 +36,7 @@ HANDLE OpenOnce(const std::wstring& path, DWORD disposition) {
 fw::UniqueFile OpenOrCreate(const std::wstring& path) {
     fw::UniqueFile file(OpenOnce(path, OPEN_EXISTING));
     if (file || ::GetLastError() != ERROR_FILE_NOT_FOUND) return file;
-    file.Reset(OpenOnce(path, CREATE_NEW));
+    file = CreateNew(path);
     if (file || ::GetLastError() != ERROR_FILE_EXISTS) return file;
     return fw::UniqueFile(OpenOnce(path, OPEN_EXISTING));
 }

@@ -47,7 +47,7 @@ CLogSave::CLogSave(const std::wstring& baseFolder) {
     m_strLogDir = base + kLogFolderName;
     // Any entry of that name counts as present, a plain file included.
     if (::GetFileAttributesW(m_strLogDir.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        // Ours, so only SYSTEM and the Administrators may change what lies in it.
+        // Shared with the maker's tools that run without elevation: they may add their own files.
         wlog::CreateLogFolder(m_strLogDir);
     }
     m_strLogDir += L'\\';

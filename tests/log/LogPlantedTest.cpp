@@ -136,36 +136,40 @@ TEST_F(LogPlantedTest, BackupThatIsALinkIsNotReplaced) {
     }
 }
 
-// Owners: the rule on its own, since Wine reports the user as every file's owner and keeps
-// no owner that is set.
-TEST(LogFolderOwner, OnlySystemAndAdministratorsOrTheMappedUser) {
+// ToolLog is the log folder of the maker's other tools too, some of them run without elevation:
+// a folder or a log another account made is used as it is while each file passes the checks
+// above, and a log is not taken over.
+TEST_F(LogPlantedTest, FolderOrLogOfAnotherAccountTakesTheRecordAsItIs) {
     struct Case {
-        const char* sid;
-        const char* mapped;  // the user the file system reports for every file, if it does
-        bool trusted;
+        const char* what;
+        bool theirFolder;
+        bool theirLog;
     } cases[] = {
-        {"S-1-5-18", nullptr, true},
-        {"S-1-5-32-544", nullptr, true},
-        {"S-1-5-32-545", nullptr, false},          // Users
-        {"S-1-1-0", nullptr, false},               // Everyone
-        {"S-1-5-11", nullptr, false},              // Authenticated Users
-        {"S-1-5-21-1-2-3-1001", nullptr, false},   // a user, the tool's own included
-        {"S-1-5-21-1-2-3-1001", "S-1-5-21-1-2-3-1001", true},
-        {"S-1-5-21-1-2-3-1002", "S-1-5-21-1-2-3-1001", false},
-        {"S-1-5-32-544", "S-1-5-21-1-2-3-1001", true},
+        {"their folder", true, false},
+        {"their folder and log", true, true},
+        {"their log in a folder of ours", false, true},
     };
+    const std::string theirs = "their own line\r\n";
     for (const Case& c : cases) {
-        PSID sid = nullptr, mapped = nullptr;
-        ASSERT_TRUE(::ConvertStringSidToSidA(c.sid, &sid));
-        if (c.mapped) ASSERT_TRUE(::ConvertStringSidToSidA(c.mapped, &mapped));
-        EXPECT_EQ(wlog::IsTrustedOwner(sid, mapped), c.trusted) << c.sid << " / " << (c.mapped ? c.mapped : "-");
-        ::LocalFree(sid);
-        ::LocalFree(mapped);
+        SCOPED_TRACE(c.what);
+        MakeToolLog();
+        if (c.theirLog) {
+            ASSERT_TRUE(WriteBytes(Log(), theirs));
+        }
+        if ((c.theirFolder && !GiveToAnotherAccount(ToolLog())) || (c.theirLog && !GiveToAnotherAccount(Log()))) {
+            GTEST_SKIP() << "this host does not let the test give a file to another account (Wine: root only)";
+        }
+        WriteRecord();
+        const std::string bytes = ReadBytes(Log());
+        const size_t before = c.theirLog ? theirs.size() : 0;
+        EXPECT_EQ(bytes.substr(0, before), c.theirLog ? theirs : std::string());
+        EXPECT_EQ(LogTexts(bytes.substr(before)), std::vector<std::string>{"planted"});
+        EXPECT_EQ(OwnedByAnotherAccount(Log()), c.theirLog);
+        RemoveTree(ToolLog());
     }
-    EXPECT_FALSE(wlog::IsTrustedOwner(nullptr, nullptr));
 }
 
-// The access list of a folder, as ACEs: (SID, mask, flags) in order, and whether it is protected.
+// An access list as ACEs, "type SID mask flags" in order, and whether it is protected.
 struct AclShape {
     bool isProtected = false;
     std::vector<std::string> aces;
@@ -184,50 +188,149 @@ AclShape ShapeOf(PSECURITY_DESCRIPTOR sd) {
         void* ace = nullptr;
         if (!::GetAce(dacl, i, &ace)) continue;
         auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-        LPSTR sid = nullptr;
-        ::ConvertSidToStringSidA(&allowed->SidStart, &sid);
+        fw::UniqueLocal sid;
+        ::ConvertSidToStringSidA(&allowed->SidStart, reinterpret_cast<LPSTR*>(sid.Put()));
         char text[160];
-        snprintf(text, sizeof(text), "%d %s 0x%lx 0x%x", allowed->Header.AceType, sid ? sid : "?",
-                 static_cast<unsigned long>(allowed->Mask), allowed->Header.AceFlags);
-        ::LocalFree(sid);
+        snprintf(text, sizeof(text), "%d %s 0x%lx 0x%x", allowed->Header.AceType,
+                 sid ? static_cast<const char*>(sid.Get()) : "?", static_cast<unsigned long>(allowed->Mask),
+                 allowed->Header.AceFlags);
         shape.aces.push_back(text);
     }
     return shape;
 }
 
-const std::vector<std::string> kExpectedAces = {
-    "0 S-1-5-18 0x1f01ff 0x3",      // SYSTEM: full control, for the folder and what is in it
+AclShape ShapeOfList(const wchar_t* accessList) {
+    fw::UniqueLocal sd;
+    EXPECT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        accessList, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(sd.Put()), nullptr));
+    return sd ? ShapeOf(sd.Get()) : AclShape();
+}
+
+struct ReadBack {
+    AclShape shape;
+    bool administratorsOwn = false;
+    bool listsEveryone = false;
+};
+
+ReadBack ReadSecurity(const std::wstring& path) {
+    ReadBack read;
+    fw::UniqueLocal sd;
+    PSID owner = nullptr;
+    EXPECT_EQ(::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION |
+                                      DACL_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                                      reinterpret_cast<PSECURITY_DESCRIPTOR*>(sd.Put())),
+              static_cast<DWORD>(ERROR_SUCCESS))
+        << ToUtf8(path);
+    if (!sd) return read;
+    read.shape = ShapeOf(sd.Get());
+    read.administratorsOwn = owner && ::IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
+    for (const std::string& ace : read.shape.aces) {
+        if (ace.find(" S-1-1-0 ") != std::string::npos) read.listsEveryone = true;
+    }
+    return read;
+}
+
+// Where the system keeps the list an object was made with, it reads back as made, owned by the
+// Administrators (the tests run elevated on Windows). Wine keeps none: it derives a list from
+// the Unix mode, so there the list the tool makes it with is judged as data.
+void ExpectMadeWith(const std::wstring& path, const wchar_t* accessList, const std::vector<std::string>& aces) {
+    SCOPED_TRACE(ToUtf8(path));
+    const ReadBack read = ReadSecurity(path);
+    if (fw::RunsUnderWine() && !read.shape.isProtected) {
+        const AclShape made = ShapeOfList(accessList);
+        EXPECT_TRUE(made.isProtected);
+        EXPECT_EQ(made.aces, aces);
+        return;
+    }
+    EXPECT_TRUE(read.shape.isProtected);
+    EXPECT_EQ(read.shape.aces, aces);
+    EXPECT_TRUE(read.administratorsOwn);
+}
+
+const std::vector<std::string> kFolderAces = {
+    "0 S-1-5-18 0x1f01ff 0x3",      // SYSTEM: full control, of the folder and what is in it
     "0 S-1-5-32-544 0x1f01ff 0x3",  // Administrators: full control
-    "0 S-1-5-32-545 0x120089 0x3",  // Users: read
+    "0 S-1-3-0 0x1f01ff 0xb",       // CREATOR OWNER: full control of what one adds, not of the folder
+    "0 S-1-5-32-545 0x1200a9 0x3",  // Users: read and traverse
+    "0 S-1-5-32-545 0x6 0x0",       // Users: add files and folders, to this folder only
+};
+
+const std::vector<std::string> kLogFileAces = {
+    "0 S-1-5-18 0x1f01ff 0x0",      // SYSTEM: full control
+    "0 S-1-5-32-544 0x1f01ff 0x0",  // Administrators: full control
+    "0 S-1-5-32-545 0x120089 0x0",  // Users: read
 };
 
 TEST(LogFolderSecurity, ToolLogIsMadeWithItsOwnProtectedList) {
     TempDir base(L"acl");
     CLogSave log(base.Path());
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    PSID owner = nullptr;
-    ASSERT_EQ(::GetNamedSecurityInfoW((base / L"ToolLog").c_str(), SE_FILE_OBJECT,
-                                      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
-                                      nullptr, nullptr, &sd),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    const AclShape shape = ShapeOf(sd);
-    const bool administratorsOwn = ::IsWellKnownSid(owner, WinBuiltinAdministratorsSid) != FALSE;
-    ::LocalFree(sd);
-    if (fw::RunsUnderWine() && !shape.isProtected) {
-        // Wine derives a file's list from its Unix mode and keeps none that is set: what is
-        // left to read here is the list the folder was made with.
-        PSECURITY_DESCRIPTOR made = nullptr;
-        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(wlog::kLogFolderSddl, SDDL_REVISION_1,
-                                                                          &made, nullptr));
-        const AclShape madeShape = ShapeOf(made);
-        ::LocalFree(made);
-        EXPECT_TRUE(madeShape.isProtected);
-        EXPECT_EQ(madeShape.aces, kExpectedAces);
-        return;
+    ExpectMadeWith(base / L"ToolLog", wlog::kLogFolderAccessList, kFolderAces);
+}
+
+// The folder lets users add files, which then inherit its list; the log and its backup (the
+// same file, renamed) do not.
+TEST(LogFolderSecurity, LogAndItsBackupAreMadeWithTheirOwnProtectedList) {
+    TempDir base(L"acl");
+    {
+        CLogSave log(base.Path());
+        log.WriteLog(std::string(CLogSaveCloseFile::kMaxFileBytes, 'x'), "Wendrick.txt", true);  // rotated
+        log.WriteLog("next", "Wendrick.txt", true);
     }
-    EXPECT_TRUE(shape.isProtected);
-    EXPECT_EQ(shape.aces, kExpectedAces);
-    EXPECT_TRUE(administratorsOwn);
+    const std::wstring folder = base / L"ToolLog\\";
+    ASSERT_TRUE(Exists(folder + L"Wendrick.txtbak"));
+    for (const wchar_t* name : {L"Wendrick.txt", L"Wendrick.txtbak"}) {
+        ExpectMadeWith(folder + name, wlog::kLogFileAccessList, kLogFileAces);
+    }
+    if (!fw::RunsUnderWine()) return;
+    // Wine does take a list into the Unix mode: a file made with the folder's defaults is
+    // readable by others and so lists Everyone; one made with the log's list does not.
+    ASSERT_TRUE(WriteBytes(folder + L"beside.txt", "made with the defaults"));
+    if (!ReadSecurity(folder + L"beside.txt").listsEveryone) {
+        GTEST_SKIP() << "this Wine shows no trace of the list a file is made with";
+    }
+    for (const wchar_t* name : {L"Wendrick.txt", L"Wendrick.txtbak"}) {
+        EXPECT_FALSE(ReadSecurity(folder + name).listsEveryone) << ToUtf8(name) << " was made without its list";
+    }
+}
+
+// The owner is named where the token may name it, else left to the token; the caller reads
+// make's own last error either way.
+TEST(LogFolderSecurity, OwnerIsDroppedOnlyWhereTheTokenMayNotNameIt) {
+    struct Case {
+        const char* what;
+        DWORD errorWithOwner;  // ERROR_SUCCESS: made
+        DWORD errorWithout;
+        std::vector<bool> ownersAsked;
+        bool made;
+        DWORD lastError;
+    } cases[] = {
+        {"made with the owner", ERROR_SUCCESS, ERROR_SUCCESS, {true}, true, ERROR_SUCCESS},
+        {"owner refused", ERROR_INVALID_OWNER, ERROR_SUCCESS, {true, false}, true, ERROR_SUCCESS},
+        {"owner refused, then exists", ERROR_INVALID_OWNER, ERROR_FILE_EXISTS, {true, false}, false,
+         ERROR_FILE_EXISTS},
+        {"exists", ERROR_FILE_EXISTS, ERROR_SUCCESS, {true}, false, ERROR_FILE_EXISTS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> ownersAsked;
+        const bool made = wlog::MakeWithAccessList(wlog::kLogFileAccessList, [&](SECURITY_ATTRIBUTES* attributes) {
+            PSID owner = nullptr;
+            BOOL defaulted = FALSE;
+            EXPECT_TRUE(attributes && ::GetSecurityDescriptorOwner(attributes->lpSecurityDescriptor, &owner,
+                                                                   &defaulted));
+            ownersAsked.push_back(owner && ::IsWellKnownSid(owner, WinBuiltinAdministratorsSid));
+            EXPECT_EQ(ShapeOf(attributes->lpSecurityDescriptor).aces, kLogFileAces);
+            const DWORD error = ownersAsked.size() == 1 ? c.errorWithOwner : c.errorWithout;
+            ::SetLastError(error);
+            return error == ERROR_SUCCESS;
+        });
+        const DWORD lastError = ::GetLastError();
+        EXPECT_EQ(ownersAsked, c.ownersAsked);
+        EXPECT_EQ(made, c.made);
+        if (!c.made) {
+            EXPECT_EQ(lastError, c.lastError);
+        }
+    }
 }
 
 }  // namespace

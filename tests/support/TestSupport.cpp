@@ -1,7 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <aclapi.h>
+
 #include <atomic>
 
+#include "framework/Handle.h"
 #include "framework/Wine.h"
 #include "system/ExeDir.h"
 #include "system/Text.h"
@@ -298,6 +301,64 @@ void RemoveSymlink(const std::wstring& link) {
         return;
     }
     RunHost(L"/bin/rm -f " + QuotedHostPath(link), Missing, link);
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+
+std::vector<BYTE> TokenInfo(TOKEN_INFORMATION_CLASS kind) {
+    std::vector<BYTE> buffer;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return buffer;
+    DWORD size = 0;
+    ::GetTokenInformation(token, kind, nullptr, 0, &size);
+    buffer.resize(size);
+    if (size == 0 || !::GetTokenInformation(token, kind, buffer.data(), size, &size)) buffer.clear();
+    ::CloseHandle(token);
+    return buffer;
+}
+
+bool EnableRestorePrivilege() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) return false;
+    TOKEN_PRIVILEGES privileges = {1, {{{0, 0}, SE_PRIVILEGE_ENABLED}}};
+    bool enabled = ::LookupPrivilegeValueW(nullptr, SE_RESTORE_NAME, &privileges.Privileges[0].Luid) &&
+                   ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+                   ::GetLastError() == ERROR_SUCCESS;
+    ::CloseHandle(token);
+    return enabled;
+}
+
+}  // namespace
+
+bool OwnedByAnotherAccount(const std::wstring& path) {
+    PSID owner = nullptr;
+    fw::UniqueLocal sd;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                nullptr, reinterpret_cast<PSECURITY_DESCRIPTOR*>(sd.Put())) != ERROR_SUCCESS ||
+        !owner) {
+        return false;
+    }
+    const std::vector<BYTE> user = TokenInfo(TokenUser);
+    if (user.empty() || ::EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid)) return false;
+    return !::IsWellKnownSid(owner, WinLocalSystemSid) && !::IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
+}
+
+bool GiveToAnotherAccount(const std::wstring& path) {
+    if (fw::RunsUnderWine()) {
+        // 65534: the host's nobody; Wine reports a file of any uid but its own as Anonymous Logon's.
+        return RunHost(L"/bin/chown 65534:65534 " + QuotedHostPath(path), OwnedByAnotherAccount, path);
+    }
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof(sid);
+    if (!EnableRestorePrivilege() || !::CreateWellKnownSid(WinLocalServiceSid, nullptr, sid, &size)) return false;
+    std::wstring name = path;
+    return ::SetNamedSecurityInfoW(&name[0], SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, sid, nullptr, nullptr,
+                                   nullptr) == ERROR_SUCCESS &&
+           OwnedByAnotherAccount(path);
 }
 
 }  // namespace testsupport

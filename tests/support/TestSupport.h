@@ -122,6 +122,13 @@ std::wstring FullPath(const std::wstring& path);
 bool MakeSymlink(const std::wstring& target, const std::wstring& link, bool folder);
 // Removes the link itself, never what it points to.
 void RemoveSymlink(const std::wstring& link);
+// Gives path (a file or folder) to another account, as a program run by another user would
+// have made it. Wine derives an owner from the Unix file, so there the host's chown makes it
+// another account's (root only); Windows takes one only with the restore privilege. False when
+// path did not become another account's.
+bool GiveToAnotherAccount(const std::wstring& path);
+// The owner of path is neither this process's user nor SYSTEM nor the Administrators.
+bool OwnedByAnotherAccount(const std::wstring& path);
 // The system's folder for temporary files, in full and without a closing backslash.
 std::wstring SystemTempFolder();
 
