@@ -1,5 +1,6 @@
-// Links planted in the log's place before the tool starts: a failed creation still reports its
-// failure, and its record goes through no link to the file or folder it points to.
+// What stands at the log's place before the tool starts: through links planted there a failed
+// creation's record reaches no file or folder they point to; a ToolLog another account made
+// (a sibling tool run without elevation) gets the record and stays as it was.
 #include "tests/e2e/E2eFixture.h"
 
 #include <string>
@@ -10,6 +11,8 @@ namespace e2e {
 namespace {
 
 using testsupport::Exists;
+using testsupport::GiveToAnotherAccount;
+using testsupport::OwnedByAnotherAccount;
 using testsupport::MakeSymlink;
 using testsupport::ReadBytes;
 using testsupport::RemoveSymlink;
@@ -32,18 +35,37 @@ std::wstring SystemFolder() {
     return path;
 }
 
-class PlantedLogTest : public ToolTest, public ::testing::WithParamInterface<Planted> {
+// A case of its own at the log's place: whatever the prefix holds there stands aside for the
+// case and comes back after it.
+class LogPlaceTest : public ToolTest {
 protected:
-    void SetUp() override {
-        ToolTest::SetUp();
-        const std::wstring id = std::to_wstring(::GetCurrentProcessId());
+    void SetToolLogAside() {
         m_toolLog = FolderOf(LogFilePath());
-        m_aside = m_toolLog + L" aside " + id;
-        // Whatever the prefix holds at the log's place comes back after the case.
+        m_aside = m_toolLog + L" aside " + std::to_wstring(::GetCurrentProcessId());
         if (FolderExists(m_toolLog) || Exists(m_toolLog)) {
             ASSERT_TRUE(::MoveFileW(m_toolLog.c_str(), m_aside.c_str()));
             m_movedAside = true;
         }
+    }
+    // After the tool is gone, and after any link in the log's place is.
+    void RestoreToolLog() {
+        RemoveTree(m_toolLog);
+        if (m_movedAside) {
+            EXPECT_TRUE(::MoveFileW(m_aside.c_str(), m_toolLog.c_str())) << "the prefix's ToolLog";
+        }
+    }
+
+    std::wstring m_toolLog;  // the log's folder
+    std::wstring m_aside;    // what stood there before the case
+    bool m_movedAside = false;
+};
+
+class PlantedLogTest : public LogPlaceTest, public ::testing::WithParamInterface<Planted> {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        const std::wstring id = std::to_wstring(::GetCurrentProcessId());
+        SetToolLogAside();
         m_elsewhere = TempRoot() + L"\\linked ToolLog " + id;
         RemoveTree(m_elsewhere);
         ASSERT_TRUE(::CreateDirectoryW(m_elsewhere.c_str(), nullptr));
@@ -66,10 +88,7 @@ protected:
         ToolTest::TearDown();  // the tool is gone before its log folder is
         // The links first: removing a tree through a link to a folder would empty that folder.
         for (const std::wstring& link : m_links) RemoveSymlink(link);
-        RemoveTree(m_toolLog);
-        if (m_movedAside) {
-            EXPECT_TRUE(::MoveFileW(m_aside.c_str(), m_toolLog.c_str())) << "the prefix's ToolLog";
-        }
+        RestoreToolLog();
         RemoveTree(m_elsewhere);
         if (!m_decoy.empty()) ::DeleteFileW(m_decoy.c_str());
     }
@@ -90,9 +109,6 @@ protected:
         EXPECT_FALSE(Exists(m_decoy + L"bak")) << "the file a link points to was rotated";
     }
 
-    std::wstring m_toolLog;    // the log's folder
-    std::wstring m_aside;      // what stood there before the case
-    bool m_movedAside = false;
     std::wstring m_elsewhere;  // the folder ToolLog links to
     std::wstring m_decoy;      // a file with known bytes a link leads to
     std::vector<std::wstring> m_links;
@@ -129,6 +145,38 @@ INSTANTIATE_TEST_SUITE_P(LogFolder, PlantedLogTest,
                                  default: return "ToolLogLinksToAFolderWithALog";
                              }
                          });
+
+const char kSiblingBytes[] = "a sibling tool's own record\r\n";
+
+// ToolLog made before the start by another account, holding that account's own log.
+class SharedToolLogTest : public LogPlaceTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        SetToolLogAside();
+        ASSERT_TRUE(::CreateDirectoryW(m_toolLog.c_str(), nullptr));
+        ASSERT_TRUE(WriteBytes(Sibling(), kSiblingBytes));
+        if (!GiveToAnotherAccount(Sibling()) || !GiveToAnotherAccount(m_toolLog)) {
+            GTEST_SKIP() << "this host does not let the test give a folder to another account (Wine: root only)";
+        }
+    }
+    void TearDown() override {
+        ToolTest::TearDown();
+        RestoreToolLog();
+    }
+    std::wstring Sibling() const { return m_toolLog + L"\Sibling.txt"; }
+};
+
+TEST_F(SharedToolLogTest, ToolLogOfAnotherAccountGetsTheRecordAndStaysTheirs) {
+    SetPowerShellOutput(kOutputNoStatus);
+    ASSERT_TRUE(StartTool());
+    ASSERT_TRUE(WaitMainWindow() != nullptr);
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败"); }, 10000)) << "no record in their ToolLog";
+    EXPECT_TRUE(OwnedByAnotherAccount(m_toolLog));
+    EXPECT_TRUE(OwnedByAnotherAccount(Sibling()));
+    EXPECT_EQ(ReadBytes(Sibling()), kSiblingBytes);
+}
 
 }  // namespace
 }  // namespace e2e
