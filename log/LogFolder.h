@@ -13,8 +13,8 @@
 
 namespace wlog {
 
-// Without their owner: the Administrators own what the tool makes where its token may name
-// them (an elevated one), else the token's default owner.
+// Both lists name no owner: the Administrators own what the tool makes where its token may
+// name them (an elevated one does), else the token's default owner does.
 // The folder: SYSTEM and Administrators full control; Users read and traverse it and may add
 // files and folders to it (to this folder only), and CREATOR OWNER gives whoever adds one full
 // control of it; not inheriting.
