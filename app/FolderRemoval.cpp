@@ -12,7 +12,6 @@ namespace {
 
 const wchar_t* const kOwnFiles[] = {
     texts::kFeedbackDllName,
-    L"CorvaneFeedbackInformation.ini",
     texts::kScriptFileName,
     texts::kScriptDraftName,
 };

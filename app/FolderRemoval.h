@@ -21,7 +21,7 @@ constexpr const wchar_t* kFolderVariable = L"WENDRICK_TOOL_DIR";
 constexpr const wchar_t* kFileVariablePrefix = L"WENDRICK_TOOL_FILE";
 
 // Whether `name` is one of the files the tool brings or makes in its folder: the executable
-// (`exeName`), the feedback library, its ini and the hotspot script. Case-insensitive.
+// (`exeName`), the feedback library and the hotspot script. Case-insensitive.
 bool IsOwnFile(const std::wstring& name, const std::wstring& exeName);
 
 // Whether `folder` may be removed: an absolute folder below a drive or share root whose

@@ -15,13 +15,29 @@ bool Resolve(HMODULE module, const char* name, Fn* fn) {
 
 }  // namespace
 
-BOOL CFeedbackInfoDll::Load() { return Load(GetExeDir()); }
+// The file's digest is taken before it is loaded, so a library that differs never runs its
+// start-up code; the loaded module must then be the very file that was hashed.
+bool CFeedbackInfoDll::LoadChecked(const std::wstring& path, const Sha256Digest& expected) {
+    m_file.Reset(OpenHeldForReading(path));
+    Sha256Digest digest;
+    if (!m_file || !Sha256OfFile(m_file.Get(), &digest) || digest != expected) return false;
+    m_module.Reset(::LoadLibraryExW(path.c_str(), nullptr, 0));
+    if (!m_module) return false;
+    if (!IsHeldFile(m_file.Get(), ModuleFilePath(m_module.Get()))) {
+        m_module.Reset();
+        return false;
+    }
+    return true;
+}
 
-BOOL CFeedbackInfoDll::Load(const std::wstring& dir) {
+BOOL CFeedbackInfoDll::Load(const Sha256Digest& expected) { return Load(GetExeDir(), expected); }
+
+BOOL CFeedbackInfoDll::Load(const std::wstring& dir, const Sha256Digest& expected) {
     Free();
-    const std::wstring path = dir + L"\\" + texts::kFeedbackDllName;
-    m_module.Reset(::LoadLibraryW(path.c_str()));
-    if (!m_module) return FALSE;
+    if (!LoadChecked(dir + L"\\" + texts::kFeedbackDllName, expected)) {
+        Free();
+        return FALSE;
+    }
     HMODULE module = m_module.Get();
     // In the order of the library's interface; the first one missing ends the load.
     const bool all = Resolve(module, "InitFreedbackDll", &m_fn.initFreedbackDll) &&
@@ -41,6 +57,7 @@ BOOL CFeedbackInfoDll::Load(const std::wstring& dir) {
 void CFeedbackInfoDll::Free() {
     m_fn = {};
     m_module.Reset();
+    m_file.Reset();
 }
 
 int CFeedbackInfoDll::InitFreedbackDll(ServiceInfo* info) {

@@ -9,6 +9,7 @@
 
 #include "feedback/FeedbackApi.h"
 #include "framework/Handle.h"
+#include "system/FileCheck.h"
 
 // The six service strings the library fills at its start; the windows open two of them.
 using ServiceInfo = std::array<std::wstring, FEEDBACK_INFO_COUNT>;
@@ -23,10 +24,12 @@ public:
     CFeedbackInfoDll& operator=(const CFeedbackInfoDll&) = delete;
 
     // Loads the library from the program's folder.
-    BOOL Load();
-    // Loads dir + "\CorvaneFeedbackInformation.dll" and looks up the eleven entry points;
-    // FALSE at the first one missing (the module stays loaded until Free).
-    BOOL Load(const std::wstring& dir);
+    BOOL Load(const Sha256Digest& expected);
+    // Loads dir + "\CorvaneFeedbackInformation.dll" only when its bytes have the expected
+    // digest, and looks up the eleven entry points; FALSE at the first one missing (the module
+    // stays loaded until Free). The file is held open, unwritable and undeletable, from before
+    // its digest is taken until Free, so the library that runs is the one that was checked.
+    BOOL Load(const std::wstring& dir, const Sha256Digest& expected);
     void Free();
     bool IsLoaded() const { return static_cast<bool>(m_module); }
 
@@ -56,6 +59,9 @@ private:
         PFN_OpenUseAgreementUrl openUseAgreementUrl;
     };
 
+    bool LoadChecked(const std::wstring& path, const Sha256Digest& expected);
+
+    fw::UniqueFile m_file;  // the library's file, held for the module's life
     fw::UniqueModule m_module;
     EntryPoints m_fn = {};
 };

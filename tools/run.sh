@@ -15,20 +15,12 @@ WAIT="${WENDRICK_WAIT:-6}"
 "$ROOT/tools/install-deps.sh"
 WENDRICK_BUILD="$BUILD" "$ROOT/tools/build.sh"
 
-# The tool folder: the exe, our feedback library and its ini. The tool removes this folder
-# when it ends normally, so it is laid out afresh on every run.
+# The tool folder: the product's exe and the feedback library it is pinned to, nothing else.
+# The tool removes this folder when it ends normally, so it is laid out afresh on every run.
 rm -rf "$DIST"
 mkdir -p "$DIST"
 cp "$BUILD/bin/TovrinWendrick.exe" "$DIST/"
-dll="$BUILD/bin/CorvaneFeedbackInformation.dll"
-[ -f "$dll" ] || dll="$(find "$BUILD/feedback" -name CorvaneFeedbackInformation.dll | head -n1)"
-cp "$dll" "$DIST/"
-if [ -f "$ROOT/feedback/service/CorvaneFeedbackInformation.ini" ]; then
-  cp "$ROOT/feedback/service/CorvaneFeedbackInformation.ini" "$DIST/"
-else
-  version="$(sed -n 's/^#define WENDRICK_VERSION_TEXT *"\(.*\)"/\1/p' "$ROOT/res/Version.h")"
-  printf '[Update]\r\nLatest=%s\r\n' "$version" > "$DIST/CorvaneFeedbackInformation.ini"
-fi
+cp "$BUILD/bin/CorvaneFeedbackInformation.dll" "$DIST/"
 
 # A prefix of its own, so the run's settings never touch the tests' prefix.
 export WINEPREFIX="${WENDRICK_RUN_PREFIX:-$ROOT/dist/wineprefix}"

@@ -1,6 +1,7 @@
 #include "ui/StartupChecks.h"
 
 #include "feedback/FeedbackInfoDll.h"
+#include "feedback/FeedbackPin.h"
 #include "framework/Dialog.h"
 #include "hotspot/HotspotScript.h"
 #include "hotspot/WifiHotspot.h"
@@ -45,7 +46,7 @@ bool RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedback
                       ServiceInfo* serviceInfo) {
     if (!hotspot.SetMsgWnd(window)) return FailStartup(window, texts::kLogSetMsgWndFailed, texts::kInitFailed, scale);
     if (!hotspot.IsSupportedSystem()) return FailStartup(window, texts::kLogUnsupportedOs, texts::kUnsupportedOs, scale);
-    if (!feedback.Load()) return FailStartup(window, texts::kLogLoadDllFailed, texts::kInitFailed, scale);
+    if (!feedback.Load(PinnedFeedbackLibrary())) return FailStartup(window, texts::kLogLoadDllFailed, texts::kInitFailed, scale);
     if (feedback.InitFreedbackDll(serviceInfo) == 0)
         return FailStartup(window, texts::kLogInitDllFailed, texts::kInitFailed, scale);
     return true;

@@ -1,18 +1,18 @@
-// CorvaneFeedbackInformation.dll: the feedback service library. Its settings come from
-// CorvaneFeedbackInformation.ini beside it; every call is appended to a record file so the
-// tool's calls can be followed.
+// CorvaneFeedbackInformation.dll: the feedback service library. Its service strings, pages
+// and latest version are built in; it reads no file and keeps none. Only the test build
+// (WENDRICK_FEEDBACK_TEST_HOOKS) takes test settings, from the file that the environment
+// variable WENDRICK_FEEDBACK_TEST_SETTINGS names, and appends every call to a record file
+// there, so the tests can follow the tool's calls.
 #define WENDRICK_FEEDBACK_SERVICE
 #include "feedback/FeedbackApi.h"
 
 #include <windows.h>
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <string>
 
 #include "feedback/service/ServiceRules.h"
 #include "res/Version.h"
-#include "system/ExeDir.h"
 #include "system/Text.h"
 
 namespace {
@@ -30,43 +30,32 @@ const wchar_t kDefaultDownloadUrl[] = L"https://www.corvane.example/download/wen
 const wchar_t kDefaultFeedbackUrl[] = L"https://www.corvane.example/feedback";
 const wchar_t kDefaultAgreementUrl[] = L"https://www.corvane.example/agreement";
 
+#ifdef WENDRICK_FEEDBACK_TEST_HOOKS
+
 CRITICAL_SECTION g_recordLock;
 
-std::wstring ModuleDir() {
-    HMODULE self = nullptr;
-    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<LPCWSTR>(&ModuleDir), &self);
-    return DirectoryOf(ModuleFilePath(self));
+std::wstring SettingsPath() {
+    wchar_t path[MAX_PATH * 2] = {};
+    const DWORD n = ::GetEnvironmentVariableW(L"WENDRICK_FEEDBACK_TEST_SETTINGS", path, MAX_PATH * 2);
+    return n > 0 && n < MAX_PATH * 2 ? std::wstring(path, n) : std::wstring();
 }
 
-std::wstring IniPath() { return ModuleDir() + L"\\CorvaneFeedbackInformation.ini"; }
-
 std::wstring ReadSetting(const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {
+    const std::wstring settings = SettingsPath();
+    if (settings.empty()) return fallback;
     std::wstring value(FEEDBACK_INFO_CHARS, L'\0');
     const DWORD n = ::GetPrivateProfileStringW(section, key, fallback, &value[0],
-                                               static_cast<DWORD>(value.size()), IniPath().c_str());
+                                               static_cast<DWORD>(value.size()), settings.c_str());
     value.resize(n);
     return value;
 }
 
 bool ReadFlag(const wchar_t* key) { return ReadSetting(L"Test", key, L"0") == L"1"; }
 
-std::wstring RecordFilePath() {
-    std::wstring path = ReadSetting(L"Test", L"RecordFile", L"");
-    if (!path.empty()) return path;
-    wchar_t common[MAX_PATH] = {};
-    if (!::SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, TRUE)) return std::wstring();
-    const std::wstring dir = std::wstring(common) + L"\\Corvane";
-    ::CreateDirectoryW(dir.c_str(), nullptr);
-    return dir + L"\\FeedbackRecords.txt";
-}
-
 void Record(const std::wstring& exportName, const std::wstring& args) {
     const std::string bytes = ToUtf8(feedback::RecordLine(exportName, args) + L"\r\n");
-    if (bytes.empty()) return;
-
-    const std::wstring path = RecordFilePath();
-    if (path.empty()) return;
+    const std::wstring path = ReadSetting(L"Test", L"RecordFile", L"");
+    if (bytes.empty() || path.empty()) return;
     ::EnterCriticalSection(&g_recordLock);
     HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -77,6 +66,15 @@ void Record(const std::wstring& exportName, const std::wstring& args) {
     }
     ::LeaveCriticalSection(&g_recordLock);
 }
+
+#else
+
+// The product: the built-in value, no switch, no record.
+std::wstring ReadSetting(const wchar_t*, const wchar_t*, const wchar_t* fallback) { return fallback; }
+bool ReadFlag(const wchar_t*) { return false; }
+void Record(const std::wstring&, const std::wstring&) {}
+
+#endif
 
 std::wstring Text(const wchar_t* s) { return s ? std::wstring(s) : std::wstring(); }
 
@@ -98,8 +96,12 @@ std::wstring IdAndVersion(const wchar_t* id, const wchar_t* version) { return Te
 }  // namespace
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+#ifdef WENDRICK_FEEDBACK_TEST_HOOKS
     if (reason == DLL_PROCESS_ATTACH) ::InitializeCriticalSection(&g_recordLock);
     if (reason == DLL_PROCESS_DETACH) ::DeleteCriticalSection(&g_recordLock);
+#else
+    (void)reason;
+#endif
     return TRUE;
 }
 

@@ -31,7 +31,9 @@ TEST(FolderRemovalTest, OwnFilesOnly) {
         {"empty", {}, true},
         {"exe alone", Files({L"TovrinWendrick.exe"}), true},
         {"everything of ours", Files({L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.dll",
-                                      L"CorvaneFeedbackInformation.ini", L"WifiHotspot.ps1"}), true},
+                                      L"WifiHotspot.ps1"}), true},
+        {"a settings file under the library's name", Files({L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.ini"}),
+         false},
         {"other case", Files({L"tovrinwendrick.EXE", L"corvanefeedbackinformation.DLL"}), true},
         {"foreign file", Files({L"TovrinWendrick.exe", L"notes.txt"}), false},
         {"desktop.ini", Files({L"TovrinWendrick.exe", L"desktop.ini"}), false},
@@ -212,8 +214,7 @@ class LateEntryTest : public ::testing::TestWithParam<LateEntry> {};
 TEST_P(LateEntryTest, SurvivesWithTheFolderWhileOurFilesGo) {
     const LateEntry& c = GetParam();
     TempFolder t(L"late 100 & (x) 工具");
-    const wchar_t* const ours[] = {L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.dll",
-                                   L"CorvaneFeedbackInformation.ini", L"WifiHotspot.ps1"};
+    const wchar_t* const ours[] = {L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.dll", L"WifiHotspot.ps1"};
     for (const wchar_t* name : ours) t.AddFile(name);
     ASSERT_TRUE(folder_removal::StartFolderRemoval(t.Path(), kExe));
 

@@ -37,18 +37,21 @@ constexpr double kPauseMs = 500.0;     // the command runner's pause after each 
 
 struct Setup {
     std::wstring work;       // fake PowerShell output and records, feedback record
-    std::wstring toolDir;    // exe, feedback library, its ini
+    std::wstring toolDir;    // the test build's exe and feedback library
     std::wstring toolExe;
     std::wstring baselineExe;
     std::wstring baselineLibsExe;
     EnvironmentOverrides env;
 };
 
+// The test build's library reads the file the tool's environment names (Prepare sets it).
+std::wstring FeedbackSettingsPath(const Setup& s) { return s.work + L"\\feedback settings.ini"; }
+
 bool WriteFeedbackIni(const Setup& s) {
     std::wstring ini = L"\xFEFF[Test]\r\nFailInit=0\r\nNewVersion=0\r\nNoBrowser=1\r\nRecordFile=" + s.work +
                        L"\\feedback calls.txt\r\n";
     const std::string bytes(reinterpret_cast<const char*>(ini.data()), ini.size() * sizeof(wchar_t));
-    return testsupport::WriteBytes(s.toolDir + L"\\CorvaneFeedbackInformation.ini", bytes);
+    return testsupport::WriteBytes(FeedbackSettingsPath(s), bytes);
 }
 
 bool Prepare(Setup* s) {
@@ -62,6 +65,7 @@ bool Prepare(Setup* s) {
     s->env = {
         {L"WENDRICK_FAKE_PS_DIR", psDir},
         {L"WENDRICK_FAKE_PS_OUTPUT", s->work + L"\\powershell output.txt"},
+        {L"WENDRICK_FEEDBACK_TEST_SETTINGS", FeedbackSettingsPath(*s)},
     };
     // The first-paint pictures, as files, for the baseline that decodes and draws them.
     for (const wchar_t* name : {L"138", L"139", L"140", L"141", L"145", L"151", L"159"}) {

@@ -1,5 +1,6 @@
-// A feedback library that misbehaves, copied into the tool folder under the good one's name.
-// Its ini beside it ("CorvaneFeedbackInformation.ini"):
+// A feedback library that misbehaves, copied into the tool folder under the good one's name
+// with an exe pinned to it. Its settings, in the file the environment variable
+// WENDRICK_FEEDBACK_TEST_SETTINGS names, as for the test build of our library:
 //   [Bad] HangMs=n   GetToolIsNewVersion sleeps n ms (-1: for ever) before it answers 1.
 //   [Bad] Odd=1      every entry point returns an odd value; InitFreedbackDll fills the six
 //                    strings to the last character without terminator.
@@ -15,21 +16,12 @@
 
 namespace {
 
-std::wstring ModuleDir() {
-    HMODULE self = nullptr;
-    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<LPCWSTR>(&ModuleDir), &self);
-    wchar_t path[MAX_PATH * 4] = {};
-    const DWORD n = ::GetModuleFileNameW(self, path, MAX_PATH * 4);
-    std::wstring full(path, n < MAX_PATH * 4 ? n : 0);
-    const size_t slash = full.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
-}
-
 std::wstring Setting(const wchar_t* section, const wchar_t* key) {
+    wchar_t settings[MAX_PATH * 2] = {};
+    const DWORD n = ::GetEnvironmentVariableW(L"WENDRICK_FEEDBACK_TEST_SETTINGS", settings, MAX_PATH * 2);
+    if (n == 0 || n >= MAX_PATH * 2) return std::wstring();
     wchar_t value[2048] = {};
-    const std::wstring ini = ModuleDir() + L"\\CorvaneFeedbackInformation.ini";
-    ::GetPrivateProfileStringW(section, key, L"", value, 2048, ini.c_str());
+    ::GetPrivateProfileStringW(section, key, L"", value, 2048, settings);
     return value;
 }
 

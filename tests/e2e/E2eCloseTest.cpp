@@ -177,7 +177,7 @@ TEST_P(LateAdditionTest, WhatComesDuringTheWaitStaysWithTheFolder) {
 INSTANTIATE_TEST_SUITE_P(Close, LateAdditionTest,
                          ::testing::Values(LateAddition{"File", L"我的文档 notes.txt", false, false},
                                            LateAddition{"SubFolder", L"sub folder", true, false},
-                                           LateAddition{"FolderInPlaceOfTheIni", L"CorvaneFeedbackInformation.ini",
+                                           LateAddition{"FolderInPlaceOfTheLibrary", L"CorvaneFeedbackInformation.dll",
                                                         true, true}),
                          [](const ::testing::TestParamInfo<LateAddition>& info) { return info.param.name; });
 

@@ -67,6 +67,12 @@ void ToolTest::UseFolderNamed(const std::wstring& name) {
     ASSERT_TRUE(m_folder->Ok());
 }
 
+void ToolTest::UseProductBuild() {
+    m_folder.reset();
+    m_folder = std::make_unique<ToolFolder>(TestTag().substr(0, 16), L"Wendrick 工具 e2e", Build::kProduct);
+    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the product from " << testsupport::ToUtf8(BuiltProductExe());
+}
+
 void ToolTest::SetPowerShellOutput(const std::string& bytes) {
     ASSERT_TRUE(testsupport::WriteBytes(WorkFile(L"powershell output.txt"), bytes));
 }
@@ -89,7 +95,9 @@ void ToolTest::AddEnvironment(const std::wstring& name, const std::wstring& valu
 }
 
 bool ToolTest::StartTool() {
-    if (!m_folder->WriteSettings(m_feedback)) return false;
+    const std::wstring settings = FeedbackSettingsFile();
+    if (!WriteSettingsFile(m_feedback, settings)) return false;
+    AddEnvironment(kFeedbackSettingsVariable, settings);
     m_main = nullptr;
     m_mainFrame = nullptr;
     return m_tool.Start(m_folder->Exe(), m_env);

@@ -51,6 +51,9 @@ protected:
     ToolFolder& Folder() { return *m_folder; }
     // Lays the tool folder out again under another name (before StartTool).
     void UseFolderNamed(const std::wstring& name);
+    // Lays the tool folder out again with the product's exe and library (before StartTool); the
+    // library then records no calls.
+    void UseProductBuild();
     void SetPowerShellOutput(const std::string& bytes);
     void SetPowerShellPieces(const std::wstring& sizes, int pauseMs);
     void SetPowerShellHang(bool hang);
@@ -102,6 +105,8 @@ protected:
     // The bytes the script writer produces for this name and password.
     std::string ExpectedScript(const std::wstring& ssid, const std::wstring& password) const;
 
+    // Where StartTool writes Feedback() for the test build's library.
+    std::wstring FeedbackSettingsFile() const { return WorkFile(L"feedback settings.ini"); }
     const std::wstring& WorkDir() const { return m_workDir; }
     std::wstring WorkFile(const std::wstring& name) const { return m_workDir + L"\\" + name; }
 

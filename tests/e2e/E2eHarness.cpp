@@ -60,7 +60,11 @@ std::string Gbk(const std::wstring& text) {
 
 std::wstring BuiltToolExe() { return WinePath(WENDRICK_E2E_TOOL_EXE); }
 std::wstring BuiltFeedbackDll() { return WinePath(WENDRICK_E2E_FEEDBACK_DLL); }
+std::wstring BuiltProductExe() { return WinePath(WENDRICK_E2E_PRODUCT_EXE); }
+std::wstring BuiltProductFeedbackDll() { return WinePath(WENDRICK_E2E_PRODUCT_FEEDBACK_DLL); }
+std::wstring BuiltBadToolExe() { return WinePath(WENDRICK_E2E_BAD_TOOL_EXE); }
 std::wstring BuiltBadFeedbackDll() { return WinePath(WENDRICK_E2E_BAD_FEEDBACK_DLL); }
+std::wstring BuiltMarkerDll() { return WinePath(WENDRICK_E2E_MARKER_DLL); }
 std::wstring FakeBinDir() { return WinePath(WENDRICK_E2E_FAKE_BIN); }
 
 std::wstring SourcePath(const std::wstring& relative) {
@@ -121,15 +125,16 @@ std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path) {
 
 // ---- The tool folder ------------------------------------------------------------------------
 
-ToolFolder::ToolFolder(const std::wstring& tag, const std::wstring& name) {
+ToolFolder::ToolFolder(const std::wstring& tag, const std::wstring& name, Build build) {
     static std::atomic<int> counter{0};
     const std::wstring base = TempRoot() + L"\\" + name + L" " + tag + L" " +
                               std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
     testsupport::RemoveTree(base);
     m_path = base;
     m_ok = ::CreateDirectoryW(m_path.c_str(), nullptr) &&
-           ::CopyFileW(BuiltToolExe().c_str(), Exe().c_str(), FALSE) &&
-           ::CopyFileW(BuiltFeedbackDll().c_str(), File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE);
+           ::CopyFileW((build == Build::kTest ? BuiltToolExe() : BuiltProductExe()).c_str(), Exe().c_str(), FALSE) &&
+           ::CopyFileW((build == Build::kTest ? BuiltFeedbackDll() : BuiltProductFeedbackDll()).c_str(),
+                       File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE);
 }
 
 ToolFolder::~ToolFolder() { Remove(); }
@@ -143,7 +148,7 @@ void ToolFolder::Remove() {
     }
 }
 
-bool ToolFolder::WriteSettings(const FeedbackSettings& s) {
+bool WriteSettingsFile(const FeedbackSettings& s, const std::wstring& path) {
     std::wstring ini = L"\xFEFF[Test]\r\n";
     ini += L"FailInit=" + std::wstring(s.failInit ? L"1" : L"0") + L"\r\n";
     ini += L"NewVersion=" + std::wstring(s.newVersion ? L"1" : L"0") + L"\r\n";
@@ -152,7 +157,7 @@ bool ToolFolder::WriteSettings(const FeedbackSettings& s) {
     ini += s.extra;
     // UTF-16 with byte-order mark, so paths with any characters survive.
     const std::string bytes(reinterpret_cast<const char*>(ini.data()), ini.size() * sizeof(wchar_t));
-    return testsupport::WriteBytes(File(L"CorvaneFeedbackInformation.ini"), bytes);
+    return testsupport::WriteBytes(path, bytes);
 }
 
 bool ToolFolder::RemoveFeedbackDll() {
@@ -160,8 +165,8 @@ bool ToolFolder::RemoveFeedbackDll() {
 }
 
 bool ToolFolder::UseBadFeedbackDll() {
-    return ::CopyFileW(BuiltBadFeedbackDll().c_str(), File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE) !=
-           FALSE;
+    return ::CopyFileW(BuiltBadFeedbackDll().c_str(), File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE) &&
+           ::CopyFileW(BuiltBadToolExe().c_str(), Exe().c_str(), FALSE);
 }
 
 // ---- The tool's process ---------------------------------------------------------------------

@@ -20,9 +20,16 @@ namespace e2e {
 // ---- Paths of what the build made and of the source tree ----------------------------------
 
 using desktop::WinePath;  // "/a/b" -> "Z:\a\b"
+// The test build: the exe pinned to the feedback library with its test hooks.
 std::wstring BuiltToolExe();
 std::wstring BuiltFeedbackDll();
+// The product: the exe pinned to the library that takes no settings.
+std::wstring BuiltProductExe();
+std::wstring BuiltProductFeedbackDll();
+// Our misbehaving library and an exe pinned to it.
+std::wstring BuiltBadToolExe();
 std::wstring BuiltBadFeedbackDll();
+std::wstring BuiltMarkerDll();                // leaves "<its path>.ran" when it is loaded
 std::wstring FakeBinDir();                    // fake powershell.exe and timeout.exe
 std::wstring SourcePath(const std::wstring& relative);  // below the source tree's root
 std::wstring ShotsDir();                      // every screenshot of a run
@@ -42,6 +49,10 @@ std::string Gbk(const std::wstring& text);  // code page 936, as PowerShell prin
 
 // ---- The tool folder ------------------------------------------------------------------------
 
+// The test build's library reads its settings from the file this variable of the tool's
+// environment names; nothing lies in the tool folder for it.
+constexpr wchar_t kFeedbackSettingsVariable[] = L"WENDRICK_FEEDBACK_TEST_SETTINGS";
+
 struct FeedbackSettings {
     bool failInit = false;
     bool newVersion = false;
@@ -50,12 +61,18 @@ struct FeedbackSettings {
     std::wstring extra;               // more ini lines, verbatim
 };
 
-// A fresh folder whose path holds blanks and Chinese characters, with the exe, our feedback
-// library and its ini. Removed with everything in it on destruction (if still there).
+bool WriteSettingsFile(const FeedbackSettings& settings, const std::wstring& path);
+
+// Which pair of exe and library a tool folder holds.
+enum class Build { kTest, kProduct };
+
+// A fresh folder whose path holds blanks and Chinese characters, with the exe and our feedback
+// library of one build. Removed with everything in it on destruction (if still there).
 class ToolFolder {
 public:
     // The folder is TempRoot()\<name> <tag> <pid>-<n>.
-    explicit ToolFolder(const std::wstring& tag, const std::wstring& name = L"Wendrick 工具 e2e");
+    explicit ToolFolder(const std::wstring& tag, const std::wstring& name = L"Wendrick 工具 e2e",
+                        Build build = Build::kTest);
     ~ToolFolder();
     ToolFolder(const ToolFolder&) = delete;
     ToolFolder& operator=(const ToolFolder&) = delete;
@@ -65,9 +82,8 @@ public:
     std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
     bool Ok() const { return m_ok; }
 
-    bool WriteSettings(const FeedbackSettings& settings);
     bool RemoveFeedbackDll();
-    bool UseBadFeedbackDll();  // our misbehaving library in place of the good one
+    bool UseBadFeedbackDll();  // our misbehaving library and the exe pinned to it
     void Remove();
 
 private:

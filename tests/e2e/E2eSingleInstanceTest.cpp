@@ -13,11 +13,11 @@ struct SecondRun {
     bool showedWindow = false;
 };
 
-// Starts exe once more and watches it until it ends.
-SecondRun RunSecondCopy(const std::wstring& exe) {
+// Starts exe once more, its library recording where settingsFile says, and watches it until it ends.
+SecondRun RunSecondCopy(const std::wstring& exe, const std::wstring& settingsFile) {
     SecondRun run;
     ToolProcess second;
-    if (!second.Start(exe, {})) return run;
+    if (!second.Start(exe, {{kFeedbackSettingsVariable, settingsFile}})) return run;
     const bool ended = WaitUntil([&] {
         if (!VisibleTopWindows(second.Id()).empty()) run.showedWindow = true;
         return !second.Running();
@@ -55,7 +55,7 @@ TEST_F(SingleInstanceTest, SecondStartRestoresTheMinimisedFirstCopyAndLeavesNoTr
     const std::vector<std::wstring> filesBefore = ListNames(Folder().Path());
     const size_t libraryCallsBefore = LibraryCalls().size();
 
-    const SecondRun second = RunSecondCopy(Folder().Exe());
+    const SecondRun second = RunSecondCopy(Folder().Exe(), FeedbackSettingsFile());
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_FALSE(second.showedWindow);
     EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(frame) && ::IsWindowVisible(main); }, 5000))
@@ -86,7 +86,7 @@ TEST_F(SingleInstanceTest, SecondStartDuringACreationLeavesItsScriptAndItsRunAlo
     const std::wstring script = Folder().File(L"WifiHotspot.ps1");
     ASSERT_TRUE(testsupport::Exists(script)) << "the job's script is not there while PowerShell runs";
 
-    const SecondRun second = RunSecondCopy(Folder().Exe());
+    const SecondRun second = RunSecondCopy(Folder().Exe(), FeedbackSettingsFile());
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_FALSE(second.showedWindow);
     EXPECT_TRUE(ComesToTheFront(Tool().Id()));
@@ -106,9 +106,10 @@ TEST_F(SingleInstanceTest, CopiesInTwoFoldersBothRunAndASecondStartFindsItsOwnFo
     ASSERT_TRUE(otherFolder.Ok());
     FeedbackSettings settings;
     settings.recordFile = WorkFile(L"other feedback calls.txt");
-    ASSERT_TRUE(otherFolder.WriteSettings(settings));
+    const std::wstring settingsFile = WorkFile(L"other feedback settings.ini");
+    ASSERT_TRUE(WriteSettingsFile(settings, settingsFile));
     ToolProcess other;
-    ASSERT_TRUE(other.Start(otherFolder.Exe(), {}));
+    ASSERT_TRUE(other.Start(otherFolder.Exe(), {{kFeedbackSettingsVariable, settingsFile}}));
     HWND otherMain = WaitForWindow([&] { return FindContentWith(other.Id(), kCreate); }, 20000);
     ASSERT_TRUE(otherMain != nullptr) << "the copy in the other folder did not start";
     HWND otherFrame = WaitForWindow([&] { return FindMainFrame(other.Id()); }, 5000);
@@ -127,7 +128,7 @@ TEST_F(SingleInstanceTest, CopiesInTwoFoldersBothRunAndASecondStartFindsItsOwnFo
         DWORD inFrontPid = 0;
         ::GetWindowThreadProcessId(turn.inFront, &inFrontPid);
         ASSERT_TRUE(ComesToTheFront(inFrontPid));
-        const SecondRun second = RunSecondCopy(turn.startIn->Exe());
+        const SecondRun second = RunSecondCopy(turn.startIn->Exe(), FeedbackSettingsFile());
         EXPECT_EQ(second.exitCode, 0);
         EXPECT_FALSE(second.showedWindow);
         EXPECT_TRUE(ComesToTheFront(turn.expected)) << "the copy of another folder came to the front";

@@ -210,6 +210,11 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+Sha256Digest FileSha256(const std::wstring& path) {
+    const std::string bytes = ReadBytes(path);
+    return Sha256Of(bytes.data(), bytes.size());
+}
+
 std::string ToUtf8(const std::wstring& s) { return ::ToUtf8(s); }
 
 std::wstring FromUtf8(const std::string& s) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "system/FileCheck.h"
+
 namespace testsupport {
 
 // A fresh folder under the temporary folder, removed with everything in it on destruction.
@@ -113,6 +115,8 @@ std::wstring EnvValue(const std::wstring& name);
 std::string ReadBytes(const std::wstring& path);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 bool Exists(const std::wstring& path);
+// The SHA-256 of the file's bytes (of no bytes when it cannot be read).
+Sha256Digest FileSha256(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);

@@ -4,6 +4,7 @@
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "DialogTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/Rect.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ std::wstring FakeDir() {
 class FeedbackDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dll.Load(FakeDir()));
+        ASSERT_TRUE(m_dll.Load(FakeDir(), testsupport::FileSha256(FakeDir() + L"\\CorvaneFeedbackInformation.dll")));
         HMODULE fake = ::GetModuleHandleW(texts::kFeedbackDllName);
         ASSERT_NE(nullptr, fake);
         m_log = reinterpret_cast<const wchar_t*(__stdcall*)()>(

@@ -1,5 +1,6 @@
-// The real main window and its outer frame under Wine, with our feedback library beside the
-// test program (its ini sends every call to a record file and opens no browser).
+// The real main window and its outer frame under Wine, with the test build of our feedback
+// library beside the test program (its settings send every call to a record file and open no
+// browser).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -44,11 +45,15 @@ std::string Str(const RECT& r) {
 
 std::wstring RecordFile() { return GetExeDir() + L"\\feedback-records.txt"; }
 
-// Our feedback library reads its ini beside itself: no browser, records in our folder.
+// The test build of our library reads the settings file the environment names: no browser,
+// records in our folder.
+std::wstring SettingsFile() { return GetExeDir() + L"\\feedback-settings.ini"; }
+
 class FeedbackIni : public ::testing::Environment {
 public:
     void SetUp() override {
-        const std::wstring ini = GetExeDir() + L"\\CorvaneFeedbackInformation.ini";
+        const std::wstring ini = SettingsFile();
+        ::SetEnvironmentVariableW(L"WENDRICK_FEEDBACK_TEST_SETTINGS", ini.c_str());
         ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"1", ini.c_str());
         ::WritePrivateProfileStringW(L"Test", L"RecordFile", RecordFile().c_str(), ini.c_str());
     }
@@ -490,7 +495,7 @@ LRESULT CALLBACK WatchShows(int code, WPARAM wp, LPARAM lp) {
 
 TEST_P(EarlyEndTest, EndsTheFramesRunAfterThePrompt) {
     const EarlyEnd& c = GetParam();
-    const std::wstring ini = GetExeDir() + L"\\CorvaneFeedbackInformation.ini";
+    const std::wstring ini = SettingsFile();
     ::WritePrivateProfileStringW(L"Test", c.iniFlag, L"1", ini.c_str());
     const size_t before = Records().size();
     CTovrinWendrickDlg frame(nullptr);
