@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <atomic>
+#include <cwchar>
 
 #include "framework/Wine.h"
 #include "system/ExeDir.h"
@@ -110,25 +111,92 @@ const char kOutputSuccessBeforeStatus[] =
 
 std::wstring FakePowerShell::Folder() { return FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
 
-FakePowerShell::FakePowerShell(const std::wstring& recordDir)
-    : m_dir(recordDir),
-      m_recordDir(L"WENDRICK_FAKE_PS_DIR", recordDir),
-      m_output(L"WENDRICK_FAKE_PS_OUTPUT", recordDir + L"\\output.bin"),
-      m_pieces(L"WENDRICK_FAKE_PS_PIECES", L""),
-      m_pause(L"WENDRICK_FAKE_PS_PAUSE_MS", L""),
-      m_wait(L"WENDRICK_FAKE_PS_WAIT_MS", L"") {
+FakeSettings::FakeSettings() {
+    m_hadBefore = fakesettings::Read(::GetCurrentProcessId(), &m_before);
+    if (m_hadBefore) m_values = m_before;
+    Publish();
+}
+
+FakeSettings::~FakeSettings() {
+    for (DWORD pid : m_also) fakesettings::Remove(pid);
+    if (m_hadBefore) {
+        fakesettings::Write(::GetCurrentProcessId(), m_before);
+    } else {
+        fakesettings::Remove(::GetCurrentProcessId());
+    }
+}
+
+void FakeSettings::Set(const std::wstring& name, const std::wstring& value) {
+    if (value.empty()) {
+        m_values.erase(name);
+    } else {
+        m_values[name] = value;
+    }
+    Publish();
+}
+
+void FakeSettings::AlsoFor(DWORD pid) {
+    m_also.push_back(pid);
+    Publish();
+}
+
+void FakeSettings::Publish() {
+    m_ok = fakesettings::Write(::GetCurrentProcessId(), m_values);
+    for (DWORD pid : m_also) m_ok = fakesettings::Write(pid, m_values) && m_ok;
+}
+
+FakePowerShell::FakePowerShell(const std::wstring& recordDir) : m_dir(recordDir) {
     WriteBytes(recordDir + L"\\output.bin", std::string());
+    m_settings.Set(L"PowerShellDir", recordDir);
+    m_settings.Set(L"PowerShellOutput", recordDir + L"\\output.bin");
+    for (const wchar_t* name : {L"PowerShellPieces", L"PowerShellPauseMs", L"PowerShellWaitMs", L"PowerShellExit",
+                                L"PowerShellHang"}) {
+        m_settings.Set(name, L"");
+    }
 }
 
 void FakePowerShell::SetOutput(const std::string& bytes) { WriteBytes(m_dir + L"\\output.bin", bytes); }
 
 void FakePowerShell::SetPieces(const std::wstring& sizes, int pauseMs) {
-    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PIECES", sizes.c_str());
-    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PAUSE_MS", std::to_wstring(pauseMs).c_str());
+    m_settings.Set(L"PowerShellPieces", sizes);
+    m_settings.Set(L"PowerShellPauseMs", std::to_wstring(pauseMs));
 }
 
-void FakePowerShell::SetWait(int ms) {
-    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_WAIT_MS", std::to_wstring(ms).c_str());
+void FakePowerShell::SetWait(int ms) { m_settings.Set(L"PowerShellWaitMs", std::to_wstring(ms)); }
+
+std::vector<std::wstring> FakePowerShell::Environment(int n) const {
+    return ReadEnvironmentRecord(m_dir + L"\\environment-" + std::to_wstring(n) + L".txt");
+}
+
+std::vector<std::wstring> ReadEnvironmentRecord(const std::wstring& file) {
+    const std::wstring text = FromUtf8(ReadBytes(file));
+    std::vector<std::wstring> entries;
+    size_t start = 0;
+    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        entries.push_back(text.substr(start, end - start));
+    }
+    return entries;
+}
+
+std::wstring ValueOf(const std::vector<std::wstring>& entries, const std::wstring& name, bool* found) {
+    if (found) *found = false;
+    for (const std::wstring& e : entries) {
+        const size_t eq = e.find(L'=', 1);
+        if (eq != std::wstring::npos && SameName(e.substr(0, eq), name)) {
+            if (found) *found = true;
+            return e.substr(eq + 1);
+        }
+    }
+    return std::wstring();
+}
+
+std::vector<wchar_t> InheritedEnvironmentBlock(const EnvironmentOverrides& overrides) {
+    std::vector<std::wstring> entries;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* p = block; *p; p += wcslen(p) + 1) entries.emplace_back(p);
+        ::FreeEnvironmentStringsW(block);
+    }
+    return childenv::ComposeBlock(entries, overrides);
 }
 
 std::vector<std::wstring> FakePowerShell::Calls() const {
