@@ -172,6 +172,19 @@ TEST_F(WifiHotspotJobTest, StatusThenSuccessReportsCreatedAndRemovesTheScript) {
     EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("MyNet", "12345678"));
 }
 
+// The user's variables, which Windows puts into the elevated tool's environment, never reach
+// the PowerShell that runs the script.
+TEST_F(WifiHotspotJobTest, PowerShellGetsTheMachinesEnvironment) {
+    TempDir user(L"user");
+    ScopedUserEnvironment steering(user.Path());
+    m_fake.SetOutput("Status : Success\r\n");
+    EXPECT_TRUE(RunJob());
+    ASSERT_EQ(m_fake.Calls().size(), 1u);
+    for (const std::string& problem : ChildEnvironmentProblems(m_fake.Environment(1), user.Path())) {
+        ADD_FAILURE() << problem;
+    }
+}
+
 struct JudgeCase {
     const char* name;
     std::string output;

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,30 @@ std::wstring ValueOf(const std::vector<std::wstring>& entries, const std::wstrin
 // This process's environment with the overrides, as a block for CreateProcessW: what a test
 // or harness gives the programs it starts.
 std::vector<wchar_t> InheritedEnvironmentBlock(const EnvironmentOverrides& overrides);
+
+// What a user can set in HKCU\Environment, without elevation, to steer the children of an
+// elevated program: a .NET profiler, runtime settings, a module path, a Path folder, windir,
+// ComSpec, TEMP and TMP, each naming a place under userFolder.
+EnvironmentOverrides UserSteeringValues(const std::wstring& userFolder);
+
+// UserSteeringValues in this process's environment, as Windows puts the user's variables there
+// (the user's Path after the machine's); the earlier values come back on destruction.
+class ScopedUserEnvironment {
+public:
+    explicit ScopedUserEnvironment(const std::wstring& userFolder);
+    ScopedUserEnvironment(const ScopedUserEnvironment&) = delete;
+    ScopedUserEnvironment& operator=(const ScopedUserEnvironment&) = delete;
+
+private:
+    std::vector<std::unique_ptr<ScopedEnv>> m_values;
+};
+
+// What is wrong with the environment a child of the tool got: a value that names userFolder, a
+// system variable other than the system's own folder, or a variable that is neither the
+// machine's, nor one of `overrides`, nor one the child or Wine adds itself. Empty when none.
+std::vector<std::string> ChildEnvironmentProblems(const std::vector<std::wstring>& entries,
+                                                  const std::wstring& userFolder,
+                                                  const EnvironmentOverrides& overrides = {});
 
 // Canned outputs for the fake PowerShell: the hotspot started; an error and no status; a
 // success line before the status line.
