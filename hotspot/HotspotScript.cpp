@@ -18,6 +18,16 @@ bool IsSingleQuote(wchar_t c) {
 const wchar_t kCr[] = L"\r";
 const wchar_t kCrLf[] = L"\r\n";
 
+// Run before the script's own lines. PowerShell puts the user's module folder first in its
+// module path whatever the environment says, and would load a module there named like the one
+// a command comes from when the command is first used. So nothing loads by itself, and the one
+// module the script needs (Add-Type, New-Object, Get-Member) comes from PowerShell's own folder;
+// Out-Null and Where-Object are in the core, which is always there.
+const wchar_t kModuleLines[] =
+    L"$PSModuleAutoloadingPreference = 'None'\r\n"
+    L"Microsoft.PowerShell.Core\\Import-Module -Name "
+    L"\"$PSHOME\\Modules\\Microsoft.PowerShell.Utility\\Microsoft.PowerShell.Utility.psd1\" -ErrorAction Stop\r\n";
+
 }  // namespace
 
 std::wstring CHotspotScript::QuoteLiteral(const std::wstring& value) {
@@ -71,7 +81,7 @@ std::wstring CHotspotScript::BuildScriptText(const std::wstring& ssid, const std
         {L"# Start Mobile Hotspot", kCr},
         {L"Await ($tetheringManager.StartTetheringAsync()) ([Windows.Networking.NetworkOperators.NetworkOperatorTetheringOperationResult])", L""},
     };
-    std::wstring text;
+    std::wstring text = kModuleLines;
     for (const Line& l : kHead) (text += l.text) += l.end;
     text += L"$configuration.Ssid = " + QuoteLiteral(ssid) + kCr;
     text += L"$configuration.Passphrase = " + QuoteLiteral(password) + kCrLf;

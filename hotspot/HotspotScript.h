@@ -60,7 +60,8 @@ public:
     // Where the script is written before it gets its name: beside it, as kScriptDraftName.
     static std::wstring DraftPath(const std::wstring& path);
 
-    // The script text without the byte-order mark and without the final CR LF.
+    // The script text without the byte-order mark and without the final CR LF: the lines that
+    // keep modules from loading by themselves, then the hotspot's own lines.
     static std::wstring BuildScriptText(const std::wstring& ssid, const std::wstring& password);
 
     // A PowerShell verbatim literal: in single quotes, every single quotation mark doubled.

@@ -117,6 +117,7 @@ std::wstring CWifiHotspot::RunFailureCause(const ExecFailure& failure) {
     const wchar_t* step = texts::kLogRunStepStart;
     switch (failure.step) {
     case ExecStep::kCommandLine: step = texts::kLogRunStepCommandLine; break;
+    case ExecStep::kEnvironment: step = texts::kLogRunStepEnvironment; break;
     case ExecStep::kRedirection: step = texts::kLogRunStepRedirection; break;
     case ExecStep::kPipe:        step = texts::kLogRunStepPipe; break;
     default:                     break;

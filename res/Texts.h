@@ -59,6 +59,7 @@ constexpr const wchar_t* kLogNoSuccess         = L"创建WIFI热点文件失败1
 // The record after kLogRunScriptFailed: the step that failed, then the system's error code.
 constexpr const wchar_t* kLogRunCause            = L"原因：";
 constexpr const wchar_t* kLogRunStepCommandLine  = L"命令行过长或找不到命令解释器";
+constexpr const wchar_t* kLogRunStepEnvironment  = L"建立子进程的环境变量失败";
 constexpr const wchar_t* kLogRunStepRedirection  = L"关闭文件系统重定向失败";
 constexpr const wchar_t* kLogRunStepPipe         = L"创建管道失败";
 constexpr const wchar_t* kLogRunStepStart        = L"启动命令解释器失败";

@@ -1,11 +1,9 @@
 #include "system/ExecCmd.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "framework/Handle.h"
 #include "system/SystemPrograms.h"
-#include "system/Text.h"
 #include "system/Wow64.h"
 
 namespace {
@@ -30,12 +28,6 @@ private:
     PVOID m_old = nullptr;
 };
 
-std::wstring VariableName(const std::wstring& entry) {
-    // Entries such as "=C:=C:\dir" keep their leading '=' in the name.
-    const size_t eq = entry.find(L'=', 1);
-    return entry.substr(0, eq);
-}
-
 // /D: no AutoRun command of the user's registry runs in our elevated interpreter.
 const wchar_t kCmdPrefix[] = L"cmd /D /C ";
 
@@ -48,9 +40,11 @@ BOOL FailAt(ExecStep step) {
 }
 
 // Starts program (a full path, so nothing is looked up in our folder or the current one) with
-// a hidden window, the options' environment and folder. The caller switches redirection off.
-bool StartHidden(const std::wstring& program, const std::wstring& commandLine, const ExecOptions& options,
-                 STARTUPINFOW* si, BOOL inheritHandles, DWORD flags, PROCESS_INFORMATION* pi) {
+// a hidden window, the environment block and the options' folder. The caller switches
+// redirection off.
+bool StartHidden(const std::wstring& program, const std::wstring& commandLine, std::vector<wchar_t>* envBlock,
+                 const ExecOptions& options, STARTUPINFOW* si, BOOL inheritHandles, DWORD flags,
+                 PROCESS_INFORMATION* pi) {
     // A cut command line could run something else than asked for.
     if (program.empty() || commandLine.size() > kMaxCommandLineChars) return false;
     si->wShowWindow = SW_HIDE;
@@ -58,14 +52,8 @@ bool StartHidden(const std::wstring& program, const std::wstring& commandLine, c
 
     std::vector<wchar_t> buffer(kMaxCommandLineChars + 1, L'\0');
     std::copy(commandLine.begin(), commandLine.end(), buffer.begin());
-
-    std::vector<wchar_t> envBlock;
-    if (!options.env.empty()) {
-        envBlock = execcmd::BuildEnvironmentBlock(options.env);
-        flags |= CREATE_UNICODE_ENVIRONMENT;
-    }
-    return ::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, inheritHandles, flags,
-                            envBlock.empty() ? nullptr : envBlock.data(),
+    return ::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, inheritHandles,
+                            flags | CREATE_UNICODE_ENVIRONMENT, envBlock->data(),
                             options.currentDir.empty() ? nullptr : options.currentDir.c_str(), si, pi) != FALSE;
 }
 
@@ -82,12 +70,16 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOpt
 }
 
 BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options) {
+    // Built while redirection is still on: it loads a 32-bit library of the system folder.
+    std::vector<wchar_t> envBlock;
+    if (!BuildChildEnvironment(options.env, &envBlock)) return FALSE;
     RedirectionOff redirection;
     if (!redirection.Ok()) return FALSE;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, options, &si, FALSE, CREATE_NO_WINDOW, &pi)) {
+    if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, &envBlock, options, &si, FALSE, CREATE_NO_WINDOW,
+                     &pi)) {
         return FALSE;
     }
     // Detached: nothing waits for it.
@@ -113,32 +105,6 @@ std::wstring DecodeOutput(const std::string& bytes) {
     return text;
 }
 
-std::vector<wchar_t> BuildEnvironmentBlock(const EnvironmentOverrides& env) {
-    std::vector<std::wstring> entries;
-    if (wchar_t* block = ::GetEnvironmentStringsW()) {
-        for (const wchar_t* p = block; *p; p += wcslen(p) + 1) entries.emplace_back(p);
-        ::FreeEnvironmentStringsW(block);
-    }
-    for (const auto& var : env) {
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [&](const std::wstring& e) { return SameName(VariableName(e), var.first); }),
-                      entries.end());
-        entries.push_back(var.first + L"=" + var.second);
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
-        return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                      static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
-    });
-    std::vector<wchar_t> block;
-    for (const auto& e : entries) {
-        block.insert(block.end(), e.begin(), e.end());
-        block.push_back(L'\0');
-    }
-    if (block.empty()) block.push_back(L'\0');
-    block.push_back(L'\0');
-    return block;
-}
-
 BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, std::wstring* output,
                  const ExecOptions& options) {
     t_lastFailure = ExecFailure{};
@@ -147,6 +113,9 @@ BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, s
         ::SetLastError(program.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILENAME_EXCED_RANGE);
         return FailAt(ExecStep::kCommandLine);
     }
+    // Built while redirection is still on: it loads a 32-bit library of the system folder.
+    std::vector<wchar_t> envBlock;
+    if (!BuildChildEnvironment(options.env, &envBlock)) return FailAt(ExecStep::kEnvironment);
 
     RedirectionOff redirection;
     if (!redirection.Ok()) return FailAt(ExecStep::kRedirection);
@@ -179,7 +148,7 @@ BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, s
     si.dwFlags = STARTF_USESTDHANDLES;
 
     PROCESS_INFORMATION pi = {};
-    if (!StartHidden(program, commandLine, options, &si, TRUE, 0, &pi)) return FailAt(ExecStep::kStart);
+    if (!StartHidden(program, commandLine, &envBlock, options, &si, TRUE, 0, &pi)) return FailAt(ExecStep::kStart);
     fw::UniqueHandle process(pi.hProcess);
     fw::UniqueHandle thread(pi.hThread);
     writeEnd.Reset();

@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "system/ChildEnvironment.h"
 #include "system/Wow64.h"
 
-// Variables added to (or replacing in) the child's environment only.
-using EnvironmentOverrides = std::vector<std::pair<std::wstring, std::wstring>>;
-
-// How the child is started besides its command line.
+// How the child is started besides its command line. Its environment is always built afresh
+// (system/ChildEnvironment.h), never passed on from ours.
 struct ExecOptions {
     EnvironmentOverrides env;   // added to the child's environment only
     std::wstring currentDir;    // empty: the program's current folder
@@ -24,7 +23,8 @@ struct ExecOptions {
 constexpr size_t kMaxCommandLineChars = 2047;
 
 // Appends the decoded output to *output. TRUE: the interpreter started and ended (any exit
-// code). FALSE: nothing was run and *output is unchanged.
+// code). FALSE: nothing was run and *output is unchanged. Every child gets the environment of
+// BuildChildEnvironment with the options' overrides.
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output);
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options);
 
@@ -34,7 +34,7 @@ BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options);
 
 // The step at which the calling thread's latest ExecCmdWithOutput (or RunCaptured) gave FALSE,
 // and the system's error code there; kNone after a run that started.
-enum class ExecStep { kNone, kCommandLine, kRedirection, kPipe, kStart };
+enum class ExecStep { kNone, kCommandLine, kEnvironment, kRedirection, kPipe, kStart };
 struct ExecFailure {
     ExecStep step = ExecStep::kNone;
     DWORD error = 0;
@@ -50,8 +50,5 @@ BOOL RunCaptured(const std::wstring& program, const std::wstring& commandLine, s
 
 // Bytes read from the pipe to wide text (thread ANSI code page); zero bytes are left out.
 std::wstring DecodeOutput(const std::string& bytes);
-
-// The current environment with the overrides applied, as a CreateProcessW block.
-std::vector<wchar_t> BuildEnvironmentBlock(const EnvironmentOverrides& env);
 
 }  // namespace execcmd

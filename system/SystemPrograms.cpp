@@ -27,10 +27,14 @@ std::wstring InNativeSystemFolder(const wchar_t* relative) {
 std::wstring NativeSystemFolder() {
     // GetSystemDirectory names the 32-bit folder (SysWOW64) to a 32-bit process on 64-bit
     // Windows; with redirection off the native one is System32 under the Windows folder.
-    if (!IsWow64()) return QueryFolder(::GetSystemDirectoryW);
-    const std::wstring windows = QueryFolder(::GetSystemWindowsDirectoryW);
+    if (!IsWow64()) return OwnSystemFolder();
+    const std::wstring windows = WindowsFolder();
     return windows.empty() ? std::wstring() : windows + L"\\System32";
 }
+
+std::wstring WindowsFolder() { return QueryFolder(::GetSystemWindowsDirectoryW); }
+
+std::wstring OwnSystemFolder() { return QueryFolder(::GetSystemDirectoryW); }
 
 std::wstring CommandInterpreterPath() { return InNativeSystemFolder(L"cmd.exe"); }
 

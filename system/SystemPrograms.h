@@ -9,6 +9,13 @@
 // elsewhere the system folder itself. Empty when Windows does not tell.
 std::wstring NativeSystemFolder();
 
+// The Windows folder (GetSystemWindowsDirectory); empty when Windows does not tell.
+std::wstring WindowsFolder();
+
+// The folder of this process's own system libraries (GetSystemDirectory: for a 32-bit process
+// the 32-bit ones, with redirection on); empty when Windows does not tell.
+std::wstring OwnSystemFolder();
+
 // The command interpreter, PowerShell, timeout and WMIC in that folder.
 std::wstring CommandInterpreterPath();
 std::wstring PowerShellPath();

@@ -62,11 +62,12 @@ bool Prepare(Setup* s) {
     s->baselineLibsExe = bench::WinePath(WENDRICK_BENCH_BASELINE_LIBS_EXE);
     const std::wstring psDir = s->work + L"\\powershell";
     ::CreateDirectoryW(psDir.c_str(), nullptr);
-    s->env = {
-        {L"WENDRICK_FAKE_PS_DIR", psDir},
-        {L"WENDRICK_FAKE_PS_OUTPUT", s->work + L"\\powershell output.txt"},
-        {L"WENDRICK_FEEDBACK_TEST_SETTINGS", FeedbackSettingsPath(*s)},
-    };
+    // For every program this driver starts, for the whole run.
+    static testsupport::FakeSettings fakes;
+    fakes.Set(L"PowerShellDir", psDir);
+    fakes.Set(L"PowerShellOutput", s->work + L"\\powershell output.txt");
+    if (!fakes.Ok()) return false;
+    s->env = {{L"WENDRICK_FEEDBACK_TEST_SETTINGS", FeedbackSettingsPath(*s)}};
     // The first-paint pictures, as files, for the baseline that decodes and draws them.
     for (const wchar_t* name : {L"138", L"139", L"140", L"141", L"145", L"151", L"159"}) {
         const std::wstring file = std::wstring(name) + L".png";
@@ -368,7 +369,7 @@ double RunFakeDirectly(const Setup& s, const std::wstring& script, int* pieces) 
     std::wstring line = L"cmd /C \"" + Quoted(PowerShellPath()) + L" -executionpolicy bypass -file " + Quoted(script) + L"\"";
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');
-    std::vector<wchar_t> env = execcmd::BuildEnvironmentBlock(s.env);
+    std::vector<wchar_t> env = testsupport::InheritedEnvironmentBlock(s.env);
     PVOID redirection = nullptr;
     BOOL wow64 = FALSE;
     ::IsWow64Process(::GetCurrentProcess(), &wow64);

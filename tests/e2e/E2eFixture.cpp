@@ -47,8 +47,9 @@ void ToolTest::SetUp() {
     DeleteLog();
 
     // The fake PowerShell and timeout stand at their system paths in the prefix (e2e-prefix.sh).
-    m_env.emplace_back(L"WENDRICK_FAKE_PS_DIR", m_psDir);
-    m_env.emplace_back(L"WENDRICK_FAKE_PS_OUTPUT", WorkFile(L"powershell output.txt"));
+    m_fakes.Set(L"PowerShellDir", m_psDir);
+    m_fakes.Set(L"PowerShellOutput", WorkFile(L"powershell output.txt"));
+    ASSERT_TRUE(m_fakes.Ok()) << "the stand-ins' settings could not be written";
     SetPowerShellOutput(kOutputSuccess);
     ParkCursor();
 }
@@ -78,11 +79,19 @@ void ToolTest::SetPowerShellOutput(const std::string& bytes) {
 }
 
 void ToolTest::SetPowerShellPieces(const std::wstring& sizes, int pauseMs) {
-    AddEnvironment(L"WENDRICK_FAKE_PS_PIECES", sizes);
-    AddEnvironment(L"WENDRICK_FAKE_PS_PAUSE_MS", std::to_wstring(pauseMs));
+    m_fakes.Set(L"PowerShellPieces", sizes);
+    m_fakes.Set(L"PowerShellPauseMs", std::to_wstring(pauseMs));
 }
 
-void ToolTest::SetPowerShellHang(bool hang) { AddEnvironment(L"WENDRICK_FAKE_PS_HANG", hang ? L"1" : L"0"); }
+void ToolTest::SetPowerShellHang(bool hang) { m_fakes.Set(L"PowerShellHang", hang ? L"1" : L""); }
+
+void ToolTest::SetPowerShellWait(int ms) { m_fakes.Set(L"PowerShellWaitMs", std::to_wstring(ms)); }
+
+void ToolTest::RecordTimeout() {
+    const std::wstring dir = WorkFile(L"timeout");
+    ::CreateDirectoryW(dir.c_str(), nullptr);
+    m_fakes.Set(L"TimeoutDir", dir);
+}
 
 void ToolTest::AddEnvironment(const std::wstring& name, const std::wstring& value) {
     for (auto& var : m_env) {
@@ -100,7 +109,10 @@ bool ToolTest::StartTool() {
     AddEnvironment(kFeedbackSettingsVariable, settings);
     m_main = nullptr;
     m_mainFrame = nullptr;
-    return m_tool.Start(m_folder->Exe(), m_env);
+    if (!m_tool.Start(m_folder->Exe(), m_env)) return false;
+    // The removal's programs run on after the tool has ended, where their chain of parents ends.
+    m_fakes.AlsoFor(m_tool.Id());
+    return true;
 }
 
 HWND ToolTest::WaitMainWindow(DWORD timeoutMs) {
@@ -229,6 +241,14 @@ int ToolTest::CountLibraryCalls(const std::wstring& prefix) const {
 }
 
 std::vector<std::wstring> ToolTest::PowerShellCalls() const { return ReadUtf8Lines(m_psDir + L"\\calls.txt"); }
+
+std::vector<std::wstring> ToolTest::PowerShellEnvironment(int n) const {
+    return testsupport::ReadEnvironmentRecord(m_psDir + L"\\environment-" + std::to_wstring(n) + L".txt");
+}
+
+std::vector<std::wstring> ToolTest::TimeoutEnvironment(int n) const {
+    return testsupport::ReadEnvironmentRecord(WorkFile(L"timeout\\environment-" + std::to_wstring(n) + L".txt"));
+}
 
 std::string ToolTest::CapturedScript(int n) const {
     return testsupport::ReadBytes(m_psDir + L"\\script-" + std::to_wstring(n) + L".ps1");

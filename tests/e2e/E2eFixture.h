@@ -57,6 +57,11 @@ protected:
     void SetPowerShellOutput(const std::string& bytes);
     void SetPowerShellPieces(const std::wstring& sizes, int pauseMs);
     void SetPowerShellHang(bool hang);
+    // It waits this long before it reads the script, as a slow PowerShell start would.
+    void SetPowerShellWait(int ms);
+    // The stand-in timeout writes down what it gets (TimeoutEnvironment).
+    void RecordTimeout();
+    // A variable of the tool's own environment (the stand-ins take their settings elsewhere).
     void AddEnvironment(const std::wstring& name, const std::wstring& value);
 
     // ---- the run
@@ -99,6 +104,10 @@ protected:
     std::vector<std::wstring> LibraryCalls() const;  // the record file's lines
     int CountLibraryCalls(const std::wstring& prefix) const;
     std::vector<std::wstring> PowerShellCalls() const;
+    // The environment the n-th PowerShell run got, and the n-th run of timeout (after
+    // RecordTimeout); empty when there was no such run.
+    std::vector<std::wstring> PowerShellEnvironment(int n) const;
+    std::vector<std::wstring> TimeoutEnvironment(int n) const;
     std::string CapturedScript(int n) const;          // bytes of the n-th script the fake got
     std::vector<std::wstring> LogMessages() const;    // messages of the log records
     bool LogHas(const std::wstring& message) const;   // a record with exactly this message
@@ -116,6 +125,7 @@ private:
     std::wstring m_workDir;
     std::wstring m_psDir;
     EnvironmentOverrides m_env;
+    testsupport::FakeSettings m_fakes;
     ToolProcess m_tool;
     HWND m_main = nullptr;
     HWND m_mainFrame = nullptr;

@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_P(ScriptRaceTest, PowerShellReadsExactlyTheToolsBytesAndEveryActFails) {
-    AddEnvironment(L"WENDRICK_FAKE_PS_WAIT_MS", L"1500");
+    SetPowerShellWait(1500);
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
 

@@ -1,12 +1,23 @@
 // Stand-in for timeout.exe, which Wine lacks: "timeout /t N [/nobreak]" waits N seconds and
 // ignores the keyboard. The test prefixes hold it at System32\timeout.exe, where the tool's
 // folder removal runs it by its full path. A missing or unreadable count waits nothing.
+// With the setting TimeoutDir (FakeSettings.h) it first writes down its command line
+// (calls.txt) and the environment it got (environment-1.txt, ...) in that folder.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cwchar>
 
+#include "tests/fakes/FakeRecords.h"
+#include "tests/fakes/FakeSettings.h"
+
 int main() {
+    const fakesettings::Values settings = fakesettings::Find();
+    const auto dir = settings.find(L"TimeoutDir");
+    if (dir != settings.end() && !dir->second.empty()) {
+        fakerecords::RecordEnvironment(dir->second);
+        fakerecords::RecordCall(dir->second);
+    }
     int argc = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     long seconds = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 
 #include "framework/Handle.h"
 #include "tests/support/TestSupport.h"
@@ -203,6 +204,49 @@ TEST(HotspotScriptRandom, AnyMixOfTheAlphabetRoundTrips) {
         ASSERT_EQ(got.ssid, ssid) << round;
         ASSERT_EQ(got.password, password) << round;
     }
+}
+
+// Modules no longer load by themselves, so every command the script names must come from the
+// core, which is always there, or from the module its first lines import by full path, and be
+// used only after that import. A command added to the script from another module fails here.
+TEST(HotspotScriptCommands, EveryCommandComesFromTheCoreOrTheModuleImportedFirst) {
+    const std::wstring text = CHotspotScript::BuildScriptText(L"MyNet", L"12345678");
+    const std::wstring off = L"$PSModuleAutoloadingPreference = 'None'\r\n";
+    ASSERT_EQ(text.compare(0, off.size(), off), 0) << "autoloading is not off before anything runs";
+    const std::wstring import =
+        L"Microsoft.PowerShell.Core\\Import-Module -Name "
+        L"\"$PSHOME\\Modules\\Microsoft.PowerShell.Utility\\Microsoft.PowerShell.Utility.psd1\" -ErrorAction Stop\r\n";
+    ASSERT_EQ(text.compare(off.size(), import.size(), import), 0) << "the module is not imported from PowerShell's folder";
+    const size_t imported = off.size() + import.size();
+
+    struct Source {
+        const wchar_t* command;
+        bool core;  // else from the imported module
+    };
+    static const Source kSources[] = {
+        {L"Out-Null", true}, {L"Where-Object", true}, {L"?", true}, {L"Import-Module", true},
+        {L"Add-Type", false}, {L"New-Object", false}, {L"Get-Member", false},
+    };
+    // A command word: Verb-Noun at the start of a statement, after a pipe or a module name, or
+    // the alias ? after a pipe.
+    const std::wregex word(L"(?:^|[\\s|(;{\\\\])([A-Za-z]+-[A-Za-z]+)\\b|\\| (\\?) ");
+    int found = 0;
+    for (std::wsregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) {
+        const bool alias = (*it)[2].matched;
+        const std::wstring command = alias ? (*it)[2].str() : (*it)[1].str();
+        const size_t at = static_cast<size_t>(alias ? it->position(2) : it->position(1));
+        const Source* source = nullptr;
+        for (const Source& s : kSources) {
+            if (_wcsicmp(s.command, command.c_str()) == 0) source = &s;
+        }
+        ++found;
+        if (!source) {
+            ADD_FAILURE() << "the script uses " << ToUtf8(command) << ", from no module it imports";
+        } else if (!source->core && at < imported) {
+            ADD_FAILURE() << ToUtf8(command) << " is used before its module is imported";
+        }
+    }
+    EXPECT_GT(found, 0) << "no command found: the pattern is broken";
 }
 
 }  // namespace

@@ -4,6 +4,14 @@
 
 namespace scripttest {
 
+// Before the hotspot's lines: no module loads by itself, the one needed comes from PowerShell's
+// own folder.
+inline std::string ModuleLines() {
+    return "$PSModuleAutoloadingPreference = 'None'\r\n"
+           "Microsoft.PowerShell.Core\\Import-Module -Name "
+           "\"$PSHOME\\Modules\\Microsoft.PowerShell.Utility\\Microsoft.PowerShell.Utility.psd1\" -ErrorAction Stop\r\n";
+}
+
 inline std::string Head() {
     return "[Windows.System.UserProfile.LockScreen,Windows.System.UserProfile,ContentType=WindowsRuntime] | Out-Null\r\n"
            "# Define functions. Not important to this question\r"
@@ -47,8 +55,8 @@ inline std::string Tail() {
 
 // Whole file for values without quotation marks (literals given as UTF-8).
 inline std::string File(const std::string& ssidUtf8, const std::string& passwordUtf8) {
-    return "\xEF\xBB\xBF" + Head() + "$configuration.Ssid = '" + ssidUtf8 + "'\r" + "$configuration.Passphrase = '" +
-           passwordUtf8 + "'\r\n" + Tail();
+    return "\xEF\xBB\xBF" + ModuleLines() + Head() + "$configuration.Ssid = '" + ssidUtf8 + "'\r" +
+           "$configuration.Passphrase = '" + passwordUtf8 + "'\r\n" + Tail();
 }
 
 }  // namespace scripttest

@@ -172,6 +172,19 @@ TEST_F(WifiHotspotJobTest, StatusThenSuccessReportsCreatedAndRemovesTheScript) {
     EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("MyNet", "12345678"));
 }
 
+// The user's variables, which Windows puts into the elevated tool's environment, never reach
+// the PowerShell that runs the script.
+TEST_F(WifiHotspotJobTest, PowerShellGetsTheMachinesEnvironment) {
+    TempDir user(L"user");
+    ScopedUserEnvironment steering(user.Path());
+    m_fake.SetOutput("Status : Success\r\n");
+    EXPECT_TRUE(RunJob());
+    ASSERT_EQ(m_fake.Calls().size(), 1u);
+    for (const std::string& problem : ChildEnvironmentProblems(m_fake.Environment(1), user.Path())) {
+        ADD_FAILURE() << problem;
+    }
+}
+
 struct JudgeCase {
     const char* name;
     std::string output;
@@ -500,6 +513,29 @@ INSTANTIATE_TEST_SUITE_P(
                     L"C:\\x y\\a&b^c!d(e)", nullptr},
         CommandCase{L"\\\\server\\share\\a&b", L"-NoProfile -NonInteractive -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
                     L"\\\\server\\share\\a&b\\WifiHotspot.ps1"}));
+
+// The record after a run that did not start names the step, so a block that could not be built
+// is told apart from a program that could not be started.
+struct CauseCase {
+    ExecStep step;
+    DWORD error;
+    const wchar_t* record;
+};
+
+class RunFailureCauseTest : public ::testing::TestWithParam<CauseCase> {};
+
+TEST_P(RunFailureCauseTest, NamesTheStepAndTheErrorCode) {
+    const CauseCase& c = GetParam();
+    EXPECT_EQ(CWifiHotspot::RunFailureCause(ExecFailure{c.step, c.error}), c.record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RunFailureCauseTest,
+    ::testing::Values(CauseCase{ExecStep::kCommandLine, 206, L"原因：命令行过长或找不到命令解释器，错误码：206"},
+                      CauseCase{ExecStep::kEnvironment, 126, L"原因：建立子进程的环境变量失败，错误码：126"},
+                      CauseCase{ExecStep::kRedirection, 1, L"原因：关闭文件系统重定向失败，错误码：1"},
+                      CauseCase{ExecStep::kPipe, 8, L"原因：创建管道失败，错误码：8"},
+                      CauseCase{ExecStep::kStart, 2, L"原因：启动命令解释器失败，错误码：2"}));
 
 
 }  // namespace

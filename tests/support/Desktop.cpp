@@ -42,7 +42,7 @@ std::wstring WinePath(const char* unixPath) {
 
 bool Process::Start(const std::wstring& commandLine, const EnvironmentOverrides& env, const std::wstring& cwd) {
     Kill();
-    std::vector<wchar_t> block = execcmd::BuildEnvironmentBlock(env);
+    std::vector<wchar_t> block = testsupport::InheritedEnvironmentBlock(env);
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
     STARTUPINFOW si = {};

@@ -3,6 +3,7 @@
 #include <aclapi.h>
 
 #include <atomic>
+#include <cwchar>
 
 #include "framework/Handle.h"
 #include "framework/Wine.h"
@@ -113,25 +114,92 @@ const char kOutputSuccessBeforeStatus[] =
 
 std::wstring FakePowerShell::Folder() { return FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
 
-FakePowerShell::FakePowerShell(const std::wstring& recordDir)
-    : m_dir(recordDir),
-      m_recordDir(L"WENDRICK_FAKE_PS_DIR", recordDir),
-      m_output(L"WENDRICK_FAKE_PS_OUTPUT", recordDir + L"\\output.bin"),
-      m_pieces(L"WENDRICK_FAKE_PS_PIECES", L""),
-      m_pause(L"WENDRICK_FAKE_PS_PAUSE_MS", L""),
-      m_wait(L"WENDRICK_FAKE_PS_WAIT_MS", L"") {
+FakeSettings::FakeSettings() {
+    m_hadBefore = fakesettings::Read(::GetCurrentProcessId(), &m_before);
+    if (m_hadBefore) m_values = m_before;
+    Publish();
+}
+
+FakeSettings::~FakeSettings() {
+    for (DWORD pid : m_also) fakesettings::Remove(pid);
+    if (m_hadBefore) {
+        fakesettings::Write(::GetCurrentProcessId(), m_before);
+    } else {
+        fakesettings::Remove(::GetCurrentProcessId());
+    }
+}
+
+void FakeSettings::Set(const std::wstring& name, const std::wstring& value) {
+    if (value.empty()) {
+        m_values.erase(name);
+    } else {
+        m_values[name] = value;
+    }
+    Publish();
+}
+
+void FakeSettings::AlsoFor(DWORD pid) {
+    m_also.push_back(pid);
+    Publish();
+}
+
+void FakeSettings::Publish() {
+    m_ok = fakesettings::Write(::GetCurrentProcessId(), m_values);
+    for (DWORD pid : m_also) m_ok = fakesettings::Write(pid, m_values) && m_ok;
+}
+
+FakePowerShell::FakePowerShell(const std::wstring& recordDir) : m_dir(recordDir) {
     WriteBytes(recordDir + L"\\output.bin", std::string());
+    m_settings.Set(L"PowerShellDir", recordDir);
+    m_settings.Set(L"PowerShellOutput", recordDir + L"\\output.bin");
+    for (const wchar_t* name : {L"PowerShellPieces", L"PowerShellPauseMs", L"PowerShellWaitMs", L"PowerShellExit",
+                                L"PowerShellHang"}) {
+        m_settings.Set(name, L"");
+    }
 }
 
 void FakePowerShell::SetOutput(const std::string& bytes) { WriteBytes(m_dir + L"\\output.bin", bytes); }
 
 void FakePowerShell::SetPieces(const std::wstring& sizes, int pauseMs) {
-    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PIECES", sizes.c_str());
-    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_PAUSE_MS", std::to_wstring(pauseMs).c_str());
+    m_settings.Set(L"PowerShellPieces", sizes);
+    m_settings.Set(L"PowerShellPauseMs", std::to_wstring(pauseMs));
 }
 
-void FakePowerShell::SetWait(int ms) {
-    ::SetEnvironmentVariableW(L"WENDRICK_FAKE_PS_WAIT_MS", std::to_wstring(ms).c_str());
+void FakePowerShell::SetWait(int ms) { m_settings.Set(L"PowerShellWaitMs", std::to_wstring(ms)); }
+
+std::vector<std::wstring> FakePowerShell::Environment(int n) const {
+    return ReadEnvironmentRecord(m_dir + L"\\environment-" + std::to_wstring(n) + L".txt");
+}
+
+std::vector<std::wstring> ReadEnvironmentRecord(const std::wstring& file) {
+    const std::wstring text = FromUtf8(ReadBytes(file));
+    std::vector<std::wstring> entries;
+    size_t start = 0;
+    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        entries.push_back(text.substr(start, end - start));
+    }
+    return entries;
+}
+
+std::wstring ValueOf(const std::vector<std::wstring>& entries, const std::wstring& name, bool* found) {
+    if (found) *found = false;
+    for (const std::wstring& e : entries) {
+        const size_t eq = e.find(L'=', 1);
+        if (eq != std::wstring::npos && SameName(e.substr(0, eq), name)) {
+            if (found) *found = true;
+            return e.substr(eq + 1);
+        }
+    }
+    return std::wstring();
+}
+
+std::vector<wchar_t> InheritedEnvironmentBlock(const EnvironmentOverrides& overrides) {
+    std::vector<std::wstring> entries;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* p = block; *p; p += wcslen(p) + 1) entries.emplace_back(p);
+        ::FreeEnvironmentStringsW(block);
+    }
+    return childenv::ComposeBlock(entries, overrides);
 }
 
 std::vector<std::wstring> FakePowerShell::Calls() const {
@@ -146,6 +214,95 @@ std::vector<std::wstring> FakePowerShell::Calls() const {
 
 std::string FakePowerShell::ScriptCopy(int n) const {
     return ReadBytes(m_dir + L"\\script-" + std::to_wstring(n) + L".ps1");
+}
+
+EnvironmentOverrides UserSteeringValues(const std::wstring& userFolder) {
+    return {
+        {L"COR_ENABLE_PROFILING", L"1"},
+        {L"COR_PROFILER", L"{6C0B0F1E-57D4-4E21-9B1A-0D7E1F3A2B40}"},
+        {L"COR_PROFILER_PATH", userFolder + L"\\profiler.dll"},
+        {L"COMPlus_ProfAPI_ProfilerCompatibilitySetting", L"EnableV2Profiler"},
+        {L"COMPlus_DbgJITDebugLaunchSetting", userFolder + L"\\debugger.exe"},
+        {L"PSModulePath", userFolder + L"\\Modules"},
+        {L"Path", userFolder + L"\\bin"},
+        {L"windir", userFolder + L"\\Windows"},
+        {L"ComSpec", userFolder + L"\\cmd.exe"},
+        {L"TEMP", userFolder + L"\\Temp"},
+        {L"TMP", userFolder + L"\\Temp"},
+    };
+}
+
+ScopedUserEnvironment::ScopedUserEnvironment(const std::wstring& userFolder) {
+    // Real folders, as a user's own would be.
+    for (const wchar_t* sub : {L"bin", L"Modules", L"Temp", L"Windows"}) {
+        ::CreateDirectoryW((userFolder + L"\\" + sub).c_str(), nullptr);
+    }
+    for (const auto& var : UserSteeringValues(userFolder)) {
+        std::wstring value = var.second;
+        if (SameName(var.first, L"Path")) value = EnvValue(L"PATH") + L";" + value;
+        m_values.push_back(std::make_unique<ScopedEnv>(var.first, value));
+    }
+}
+
+namespace {
+
+std::wstring NameOf(const std::wstring& entry) {
+    const size_t eq = entry.find(L'=', 1);
+    return eq == std::wstring::npos ? entry : entry.substr(0, eq);
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& head) {
+    return text.size() >= head.size() && SameName(text.substr(0, head.size()), head);
+}
+
+// Written out here rather than taken from the product: the 64-bit system folder of the prefix.
+EnvironmentOverrides ExpectedSystemVariables() {
+    wchar_t buf[MAX_PATH + 1] = {};
+    ::GetSystemWindowsDirectoryW(buf, MAX_PATH + 1);
+    const std::wstring w = buf;
+    const std::wstring ps = w + L"\\System32\\WindowsPowerShell\\v1.0";
+    return {
+        {L"SystemRoot", w},
+        {L"windir", w},
+        {L"Path", w + L"\\System32;" + w + L";" + w + L"\\System32\\Wbem;" + ps},
+        {L"TEMP", w + L"\\Temp"},
+        {L"TMP", w + L"\\Temp"},
+        {L"PSModulePath", ps + L"\\Modules"},
+        {L"ComSpec", w + L"\\System32\\cmd.exe"},
+    };
+}
+
+}  // namespace
+
+std::vector<std::string> ChildEnvironmentProblems(const std::vector<std::wstring>& entries,
+                                                  const std::wstring& userFolder,
+                                                  const EnvironmentOverrides& overrides) {
+    std::vector<std::string> problems;
+    if (entries.empty()) return {"no environment recorded"};
+    const EnvironmentOverrides system = ExpectedSystemVariables();
+    for (const auto& var : system) {
+        bool found = false;
+        const std::wstring value = ValueOf(entries, var.first, &found);
+        if (!found || !SameName(value, var.second)) {
+            problems.push_back(ToUtf8(var.first) + " is " + (found ? "\"" + ToUtf8(value) + "\"" : "missing") +
+                               ", not \"" + ToUtf8(var.second) + "\"");
+        }
+    }
+    std::vector<std::wstring> machine;
+    childenv::MachineVariables(&machine);
+    for (const std::wstring& entry : entries) {
+        if (entry.find(userFolder) != std::wstring::npos) problems.push_back("the user's value arrived: " + ToUtf8(entry));
+        const std::wstring name = NameOf(entry);
+        // cmd adds PROMPT and the drives' folders (=C:), Windows the native architecture in a
+        // 32-bit process (the stand-ins are such), Wine its own settings.
+        bool known = name.empty() || name[0] == L'=' || SameName(name, L"PROMPT") ||
+                     SameName(name, L"PROCESSOR_ARCHITEW6432") || (fw::RunsUnderWine() && StartsWith(name, L"WINE"));
+        for (const auto& var : system) known = known || SameName(var.first, name);
+        for (const auto& var : overrides) known = known || SameName(var.first, name);
+        for (const std::wstring& m : machine) known = known || SameName(NameOf(m), name);
+        if (!known) problems.push_back("not the machine's: " + ToUtf8(entry));
+    }
+    return problems;
 }
 
 ScopedCurrentFolder::ScopedCurrentFolder(const std::wstring& folder) {

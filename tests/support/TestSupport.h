@@ -2,10 +2,13 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "system/ChildEnvironment.h"
 #include "system/FileCheck.h"
+#include "tests/fakes/FakeSettings.h"
 
 namespace testsupport {
 
@@ -54,6 +57,31 @@ private:
 // The code page CP_THREAD_ACP stands for on the calling thread.
 UINT ThreadCodePage();
 
+// Settings of the stand-in programs (tests/fakes/FakeSettings.h) for every process this one
+// starts: written for this process, and for the processes named with AlsoFor. What this process
+// had before comes back on destruction.
+class FakeSettings {
+public:
+    FakeSettings();
+    ~FakeSettings();
+    FakeSettings(const FakeSettings&) = delete;
+    FakeSettings& operator=(const FakeSettings&) = delete;
+    // An empty value removes the setting.
+    void Set(const std::wstring& name, const std::wstring& value);
+    // Also for pid, a process this one started and holds open: the children of a process that
+    // has ended find them there (their chain of parents ends at it).
+    void AlsoFor(DWORD pid);
+    bool Ok() const { return m_ok; }
+
+private:
+    void Publish();
+    fakesettings::Values m_values;
+    fakesettings::Values m_before;
+    bool m_hadBefore = false;
+    std::vector<DWORD> m_also;
+    bool m_ok = true;
+};
+
 // Tells the fake PowerShell, which stands at the system's PowerShell path in the test prefix,
 // where to record and what to print.
 class FakePowerShell {
@@ -65,16 +93,48 @@ public:
     void SetWait(int ms);
     std::vector<std::wstring> Calls() const;           // lines of calls.txt
     std::string ScriptCopy(int n) const;               // bytes of script-n.ps1 ("" if none)
+    // The environment of the n-th run ("NAME=value" entries; none if there was no such run).
+    std::vector<std::wstring> Environment(int n) const;
     static std::wstring Folder();                      // folder holding the built fakes
 
 private:
     std::wstring m_dir;
-    ScopedEnv m_recordDir;
-    ScopedEnv m_output;
-    ScopedEnv m_pieces;
-    ScopedEnv m_pause;
-    ScopedEnv m_wait;
+    FakeSettings m_settings;
 };
+
+// The entries of an environment a stand-in recorded (environment-<n>.txt).
+std::vector<std::wstring> ReadEnvironmentRecord(const std::wstring& file);
+// The value of name among the entries (names compared without case); found tells whether it
+// was there.
+std::wstring ValueOf(const std::vector<std::wstring>& entries, const std::wstring& name, bool* found = nullptr);
+
+// This process's environment with the overrides, as a block for CreateProcessW: what a test
+// or harness gives the programs it starts.
+std::vector<wchar_t> InheritedEnvironmentBlock(const EnvironmentOverrides& overrides);
+
+// What a user can set in HKCU\Environment, without elevation, to steer the children of an
+// elevated program: a .NET profiler, runtime settings, a module path, a Path folder, windir,
+// ComSpec, TEMP and TMP, each naming a place under userFolder.
+EnvironmentOverrides UserSteeringValues(const std::wstring& userFolder);
+
+// UserSteeringValues in this process's environment, as Windows puts the user's variables there
+// (the user's Path after the machine's); the earlier values come back on destruction.
+class ScopedUserEnvironment {
+public:
+    explicit ScopedUserEnvironment(const std::wstring& userFolder);
+    ScopedUserEnvironment(const ScopedUserEnvironment&) = delete;
+    ScopedUserEnvironment& operator=(const ScopedUserEnvironment&) = delete;
+
+private:
+    std::vector<std::unique_ptr<ScopedEnv>> m_values;
+};
+
+// What is wrong with the environment a child of the tool got: a value that names userFolder, a
+// system variable other than the system's own folder, or a variable that is neither the
+// machine's, nor one of `overrides`, nor one the child or Wine adds itself. Empty when none.
+std::vector<std::string> ChildEnvironmentProblems(const std::vector<std::wstring>& entries,
+                                                  const std::wstring& userFolder,
+                                                  const EnvironmentOverrides& overrides = {});
 
 // Canned outputs for the fake PowerShell: the hotspot started; an error and no status; a
 // success line before the status line.

@@ -249,4 +249,60 @@ TEST_F(ExecCmdTest, ProgramsNamedLikeSystemOnesInOurOrTheCurrentFolderNeverRun) 
     for (const std::wstring& ran : planted.Ran()) ADD_FAILURE() << "ran: " << ToUtf8(ran);
 }
 
+// Every child gets the machine's environment, whatever it runs: the user's variables, which
+// Windows puts into the environment of an elevated program too, never reach it.
+class ExecCmdEnvironmentTest : public ::testing::Test {
+protected:
+    // Made before the user's TEMP is in place.
+    TempDir m_user{L"user"};
+    TempDir m_record{L"record"};
+    ScopedUserEnvironment m_steering{m_user.Path()};
+    const EnvironmentOverrides m_ours{{L"WENDRICK_TEST_VALUE", L"ours"}};
+
+    void ExpectMachineEnvironment(const std::vector<std::wstring>& entries) {
+        for (const std::string& problem : ChildEnvironmentProblems(entries, m_user.Path(), m_ours)) {
+            ADD_FAILURE() << problem;
+        }
+        EXPECT_EQ(ValueOf(entries, L"WENDRICK_TEST_VALUE"), L"ours") << "the caller's own variable is missing";
+    }
+};
+
+TEST_F(ExecCmdEnvironmentTest, TheInterpreterGetsTheMachinesVariablesAndTheCallersOnly) {
+    ASSERT_EQ(EnvValue(L"COR_ENABLE_PROFILING"), L"1");
+    ExecOptions options;
+    options.env = m_ours;
+    std::wstring out;
+    ASSERT_TRUE(ExecCmdWithOutput(L"set", &out, options));
+    std::vector<std::wstring> entries;
+    size_t start = 0;
+    for (size_t end; (end = out.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        if (end > start) entries.push_back(out.substr(start, end - start));
+    }
+    ExpectMachineEnvironment(entries);
+}
+
+TEST_F(ExecCmdEnvironmentTest, AProgramTheInterpreterStartsGetsThemToo) {
+    FakePowerShell fake(m_record.Path());
+    ExecOptions options;
+    options.env = m_ours;
+    std::wstring out;
+    ASSERT_TRUE(ExecCmdWithOutput(L"\"\"" + PowerShellPath() + L"\" -file x.ps1\"", &out, options));
+    ASSERT_EQ(fake.Calls().size(), 1u);
+    ExpectMachineEnvironment(fake.Environment(1));
+}
+
+TEST_F(ExecCmdEnvironmentTest, ADetachedCommandGetsThemToo) {
+    FakeSettings settings;
+    settings.Set(L"TimeoutDir", m_record.Path());
+    ASSERT_TRUE(settings.Ok());
+    ExecOptions options;
+    options.env = m_ours;
+    options.currentDir = m_record.Path();
+    ASSERT_TRUE(StartCmdDetached(L"\"\"" + TimeoutPath() + L"\" /t 0\"", options));
+    const std::wstring record = m_record / L"environment-1.txt";
+    for (int i = 0; i < 300 && !Exists(record); ++i) ::Sleep(100);
+    ASSERT_TRUE(Exists(record)) << "the detached command's timeout did not run";
+    ExpectMachineEnvironment(ReadEnvironmentRecord(record));
+}
+
 }  // namespace
