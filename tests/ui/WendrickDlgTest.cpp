@@ -18,6 +18,10 @@
 #include "skin/Look.h"
 #include "system/ExeDir.h"
 #include "DialogTestSupport.h"
+#include "framework/Com.h"
+#include "log/LogSave.h"
+#include "tests/support/FakeShellWindows.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/Pump.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ExecutePromptView.h"
@@ -214,6 +218,48 @@ TEST_F(MainWindowTest, LinksAndMoreToolsCallTheLibrary) {
     for (int i = 0; i < 2; ++i) Send(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE_TOOLS, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_BTN_MORE_TOOLS)));
     EXPECT_EQ(RecordsSince(start), (std::vector<std::string>{"OpenUrl https://www.corvane.example/tools",
                                                              "OpenUrl https://www.corvane.example/tools"}));
+}
+
+// Our library opens its pages here (no NoBrowser), but the desktop shell has no desktop.
+class MainWindowWithoutShellTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"0", Ini().c_str());
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"1", Ini().c_str());
+    }
+    static std::wstring Ini() { return GetExeDir() + L"\\CorvaneFeedbackInformation.ini"; }
+    static std::vector<testsupport::LogRecord> Log() {
+        CLogSave::GetInstance().Flush();  // records are written by the log's own thread
+        return testsupport::ReadLogRecords(CLogSave::GetInstance().LogDir() + L"Wendrick.txt");
+    }
+};
+
+TEST_F(MainWindowWithoutShellTest, APageThatDidNotOpenLeavesARecordNamingIt) {
+    fw::ComApartment apartment;
+    testsupport::FakeShellWindows shell(testsupport::FakeShellWindows::Desktop::kNone);
+    ASSERT_TRUE(shell.Registered());
+    Pump(300);  // past the update check
+    const size_t before = Log().size();
+    auto centreInClient = [&](int id) {
+        RECT r = RectInParent(Item(id));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    ClickClient(centreInClient(IDC_LINK_FEEDBACK));
+    ClickClient(centreInClient(IDC_LINK_AGREEMENT));
+    Send(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE_TOOLS, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_BTN_MORE_TOOLS)));
+    EXPECT_EQ(shell.Lookups(), 3);
+
+    const std::vector<testsupport::LogRecord> log = Log();
+    std::vector<std::wstring> added;
+    for (size_t i = before; i < log.size(); ++i) added.push_back(log[i].text);
+    EXPECT_EQ(added, (std::vector<std::wstring>{texts::kLogPageNotOpened + std::wstring(L"FeedbackQuestion"),
+                                                texts::kLogPageNotOpened + std::wstring(L"OpenUseAgreementUrl"),
+                                                texts::kLogPageNotOpened +
+                                                    std::wstring(L"https://www.corvane.example/tools")}));
 }
 
 TEST_F(MainWindowTest, AgreementBoxEnablesTheCreateButton) {
