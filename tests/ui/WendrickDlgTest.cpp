@@ -69,6 +69,19 @@ std::vector<std::string> Records() {
     return lines;
 }
 
+// The tool's own log, as the windows write it.
+std::vector<testsupport::LogRecord> ToolLog() {
+    CLogSave::GetInstance().Flush();  // records are written by the log's own thread
+    return testsupport::ReadLogRecords(CLogSave::GetInstance().LogDir() + L"Wendrick.txt");
+}
+
+std::vector<std::wstring> ToolLogSince(size_t start) {
+    const std::vector<testsupport::LogRecord> all = ToolLog();
+    std::vector<std::wstring> texts;
+    for (size_t i = start; i < all.size(); ++i) texts.push_back(all[i].text);
+    return texts;
+}
+
 std::vector<std::string> RecordsSince(size_t start) {
     std::vector<std::string> all = Records();
     if (start >= all.size()) return {};
@@ -232,10 +245,6 @@ protected:
         ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"1", Ini().c_str());
     }
     static std::wstring Ini() { return GetExeDir() + L"\\CorvaneFeedbackInformation.ini"; }
-    static std::vector<testsupport::LogRecord> Log() {
-        CLogSave::GetInstance().Flush();  // records are written by the log's own thread
-        return testsupport::ReadLogRecords(CLogSave::GetInstance().LogDir() + L"Wendrick.txt");
-    }
 };
 
 TEST_F(MainWindowWithoutShellTest, APageThatDidNotOpenLeavesARecordNamingIt) {
@@ -243,7 +252,7 @@ TEST_F(MainWindowWithoutShellTest, APageThatDidNotOpenLeavesARecordNamingIt) {
     testsupport::FakeShellWindows shell(testsupport::FakeShellWindows::Desktop::kNone);
     ASSERT_TRUE(shell.Registered());
     Pump(300);  // past the update check
-    const size_t before = Log().size();
+    const size_t before = ToolLog().size();
     auto centreInClient = [&](int id) {
         RECT r = RectInParent(Item(id));
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -253,10 +262,7 @@ TEST_F(MainWindowWithoutShellTest, APageThatDidNotOpenLeavesARecordNamingIt) {
     Send(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE_TOOLS, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_BTN_MORE_TOOLS)));
     EXPECT_EQ(shell.Lookups(), 3);
 
-    const std::vector<testsupport::LogRecord> log = Log();
-    std::vector<std::wstring> added;
-    for (size_t i = before; i < log.size(); ++i) added.push_back(log[i].text);
-    EXPECT_EQ(added, (std::vector<std::wstring>{texts::kLogPageNotOpened + std::wstring(L"FeedbackQuestion"),
+    EXPECT_EQ(ToolLogSince(before), (std::vector<std::wstring>{texts::kLogPageNotOpened + std::wstring(L"FeedbackQuestion"),
                                                 texts::kLogPageNotOpened + std::wstring(L"OpenUseAgreementUrl"),
                                                 texts::kLogPageNotOpened +
                                                     std::wstring(L"https://www.corvane.example/tools")}));
@@ -519,6 +525,8 @@ struct EarlyEnd {
     const wchar_t* prompt;
     std::vector<std::string> records;
     bool frameShown;  // the notice comes after the pair is up
+    // Set: our library opens pages but the desktop shell has no desktop; the record it leaves.
+    const wchar_t* pageNotOpened = nullptr;
 };
 
 class EarlyEndTest : public ::testing::TestWithParam<EarlyEnd> {};
@@ -538,6 +546,14 @@ TEST_P(EarlyEndTest, EndsTheFramesRunAfterThePrompt) {
     const EarlyEnd& c = GetParam();
     const std::wstring ini = GetExeDir() + L"\\CorvaneFeedbackInformation.ini";
     ::WritePrivateProfileStringW(L"Test", c.iniFlag, L"1", ini.c_str());
+    fw::ComApartment apartment;
+    std::unique_ptr<testsupport::FakeShellWindows> shell;
+    if (c.pageNotOpened) {
+        ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"0", ini.c_str());
+        shell = std::make_unique<testsupport::FakeShellWindows>(testsupport::FakeShellWindows::Desktop::kNone);
+        ASSERT_TRUE(shell->Registered());
+    }
+    const size_t logBefore = ToolLog().size();
     const size_t before = Records().size();
     CTovrinWendrickDlg frame(nullptr);
     std::vector<std::wstring> prompts;
@@ -559,8 +575,12 @@ TEST_P(EarlyEndTest, EndsTheFramesRunAfterThePrompt) {
     ::UnhookWindowsHookEx(hook);
     g_watchedFrame = nullptr;
     ::WritePrivateProfileStringW(L"Test", c.iniFlag, nullptr, ini.c_str());
+    ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"1", ini.c_str());
 
     EXPECT_EQ(startup::kRunEndedAtStart, result);
+    if (c.pageNotOpened) {
+        EXPECT_EQ(ToolLogSince(logBefore), std::vector<std::wstring>{texts::kLogPageNotOpened + std::wstring(c.pageNotOpened)});
+    }
     EXPECT_FALSE(script.GuardFired());
     EXPECT_EQ(std::vector<std::wstring>{c.prompt}, prompts);
     EXPECT_EQ(c.records, RecordsSince(before));
@@ -574,7 +594,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EarlyEnd{"FailedStart", L"FailInit", texts::kInitFailed, {"InitFreedbackDll"}, false},
                       EarlyEnd{"NewerVersion", L"NewVersion", texts::kNewVersion,
                                {"InitFreedbackDll", "GetToolIsNewVersion 10135 1.0.21.1008", "OpenToolDownUrl"},
-                               true}),
+                               true},
+                      EarlyEnd{"NewerVersionWithoutDesktopShell", L"NewVersion", texts::kNewVersion,
+                               {"InitFreedbackDll", "GetToolIsNewVersion 10135 1.0.21.1008", "OpenToolDownUrl"},
+                               true, L"OpenToolDownUrl"}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace
