@@ -15,7 +15,7 @@ public:
         kNone,              // the lookup of the desktop answers S_FALSE, no object
         kWithoutServices,   // the desktop object offers no service provider
     };
-    // The thread must be in a single-threaded apartment.
+    // The thread must be in an apartment (of either kind).
     explicit FakeShellWindows(Desktop desktop);
     ~FakeShellWindows();
     FakeShellWindows(const FakeShellWindows&) = delete;
