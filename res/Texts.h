@@ -87,3 +87,10 @@ constexpr const wchar_t* kScriptDraftName      = L"WifiHotspot.ps1.new";
 // A leftover script that is a link, a folder or a file with more than one name stays.
 constexpr const wchar_t* kLogLeftoverLeftAlone = L"遗留的WIFI热点脚本是链接或文件夹，未删除：";
 }  // namespace texts
+
+// Pages of the feedback library (added with the opening through the desktop's shell)
+namespace texts {
+// Followed by the address, or by the library's entry point where only the library knows the
+// address: it returned 0, so the page was refused or no desktop shell took it.
+constexpr const wchar_t* kLogPageNotOpened     = L"网页未能打开：";
+}  // namespace texts

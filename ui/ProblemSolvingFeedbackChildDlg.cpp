@@ -4,6 +4,7 @@
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "ui/FeedbackLayout.h"
+#include "ui/WebPages.h"
 #include <cwchar>
 #include <ctime>
 
@@ -81,7 +82,8 @@ void CProblemSolvingFeedbackChildDlg::SendAnswerAndClose(int answer) {
         wchar_t now[32];
         std::swprintf(now, 32, L"%d", static_cast<int>(std::time(nullptr)));
         m_pFeedbackDll->CustomerFeedbackEx(texts::kToolId, texts::kToolVersion, answer, now);
-        m_pFeedbackDll->FeedbackQuestion(texts::kToolId, texts::kToolVersion);
+        RecordIfPageNotOpened(m_pFeedbackDll->FeedbackQuestion(texts::kToolId, texts::kToolVersion),
+                              L"FeedbackQuestion");
     }
     ::SendMessageW(GetParent(), WM_CLOSE, 0, 0);
 }
@@ -91,5 +93,5 @@ void CProblemSolvingFeedbackChildDlg::OnBnClickedMoreSolutions() {
     const std::wstring& url = (*m_pServiceInfo)[kMoreSolutionsServiceIndex];
     fw::SysString copy(url);
     if (!copy.Get()) return;
-    m_pFeedbackDll->OpenUrl(copy.Get());
+    RecordIfPageNotOpened(m_pFeedbackDll->OpenUrl(copy.Get()), url);
 }

@@ -9,6 +9,7 @@
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 #include "ui/PromptDlg.h"
+#include "ui/WebPages.h"
 
 namespace startup {
 
@@ -55,7 +56,7 @@ bool RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedback
 bool RunUpdateCheck(HWND owner, float scale, CFeedbackInfoDll& feedback) {
     if (feedback.GetToolIsNewVersion(texts::kToolId, texts::kToolVersion) != kNewVersionAvailable) return false;
     ShowPrompt(owner, scale, texts::kNewVersion, PromptStyle::Confirm);
-    feedback.OpenToolDownUrl();
+    RecordIfPageNotOpened(feedback.OpenToolDownUrl(), L"OpenToolDownUrl");
     EndRun(owner);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "skin/PngResource.h"
 #include "ui/MainLayout.h"
 #include "ui/StartupChecks.h"
+#include "ui/WebPages.h"
 
 CWendrickDlg::CWendrickDlg(HWND parent)
     : CContentDialog(IDD_WENDRICK_DIALOG, parent, skin::kMainPair, IDB_MAIN_BK, TRUE) {}
@@ -177,8 +178,9 @@ void CWendrickDlg::OnTimer(UINT_PTR id) {
 void CWendrickDlg::OnLButtonDown(POINT clientPoint) {
     POINT pt = clientPoint;
     ClientToScreen(&pt);
-    if (m_stcFeedback.HitTest(pt)) m_feedbackDll.FeedbackQuestion(texts::kToolId, texts::kToolVersion);
-    if (m_stcAgreement.HitTest(pt)) m_feedbackDll.OpenUseAgreementUrl();
+    if (m_stcFeedback.HitTest(pt))
+        RecordIfPageNotOpened(m_feedbackDll.FeedbackQuestion(texts::kToolId, texts::kToolVersion), L"FeedbackQuestion");
+    if (m_stcAgreement.HitTest(pt)) RecordIfPageNotOpened(m_feedbackDll.OpenUseAgreementUrl(), L"OpenUseAgreementUrl");
 }
 
 // The thread gets the window handle, not the object: a click just before the window closes
@@ -200,7 +202,7 @@ void CWendrickDlg::SyncCreateButton() {
 
 void CWendrickDlg::OnBnClickedMoreTools() {
     fw::SysString url(m_strServiceInfo[kMoreToolsServiceIndex]);
-    m_feedbackDll.OpenUrl(url.Get());
+    RecordIfPageNotOpened(m_feedbackDll.OpenUrl(url.Get()), m_strServiceInfo[kMoreToolsServiceIndex]);
 }
 
 void CWendrickDlg::OnBnClickedMin() {

@@ -7,10 +7,11 @@
 #include "feedback/FeedbackApi.h"
 
 #include <windows.h>
-#include <shellapi.h>
+#include <shlobj.h>
 
 #include <string>
 
+#include "feedback/service/DesktopShell.h"
 #include "feedback/service/ServiceRules.h"
 #include "res/Version.h"
 #include "system/Text.h"
@@ -78,12 +79,12 @@ void Record(const std::wstring&, const std::wstring&) {}
 
 std::wstring Text(const wchar_t* s) { return s ? std::wstring(s) : std::wstring(); }
 
-// 1 when the address was opened (or, with NoBrowser, would have been); 0 when refused.
+// 1 when the address was opened (or, with NoBrowser, would have been); 0 when refused or when
+// no desktop shell took it. Never opened here: this process may run elevated.
 int OpenWebAddress(const std::wstring& url) {
     if (!feedback::IsWebAddress(url)) return 0;
     if (ReadFlag(L"NoBrowser")) return 1;
-    const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32 ? 1 : 0;
+    return feedback::OpenInDesktopShell(url) ? 1 : 0;
 }
 
 int NewVersionResult(const std::wstring& version) {

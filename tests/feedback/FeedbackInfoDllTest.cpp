@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <functional>
+#include <thread>
+
+#include "framework/Com.h"
 #include "system/ExeDir.h"
+#include "tests/support/FakeShellWindows.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -298,6 +303,87 @@ TEST(ProductFeedbackService, TakesNoSettingsAndKeepsNoFile) {
     ::DeleteFileW((ProductDir() + L"\\CorvaneFeedbackInformation.ini").c_str());
     EXPECT_FALSE(Exists(records));
     EXPECT_TRUE(FilesLeftBy(ProductDir()).empty()) << ToUtf8(FilesLeftBy(ProductDir()).front());
+}
+
+// Our library as it ships: it opens pages, and only through the desktop's shell. Here the
+// shell's window list is our stand-in, so nothing can open.
+class DesktopShellTest : public ::testing::Test {
+protected:
+    using Desktop = FakeShellWindows::Desktop;
+    void SetUp() override { ASSERT_TRUE(m_dll.Load(ProductDir(), FileSha256(DllPath(ProductDir())))); }
+    void TearDown() override { m_dll.Free(); }
+    int OpenUrl(const wchar_t* address) { return OpenUrlOf(m_dll, address); }
+    static int OpenUrlOf(CFeedbackInfoDll& dll, const wchar_t* address) {
+        Bstr url(address);
+        return dll.OpenUrl(url.Get());
+    }
+
+    CFeedbackInfoDll m_dll;
+};
+
+TEST_F(DesktopShellTest, WithoutADesktopShellEveryPageOpensNothingAndReturnsZero) {
+    fw::ComApartment apartment;
+    ASSERT_TRUE(apartment.Usable());
+    struct Case {
+        const char* page;
+        std::function<int(CFeedbackInfoDll&)> open;
+    } cases[] = {
+        {"OpenUrl", [](CFeedbackInfoDll& d) { return OpenUrlOf(d, L"https://www.corvane.example/tools"); }},
+        {"FeedbackQuestion", [](CFeedbackInfoDll& d) { return d.FeedbackQuestion(kId, kVersion); }},
+        {"OpenUseAgreementUrl", [](CFeedbackInfoDll& d) { return d.OpenUseAgreementUrl(); }},
+        {"OpenToolDownUrl", [](CFeedbackInfoDll& d) { return d.OpenToolDownUrl(); }},
+    };
+    for (Desktop desktop : {Desktop::kNone, Desktop::kWithoutServices}) {
+        for (const Case& c : cases) {
+            FakeShellWindows shell(desktop);
+            ASSERT_TRUE(shell.Registered());
+            EXPECT_EQ(c.open(m_dll), 0) << c.page;
+            EXPECT_EQ(shell.Lookups(), 1) << c.page << ": the desktop shell was not asked";
+            EXPECT_EQ(shell.References(), 0) << c.page << ": the shell's objects were not all released";
+        }
+    }
+}
+
+TEST_F(DesktopShellTest, AnAddressThatIsNoWebAddressNeverReachesTheShell) {
+    fw::ComApartment apartment;
+    FakeShellWindows shell(Desktop::kWithoutServices);
+    ASSERT_TRUE(shell.Registered());
+    for (const wchar_t* address : {L"file:///C:/windows/system32/calc.exe", L"C:\\windows\\system32\\calc.exe", L""})
+        EXPECT_EQ(OpenUrl(address), 0) << ToUtf8(address);
+    EXPECT_EQ(shell.Lookups(), 0);
+}
+
+// The calling thread keeps the apartment it had, and one the library made for the call is gone
+// after it.
+TEST_F(DesktopShellTest, TheCallersApartmentIsLeftAsItWas) {
+    for (DWORD model : {COINIT_APARTMENTTHREADED, COINIT_MULTITHREADED}) {
+        HRESULT during = E_FAIL;
+        HRESULT after = S_OK;
+        APTTYPE before = APTTYPE_CURRENT;
+        APTTYPE kept = APTTYPE_CURRENT;
+        int result = -1;
+        int lookups = 0;
+        std::thread caller([&] {
+            ::CoInitializeEx(nullptr, model);
+            APTTYPEQUALIFIER qualifier;
+            ::CoGetApartmentType(&before, &qualifier);
+            {
+                FakeShellWindows shell(Desktop::kNone);
+                result = OpenUrl(L"https://www.corvane.example/tools");
+                lookups = shell.Lookups();
+                during = ::CoGetApartmentType(&kept, &qualifier);
+            }
+            ::CoUninitialize();
+            APTTYPE none;
+            after = ::CoGetApartmentType(&none, &qualifier);
+        });
+        caller.join();
+        EXPECT_EQ(result, 0) << model;
+        EXPECT_EQ(lookups, 1) << model;
+        EXPECT_EQ(during, S_OK) << model << ": the library ended the caller's apartment";
+        EXPECT_EQ(kept, before) << model;
+        EXPECT_EQ(after, CO_E_NOTINITIALIZED) << model << ": the library left an apartment behind";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 namespace {
 std::wstring g_log;
+bool g_openNothing = false;  // the page entry points then report a page not opened
+int Opened() { return g_openNothing ? 0 : 1; }
 
 void Record(const std::wstring& line) { g_log += line + L"\n"; }
 std::wstring Str(const wchar_t* s) { return s ? s : L"(null)"; }
@@ -21,13 +23,13 @@ int FEEDBACK_CALL InitFreedbackDll(FeedbackServiceInfo* info) {
 }
 int FEEDBACK_CALL FeedbackQuestion(const wchar_t* id, const wchar_t* version) {
     Record(L"FeedbackQuestion " + Str(id) + L" " + Str(version));
-    return 1;
+    return Opened();
 }
 int FEEDBACK_CALL OpenUrl(const wchar_t* url) {
     // A BSTR carries its byte length in front of the characters.
     UINT len = url ? ::SysStringLen(const_cast<BSTR>(url)) : 0;
     Record(L"OpenUrl " + Str(url) + L" " + std::to_wstring(len));
-    return 1;
+    return Opened();
 }
 int FEEDBACK_CALL GetInterNetState(void) { return 1; }
 int FEEDBACK_CALL CustomerFeedback(const wchar_t* id, const wchar_t* version, int answer) {
@@ -42,11 +44,15 @@ int FEEDBACK_CALL CustomerFeedbackEx(const wchar_t* id, const wchar_t* version, 
 int FEEDBACK_CALL WriteCustomerFeedbackInfoFile(const wchar_t*, const wchar_t*, const wchar_t*) { return 1; }
 int FEEDBACK_CALL GetToolIsNewVersion(const wchar_t*, const wchar_t*) { return 1; }
 int FEEDBACK_CALL GetToolIsNewVersionDown(const wchar_t*, const wchar_t*) { return 1; }
-int FEEDBACK_CALL OpenToolDownUrl(void) { return 1; }
-int FEEDBACK_CALL OpenUseAgreementUrl(void) { return 1; }
+int FEEDBACK_CALL OpenToolDownUrl(void) { return Opened(); }
+int FEEDBACK_CALL OpenUseAgreementUrl(void) { return Opened(); }
 
 // Test side: the calls so far, one per line, and a way to start over.
 const wchar_t* FEEDBACK_CALL FakeFeedbackLog(void) { return g_log.c_str(); }
-void FEEDBACK_CALL FakeFeedbackReset(void) { g_log.clear(); }
+void FEEDBACK_CALL FakeFeedbackReset(void) {
+    g_log.clear();
+    g_openNothing = false;
+}
+void FEEDBACK_CALL FakeFeedbackOpenNothing(void) { g_openNothing = true; }
 
 }  // extern "C"

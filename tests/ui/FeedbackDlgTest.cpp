@@ -4,6 +4,8 @@
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "DialogTestSupport.h"
+#include "log/LogSave.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Rect.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
@@ -146,6 +148,40 @@ TEST_F(FeedbackDialog, MoreSolutionsOpensTheSamePageEachTimeAndStaysOpen) {
     std::vector<std::wstring> calls = Calls();
     ASSERT_EQ(3u, calls.size());
     for (const std::wstring& call : calls) EXPECT_EQ(expected, call);
+}
+
+// The library opened neither page: each leaves a record naming it.
+TEST_F(FeedbackDialog, PagesTheLibraryDidNotOpenLeaveARecord) {
+    HMODULE fake = ::GetModuleHandleW(texts::kFeedbackDllName);
+    auto openNothing =
+        reinterpret_cast<void(__stdcall*)()>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeFeedbackOpenNothing")));
+    ASSERT_NE(nullptr, openNothing);
+    openNothing();
+    auto log = [] {
+        CLogSave::GetInstance().Flush();  // records are written by the log's own thread
+        return testsupport::ReadLogRecords(CLogSave::GetInstance().LogDir() + L"Wendrick.txt");
+    };
+    const size_t before = log().size();
+    CProblemSolvingFeedbackDlg dlg;
+    dlg.SetFeedbackDll(&m_dll);
+    dlg.SetServiceInfo(&m_info);
+    Script script;
+    script.Guard(dlg)
+        .Then(50, [&] { Click(::GetDlgItem(dlg.Content()->m_hWnd, IDC_FEEDBACK_MORE)); })
+        .Then(50, [&] {
+            HWND solved = ::GetDlgItem(dlg.Content()->m_hWnd, IDC_FEEDBACK_SOLVED);
+            PointAt(solved, -1);
+            Click(solved);
+        })
+        .Then(50, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
+    script.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    ASSERT_EQ(3u, Calls().size()) << "more solutions, the answer and the feedback page";
+    const auto records = log();
+    std::vector<std::wstring> added;
+    for (size_t i = before; i < records.size(); ++i) added.push_back(records[i].text);
+    EXPECT_EQ(added, (std::vector<std::wstring>{std::wstring(texts::kLogPageNotOpened) + m_info[4],
+                                                std::wstring(texts::kLogPageNotOpened) + L"FeedbackQuestion"}));
 }
 
 // A frame closed some other way sends no answer.

@@ -19,6 +19,10 @@
 #include "skin/Look.h"
 #include "system/ExeDir.h"
 #include "DialogTestSupport.h"
+#include "framework/Com.h"
+#include "log/LogSave.h"
+#include "tests/support/FakeShellWindows.h"
+#include "tests/support/LogRecords.h"
 #include "tests/support/Pump.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ExecutePromptView.h"
@@ -68,6 +72,19 @@ std::vector<std::string> Records() {
         lines.push_back(line);
     }
     return lines;
+}
+
+// The tool's own log, as the windows write it.
+std::vector<testsupport::LogRecord> ToolLog() {
+    CLogSave::GetInstance().Flush();  // records are written by the log's own thread
+    return testsupport::ReadLogRecords(CLogSave::GetInstance().LogDir() + L"Wendrick.txt");
+}
+
+std::vector<std::wstring> ToolLogSince(size_t start) {
+    const std::vector<testsupport::LogRecord> all = ToolLog();
+    std::vector<std::wstring> texts;
+    for (size_t i = start; i < all.size(); ++i) texts.push_back(all[i].text);
+    return texts;
 }
 
 std::vector<std::string> RecordsSince(size_t start) {
@@ -219,6 +236,41 @@ TEST_F(MainWindowTest, LinksAndMoreToolsCallTheLibrary) {
     for (int i = 0; i < 2; ++i) Send(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE_TOOLS, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_BTN_MORE_TOOLS)));
     EXPECT_EQ(RecordsSince(start), (std::vector<std::string>{"OpenUrl https://www.corvane.example/tools",
                                                              "OpenUrl https://www.corvane.example/tools"}));
+}
+
+// Our library opens its pages here (no NoBrowser), but the desktop shell has no desktop.
+class MainWindowWithoutShellTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"0", Ini().c_str());
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"1", Ini().c_str());
+    }
+    static std::wstring Ini() { return SettingsFile(); }
+};
+
+TEST_F(MainWindowWithoutShellTest, APageThatDidNotOpenLeavesARecordNamingIt) {
+    fw::ComApartment apartment;
+    testsupport::FakeShellWindows shell(testsupport::FakeShellWindows::Desktop::kNone);
+    ASSERT_TRUE(shell.Registered());
+    Pump(300);  // past the update check
+    const size_t before = ToolLog().size();
+    auto centreInClient = [&](int id) {
+        RECT r = RectInParent(Item(id));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    ClickClient(centreInClient(IDC_LINK_FEEDBACK));
+    ClickClient(centreInClient(IDC_LINK_AGREEMENT));
+    Send(WM_COMMAND, MAKEWPARAM(IDC_BTN_MORE_TOOLS, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_BTN_MORE_TOOLS)));
+    EXPECT_EQ(shell.Lookups(), 3);
+
+    EXPECT_EQ(ToolLogSince(before), (std::vector<std::wstring>{texts::kLogPageNotOpened + std::wstring(L"FeedbackQuestion"),
+                                                texts::kLogPageNotOpened + std::wstring(L"OpenUseAgreementUrl"),
+                                                texts::kLogPageNotOpened +
+                                                    std::wstring(L"https://www.corvane.example/tools")}));
 }
 
 TEST_F(MainWindowTest, AgreementBoxEnablesTheCreateButton) {
@@ -478,6 +530,8 @@ struct EarlyEnd {
     const wchar_t* prompt;
     std::vector<std::string> records;
     bool frameShown;  // the notice comes after the pair is up
+    // Set: our library opens pages but the desktop shell has no desktop; the record it leaves.
+    const wchar_t* pageNotOpened = nullptr;
 };
 
 class EarlyEndTest : public ::testing::TestWithParam<EarlyEnd> {};
@@ -497,6 +551,14 @@ TEST_P(EarlyEndTest, EndsTheFramesRunAfterThePrompt) {
     const EarlyEnd& c = GetParam();
     const std::wstring ini = SettingsFile();
     ::WritePrivateProfileStringW(L"Test", c.iniFlag, L"1", ini.c_str());
+    fw::ComApartment apartment;
+    std::unique_ptr<testsupport::FakeShellWindows> shell;
+    if (c.pageNotOpened) {
+        ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"0", ini.c_str());
+        shell = std::make_unique<testsupport::FakeShellWindows>(testsupport::FakeShellWindows::Desktop::kNone);
+        ASSERT_TRUE(shell->Registered());
+    }
+    const size_t logBefore = ToolLog().size();
     const size_t before = Records().size();
     CTovrinWendrickDlg frame(nullptr);
     std::vector<std::wstring> prompts;
@@ -518,8 +580,12 @@ TEST_P(EarlyEndTest, EndsTheFramesRunAfterThePrompt) {
     ::UnhookWindowsHookEx(hook);
     g_watchedFrame = nullptr;
     ::WritePrivateProfileStringW(L"Test", c.iniFlag, nullptr, ini.c_str());
+    ::WritePrivateProfileStringW(L"Test", L"NoBrowser", L"1", ini.c_str());
 
     EXPECT_EQ(startup::kRunEndedAtStart, result);
+    if (c.pageNotOpened) {
+        EXPECT_EQ(ToolLogSince(logBefore), std::vector<std::wstring>{texts::kLogPageNotOpened + std::wstring(c.pageNotOpened)});
+    }
     EXPECT_FALSE(script.GuardFired());
     EXPECT_EQ(std::vector<std::wstring>{c.prompt}, prompts);
     EXPECT_EQ(c.records, RecordsSince(before));
@@ -533,7 +599,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EarlyEnd{"FailedStart", L"FailInit", texts::kInitFailed, {"InitFreedbackDll"}, false},
                       EarlyEnd{"NewerVersion", L"NewVersion", texts::kNewVersion,
                                {"InitFreedbackDll", "GetToolIsNewVersion 10135 1.0.21.1008", "OpenToolDownUrl"},
-                               true}),
+                               true},
+                      EarlyEnd{"NewerVersionWithoutDesktopShell", L"NewVersion", texts::kNewVersion,
+                               {"InitFreedbackDll", "GetToolIsNewVersion 10135 1.0.21.1008", "OpenToolDownUrl"},
+                               true, L"OpenToolDownUrl"}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace
