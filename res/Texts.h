@@ -26,7 +26,10 @@ constexpr const wchar_t* kCreateSucceeded  = L"创建热点成功";
 constexpr const wchar_t* kCreateFailed     = L"创建热点失败";
 
 // Prompts of the create command: a name or passphrase the system's hotspot would not take
-constexpr const wchar_t* kSsidTooLong       = L"热点名称不能超过32个字节（一个汉字占3个字节），请重新输入热点名称";
+// The name is sent in the system's own encoding: every character must have its form there, and
+// the bytes count.
+constexpr const wchar_t* kSsidNotInCodePage = L"热点名称含有当前系统不支持的字符，请重新输入热点名称";
+constexpr const wchar_t* kSsidTooLong       = L"热点名称不能超过32个字节，请重新输入热点名称";
 constexpr const wchar_t* kSsidEdgeSpace     = L"热点名称的开头和结尾不能是空格，请重新输入热点名称";
 constexpr const wchar_t* kPasswordTooLong   = L"密码不能多于63位，请重新输入密码";
 constexpr const wchar_t* kPasswordNotAscii  = L"密码只能由英文字母、数字、空格和英文符号组成，请重新输入密码";
