@@ -86,6 +86,7 @@ constexpr const wchar_t* kLogLineWithheld      = L"[此行可能含有密码，�
 namespace texts {
 // The script is written here first and appears under its own name only once it is held.
 constexpr const wchar_t* kScriptDraftName      = L"WifiHotspot.ps1.new";
-// A leftover script that is a link, a folder or a file with more than one name stays.
+// A leftover script or draft that is a link, a folder or a file with more than one name stays;
+// followed by the path of the one that stays.
 constexpr const wchar_t* kLogLeftoverLeftAlone = L"遗留的WIFI热点脚本是链接或文件夹，未删除：";
 }  // namespace texts
