@@ -6,16 +6,7 @@
 #include <vector>
 
 #include "framework/Handle.h"
-
-// Which file a handle is open on: the same pair means the same file under any of its names.
-struct FileIdentity {
-    DWORD volume = 0;
-    DWORD indexHigh = 0;
-    DWORD indexLow = 0;
-    bool operator==(const FileIdentity& o) const {
-        return volume == o.volume && indexHigh == o.indexHigh && indexLow == o.indexLow;
-    }
-};
+#include "system/FileIdentity.h"
 
 // What the removal of a leftover script found.
 enum class LeftoverResult {
