@@ -7,6 +7,7 @@
 #include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
+#include "system/FileIdentity.h"
 #include "system/Text.h"
 
 namespace single_instance {
@@ -31,16 +32,24 @@ std::wstring CanonicalFolder(const std::wstring& folder) {
     return path;
 }
 
-std::wstring ProcessImagePath(DWORD pid) {
-    fw::UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    if (!process) return std::wstring();
+std::wstring ProcessImagePath(HANDLE process) {
     std::vector<wchar_t> buf(MAX_PATH + 1);
     for (;;) {
         DWORD size = static_cast<DWORD>(buf.size());
-        if (::QueryFullProcessImageNameW(process.Get(), 0, buf.data(), &size)) return std::wstring(buf.data(), size);
+        if (::QueryFullProcessImageNameW(process, 0, buf.data(), &size)) return std::wstring(buf.data(), size);
         if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || buf.size() >= 32768) return std::wstring();
         buf.resize(buf.size() * 2);
     }
+}
+
+bool IsElevated(HANDLE process) {
+    HANDLE raw = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &raw)) return false;
+    fw::UniqueHandle token(raw);
+    TOKEN_ELEVATION elevation = {};
+    DWORD size = 0;
+    return ::GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof(elevation), &size) &&
+           elevation.TokenIsElevated != 0;
 }
 
 std::wstring ClassOf(HWND wnd) {
@@ -66,16 +75,27 @@ bool LooksLikeMainFrame(HWND wnd, DWORD* pid) {
 
 struct Search {
     std::wstring key;
+    FileIdentity ourImage;
     HWND found;
 };
+
+// Anything of the user can show a dialog titled like ours, from a program beside our exe; the
+// user may type the passphrase into what we put in front. Only our own exe, run elevated as
+// only the tool runs, is a copy of the tool.
+bool IsCopyOfTheTool(HANDLE process, const Search& search) {
+    const std::wstring image = ProcessImagePath(process);
+    // The same title in another folder is another copy, which we must leave alone.
+    if (image.empty() || FolderKey(DirectoryOf(image)) != search.key) return false;
+    FileIdentity theirs;
+    return IdentityOfPath(image, &theirs) && theirs == search.ourImage && IsElevated(process);
+}
 
 BOOL CALLBACK VisitTopWindow(HWND wnd, LPARAM param) {
     Search* search = reinterpret_cast<Search*>(param);
     DWORD pid = 0;
     if (!LooksLikeMainFrame(wnd, &pid)) return TRUE;
-    // The same title in another folder is another copy, which we must leave alone.
-    const std::wstring image = ProcessImagePath(pid);
-    if (image.empty() || FolderKey(DirectoryOf(image)) != search->key) return TRUE;
+    fw::UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process || !IsCopyOfTheTool(process.Get(), *search)) return TRUE;
     search->found = wnd;
     return FALSE;
 }
@@ -112,7 +132,9 @@ void CFolderGuard::HandOverToFirstCopy() const {
 }
 
 HWND FindFirstCopyFrame(const std::wstring& folder) {
-    Search search{FolderKey(folder), nullptr};
+    Search search{FolderKey(folder), FileIdentity(), nullptr};
+    // Without our own identity nothing can be told to be ours.
+    if (!IdentityOfPath(ModuleFilePath(nullptr), &search.ourImage)) return nullptr;
     ::EnumWindows(&VisitTopWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }

@@ -24,7 +24,8 @@ public:
     explicit CFolderGuard(const std::wstring& folder);
     bool IsFirst() const { return m_first; }
     // For a copy that is not the first: brings the first copy's window to the front; when none
-    // shows up, the log says why this start ended without a window.
+    // shows up (or only windows of something else), the log says why this start ended without
+    // a window.
     void HandOverToFirstCopy() const;
 
 private:
@@ -33,7 +34,9 @@ private:
     bool m_first = false;
 };
 
-// The main frame of another running copy whose executable lies in folder; null when none.
+// The main frame of another running copy whose executable lies in folder; null when none. A
+// copy is a process of this very exe file (the same file identity), running elevated; a window
+// of anything else, however like ours, is never one.
 HWND FindFirstCopyFrame(const std::wstring& folder);
 
 // Restores that frame if it is minimised and puts it, or the dialog it shows, in the

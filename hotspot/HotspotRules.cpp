@@ -1,11 +1,9 @@
 #include "hotspot/HotspotRules.h"
 
 #include "res/Texts.h"
+#include "system/Text.h"
 
 namespace {
-
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The system refuses a name or passphrase that begins or ends with a blank.
 bool HasEdgeSpace(const std::wstring& text) {
@@ -21,30 +19,14 @@ bool IsPrintableAscii(const std::wstring& text) {
 
 }  // namespace
 
-size_t Utf8Length(const std::wstring& text) {
-    size_t bytes = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c < 0x80) {
-            bytes += 1;
-        } else if (c < 0x800) {
-            bytes += 2;
-        } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            bytes += 4;
-            ++i;
-        } else {
-            bytes += 3;
-        }
-    }
-    return bytes;
-}
-
-HotspotTextFault FirstHotspotTextFault(const std::wstring& ssid, const std::wstring& password) {
+HotspotTextFault FirstHotspotTextFault(const std::wstring& ssid, const std::wstring& password, unsigned int codePage) {
     if (ssid.empty()) return HotspotTextFault::SsidEmpty;
     if (password.empty()) return HotspotTextFault::PasswordEmpty;
     // std::wstring holds UTF-16 code units, so a surrogate pair counts twice.
     if (password.size() < kMinPasswordLength) return HotspotTextFault::PasswordTooShort;
-    if (Utf8Length(ssid) > kMaxSsidBytes) return HotspotTextFault::SsidTooLong;
+    std::string ssidBytes;
+    if (!ToCodePageExact(ssid, codePage, &ssidBytes)) return HotspotTextFault::SsidNotInCodePage;
+    if (ssidBytes.size() > kMaxSsidBytes) return HotspotTextFault::SsidTooLong;
     if (HasEdgeSpace(ssid)) return HotspotTextFault::SsidEdgeSpace;
     if (password.size() > kMaxPasswordLength) return HotspotTextFault::PasswordTooLong;
     if (!IsPrintableAscii(password)) return HotspotTextFault::PasswordNotPrintableAscii;
@@ -58,6 +40,7 @@ const wchar_t* HotspotTextFaultPrompt(HotspotTextFault fault) {
     case HotspotTextFault::SsidEmpty: return texts::kEnterSsid;
     case HotspotTextFault::PasswordEmpty: return texts::kEnterPassword;
     case HotspotTextFault::PasswordTooShort: return texts::kPasswordTooShort;
+    case HotspotTextFault::SsidNotInCodePage: return texts::kSsidNotInCodePage;
     case HotspotTextFault::SsidTooLong: return texts::kSsidTooLong;
     case HotspotTextFault::SsidEdgeSpace: return texts::kSsidEdgeSpace;
     case HotspotTextFault::PasswordTooLong: return texts::kPasswordTooLong;

@@ -7,7 +7,8 @@
 constexpr size_t kMinPasswordLength = 8;
 // The longest passphrase: 63 printable ASCII characters.
 constexpr size_t kMaxPasswordLength = 63;
-// The longest name: an SSID is at most 32 bytes on the air, so the name's UTF-8 bytes count.
+// The longest name: an SSID is at most 32 bytes on the air, and the system sends the name in
+// its ANSI code page, so the name's bytes in that code page count.
 constexpr size_t kMaxSsidBytes = 32;
 
 // The first rule the two texts break, in the order they are checked.
@@ -16,6 +17,7 @@ enum class HotspotTextFault {
     SsidEmpty,
     PasswordEmpty,
     PasswordTooShort,
+    SsidNotInCodePage,
     SsidTooLong,
     SsidEdgeSpace,
     PasswordTooLong,
@@ -23,10 +25,9 @@ enum class HotspotTextFault {
     PasswordEdgeSpace,
 };
 
-HotspotTextFault FirstHotspotTextFault(const std::wstring& ssid, const std::wstring& password);
+// codePage: the system's ANSI code page (GetACP), in which the name reaches the air. A name with
+// a character that has no exact form there would arrive as something else.
+HotspotTextFault FirstHotspotTextFault(const std::wstring& ssid, const std::wstring& password, unsigned int codePage);
 
 // The prompt that tells the user which rule was broken; null for None.
 const wchar_t* HotspotTextFaultPrompt(HotspotTextFault fault);
-
-// The length of text in UTF-8 bytes; a lone surrogate counts as the three of U+FFFD.
-size_t Utf8Length(const std::wstring& text);

@@ -279,12 +279,19 @@ std::wstring CHotspotScript::DraftPath(const std::wstring& path) {
     return DirectoryOf(path) + L"\\" + texts::kScriptDraftName;
 }
 
-LeftoverResult CHotspotScript::RemoveLeftovers(const std::wstring& path) {
+LeftoverResult CHotspotScript::RemoveLeftovers(const std::wstring& path, std::vector<std::wstring>* leftAlone) {
+    const std::wstring draftPath = DraftPath(path);
     const Leftover script(path);
-    const Leftover draft(DraftPath(path));
+    const Leftover draft(draftPath);
     // A run killed while PowerShell worked leaves the script and its draft as one file.
     const bool pair = script.plain && draft.plain && script.Id() == draft.Id() && script.info.nNumberOfLinks == 2;
-    return Worse(RemoveOne(script, pair), RemoveOne(draft, pair));
+    const LeftoverResult scriptResult = RemoveOne(script, pair);
+    const LeftoverResult draftResult = RemoveOne(draft, pair);
+    if (leftAlone) {
+        if (scriptResult == LeftoverResult::kLeftAlone) leftAlone->push_back(path);
+        if (draftResult == LeftoverResult::kLeftAlone) leftAlone->push_back(draftPath);
+    }
+    return Worse(scriptResult, draftResult);
 }
 
 BOOL CHotspotScript::RemoveScriptFile(const std::wstring& path) {

@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/Handle.h"
-#include "system/FileCheck.h"
+#include "system/FileIdentity.h"
 
 // What the removal of a leftover script found.
 enum class LeftoverResult {
@@ -52,8 +53,9 @@ public:
 
     // Deletes what a killed run left at path and at its draft: each only when it is a plain
     // file with no other name (the script and its own draft count as one file). A link, a
-    // folder or a file with more names stays. Checked and deleted through one handle.
-    static LeftoverResult RemoveLeftovers(const std::wstring& path);
+    // folder or a file with more names stays, and its name goes into *leftAlone when given.
+    // Checked and deleted through one handle.
+    static LeftoverResult RemoveLeftovers(const std::wstring& path, std::vector<std::wstring>* leftAlone = nullptr);
     // RemoveLeftovers; TRUE when no file is left there.
     static BOOL RemoveScriptFile(const std::wstring& path);
 

@@ -151,9 +151,9 @@ BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
     const std::wstring dir = ScriptDir();
     const std::wstring scriptPath = dir + L"\\" + texts::kScriptFileName;
 
-    if (CHotspotScript::RemoveLeftovers(scriptPath) == LeftoverResult::kLeftAlone) {
-        Log(texts::kLogLeftoverLeftAlone + scriptPath);
-    }
+    std::vector<std::wstring> leftAlone;
+    CHotspotScript::RemoveLeftovers(scriptPath, &leftAlone);
+    for (const std::wstring& name : leftAlone) Log(texts::kLogLeftoverLeftAlone + name);
     // Held from its first byte until PowerShell has ended: nobody changes what it runs.
     CScriptGuard guard;
     CHotspotScript script;

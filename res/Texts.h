@@ -26,7 +26,10 @@ constexpr const wchar_t* kCreateSucceeded  = L"创建热点成功";
 constexpr const wchar_t* kCreateFailed     = L"创建热点失败";
 
 // Prompts of the create command: a name or passphrase the system's hotspot would not take
-constexpr const wchar_t* kSsidTooLong       = L"热点名称不能超过32个字节（一个汉字占3个字节），请重新输入热点名称";
+// The name is sent in the system's own encoding: every character must have its form there, and
+// the bytes count.
+constexpr const wchar_t* kSsidNotInCodePage = L"热点名称含有当前系统不支持的字符，请重新输入热点名称";
+constexpr const wchar_t* kSsidTooLong       = L"热点名称不能超过32个字节，请重新输入热点名称";
 constexpr const wchar_t* kSsidEdgeSpace     = L"热点名称的开头和结尾不能是空格，请重新输入热点名称";
 constexpr const wchar_t* kPasswordTooLong   = L"密码不能多于63位，请重新输入密码";
 constexpr const wchar_t* kPasswordNotAscii  = L"密码只能由英文字母、数字、空格和英文符号组成，请重新输入密码";
@@ -84,7 +87,8 @@ constexpr const wchar_t* kLogLineWithheld      = L"[此行可能含有密码，�
 namespace texts {
 // The script is written here first and appears under its own name only once it is held.
 constexpr const wchar_t* kScriptDraftName      = L"WifiHotspot.ps1.new";
-// A leftover script that is a link, a folder or a file with more than one name stays.
+// A leftover script or draft that is a link, a folder or a file with more than one name stays;
+// followed by the path of the one that stays.
 constexpr const wchar_t* kLogLeftoverLeftAlone = L"遗留的WIFI热点脚本是链接或文件夹，未删除：";
 }  // namespace texts
 

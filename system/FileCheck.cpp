@@ -118,13 +118,6 @@ bool Sha256OfFile(HANDLE file, Sha256Digest* digest) {
     return true;
 }
 
-bool FileIdentityOf(HANDLE file, FileIdentity* identity) {
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!::GetFileInformationByHandle(file, &info)) return false;
-    *identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-    return true;
-}
-
 bool IsHeldFile(HANDLE held, const std::wstring& path) {
     // Only the attributes are asked for, and every sharing allowed, so the open never clashes
     // with the held handle or with the loader's own.
@@ -133,7 +126,7 @@ bool IsHeldFile(HANDLE held, const std::wstring& path) {
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     FileIdentity heldId;
     FileIdentity otherId;
-    return other && FileIdentityOf(held, &heldId) && FileIdentityOf(other.Get(), &otherId) && heldId == otherId;
+    return other && IdentityOfHandle(held, &heldId) && IdentityOfHandle(other.Get(), &otherId) && heldId == otherId;
 }
 
 HANDLE OpenHeldForReading(const std::wstring& path) {

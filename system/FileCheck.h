@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "system/FileIdentity.h"
+
 using Sha256Digest = std::array<uint8_t, 32>;
 
 // SHA-256 of bytes given in pieces. Our own: the system's hash providers are libraries found
@@ -32,19 +34,6 @@ Sha256Digest Sha256Of(const void* data, size_t size);
 
 // The digest of the whole file, read from its start through the handle; false when a read fails.
 bool Sha256OfFile(HANDLE file, Sha256Digest* digest);
-
-// Which file a handle is open on: the same triple means the same file under any of its names.
-struct FileIdentity {
-    DWORD volume = 0;
-    DWORD indexHigh = 0;
-    DWORD indexLow = 0;
-    bool operator==(const FileIdentity& o) const {
-        return volume == o.volume && indexHigh == o.indexHigh && indexLow == o.indexLow;
-    }
-    bool operator!=(const FileIdentity& o) const { return !(*this == o); }
-};
-
-bool FileIdentityOf(HANDLE file, FileIdentity* identity);
 
 // Whether path names the file held open by `held` (false when either cannot be read).
 bool IsHeldFile(HANDLE held, const std::wstring& path);

@@ -13,6 +13,10 @@ std::string ToUtf8(const std::wstring& text);
 // surrogate, which would otherwise be replaced.
 bool ToUtf8Exact(const std::wstring& text, std::string* bytes);
 
+// The bytes of text in codePage into *bytes; false, and nothing written, when a character has
+// no exact form there (no best fit, no default character: the bytes read back as text).
+bool ToCodePageExact(const std::wstring& text, unsigned int codePage, std::string* bytes);
+
 // text upper-cased as names are compared without case (invariant); text itself when it cannot be
 // mapped.
 std::wstring UpperCaseInvariant(const std::wstring& text);

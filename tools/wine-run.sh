@@ -14,6 +14,11 @@ TOOLS="$(cd "$(dirname "$0")" && pwd)"
 # The prefix's server and Wine's own service processes, unmarked and on /dev/null (no-ops when
 # they run already): started by a marked program they would hold its output and carry its mark.
 wine_server_up 30
+# WENDRICK_PROGRAM_LOCALE: the program (and what it starts) alone runs in this locale, and so
+# with its ANSI code page; the prefix and its server keep the run's.
+if [ -n "${WENDRICK_PROGRAM_LOCALE:-}" ]; then
+  export LANG="$WENDRICK_PROGRAM_LOCALE" LC_ALL="$WENDRICK_PROGRAM_LOCALE"
+fi
 
 run="$$-$(date +%s%N)"
 out="$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")"

@@ -3,8 +3,8 @@
 #include "hotspot/HotspotMessages.h"
 #include "res/Texts.h"
 
-CCreateCommand::CCreateCommand(ICreateReporter& reporter, IHotspotEngine& engine)
-    : m_reporter(reporter), m_engine(engine) {}
+CCreateCommand::CCreateCommand(ICreateReporter& reporter, IHotspotEngine& engine, UINT codePage)
+    : m_reporter(reporter), m_engine(engine), m_codePage(codePage) {}
 
 void CCreateCommand::ShowMessage(const wchar_t* text) {
     m_reporter.RunPrompt(text, PromptStyle::Confirm);
@@ -12,7 +12,7 @@ void CCreateCommand::ShowMessage(const wchar_t* text) {
 
 void CCreateCommand::Run(CHotspotRequest request) {
     // The name is checked first; a refused text goes nowhere.
-    const HotspotTextFault fault = FirstHotspotTextFault(request.m_strSsid, request.m_strPassword);
+    const HotspotTextFault fault = FirstHotspotTextFault(request.m_strSsid, request.m_strPassword, m_codePage);
     if (fault != HotspotTextFault::None) {
         ShowMessage(HotspotTextFaultPrompt(fault));
         return;

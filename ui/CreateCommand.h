@@ -13,7 +13,8 @@
 
 class CCreateCommand {
 public:
-    CCreateCommand(ICreateReporter& reporter, IHotspotEngine& engine);
+    // codePage: the system's ANSI code page, in which the hotspot sends the name.
+    CCreateCommand(ICreateReporter& reporter, IHotspotEngine& engine, UINT codePage);
     CCreateCommand(const CCreateCommand&) = delete;
     CCreateCommand& operator=(const CCreateCommand&) = delete;
 
@@ -33,6 +34,7 @@ private:
 
     ICreateReporter& m_reporter;
     IHotspotEngine& m_engine;
+    const UINT m_codePage;
     // The progress window of the latest creation; it stays until the next one or Release.
     std::unique_ptr<IProgressView> m_pProgress;
     // The job of the current creation asked to close its window.

@@ -38,9 +38,9 @@ void EndRun(HWND window) {
 // One that is a link, a folder or a file with another name is not ours to delete.
 void RemoveLeftoverScript() {
     const std::wstring path = GetExeDir() + L"\\" + texts::kScriptFileName;
-    if (CHotspotScript::RemoveLeftovers(path) == LeftoverResult::kLeftAlone) {
-        WriteToolLog(texts::kLogLeftoverLeftAlone + path);
-    }
+    std::vector<std::wstring> leftAlone;
+    CHotspotScript::RemoveLeftovers(path, &leftAlone);
+    for (const std::wstring& name : leftAlone) WriteToolLog(texts::kLogLeftoverLeftAlone + name);
 }
 
 bool RunStartupChecks(HWND window, float scale, CWifiHotspot& hotspot, CFeedbackInfoDll& feedback,

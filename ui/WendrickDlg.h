@@ -75,5 +75,5 @@ private:
     CFeedbackInfoDll m_feedbackDll;
     ServiceInfo m_strServiceInfo;
     CDialogReporter m_createReporter{m_fScale};
-    CCreateCommand m_createCommand{m_createReporter, m_wifiHotspot};
+    CCreateCommand m_createCommand{m_createReporter, m_wifiHotspot, ::GetACP()};
 };

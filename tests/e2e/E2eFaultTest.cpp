@@ -98,8 +98,8 @@ TEST_F(LockedLogTest, TheToolGoesOnAndLosesNoRecordOnceTheLogIsFree) {
 // ---- Hostile input --------------------------------------------------------------------------
 
 // Every quotation mark PowerShell knows, its variable and escape characters, the statement
-// separator and Chinese, as long as the hotspot takes them: a name of 32 UTF-8 bytes and a
-// passphrase of 63 printable ASCII characters.
+// separator and Chinese, as long as the hotspot takes them: a name of 32 bytes of the system's
+// code page (what it has no form for left out) and a passphrase of 63 printable ASCII characters.
 std::wstring Hostile(const std::wstring& pieces, size_t length) {
     std::wstring text;
     while (text.size() < length) text += pieces;
@@ -111,8 +111,9 @@ std::wstring HostileName(const std::wstring& pieces) {
     std::wstring text;
     for (size_t i = 0;; ++i) {
         const std::wstring longer = text + pieces[i % pieces.size()];
-        if (Utf8Length(longer) > kMaxSsidBytes) return text;
-        text = longer;
+        const HotspotTextFault fault = FirstHotspotTextFault(longer, L"12345678", ::GetACP());
+        if (fault == HotspotTextFault::SsidTooLong) return text;
+        if (fault == HotspotTextFault::None) text = longer;
     }
 }
 

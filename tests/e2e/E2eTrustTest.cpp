@@ -185,14 +185,19 @@ TEST_F(LeftoverScriptTest, LeftWhileTheToolRunsDoesNotBlockTheNextCreation) {
 
 // ---- A name that is not valid UTF-16 -------------------------------------------------------------
 
-// (A passphrase like that never gets this far: it is not printable ASCII.)
+// (A passphrase like that never gets this far: it is not printable ASCII. Nor does a name: no
+// code page has a form for a lone surrogate, so the create command refuses it before the job.)
 using BrokenNameTest = ToolTest;
 
-TEST_F(BrokenNameTest, LoneSurrogateIsRefusedAsAScriptNotWritten) {
+TEST_F(BrokenNameTest, LoneSurrogateIsRefusedBeforeAnythingIsWritten) {
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
-    EXPECT_EQ(U8(CreateAndConfirm(std::wstring(L"Wend\xD83D") + L"rick", L"12345678")), U8(L"创建热点失败"));
-    EXPECT_TRUE(WaitUntil([&] { return LogHas(L"写创建WIFI热点文件失败"); }, 3000));
+    HWND prompt = FillAndCreate(std::wstring(L"Wend\xD83D") + L"rick", L"12345678");
+    ASSERT_TRUE(prompt != nullptr);
+    EXPECT_EQ(U8(PromptText(prompt)), U8(L"热点名称含有当前系统不支持的字符，请重新输入热点名称"));
+    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    EXPECT_TRUE(WaitProgress(500) == nullptr) << "a name the code page cannot hold started a creation";
+    EXPECT_TRUE(LogMessages().empty());
     EXPECT_TRUE(PowerShellCalls().empty()) << "PowerShell ran with a name other than the typed one";
     EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
     EXPECT_TRUE(Tool().Running());

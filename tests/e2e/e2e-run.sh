@@ -9,7 +9,7 @@ set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BASE="$(source "$ROOT/tools/wine-env.sh"; wine_locale_prefix "$1")"
 shift
-export WINEPREFIX="$BASE-runs/$(basename "$1" .exe)"
+export WINEPREFIX="$BASE-runs/$(basename "$1" .exe)${WENDRICK_PROGRAM_LOCALE:+-$WENDRICK_PROGRAM_LOCALE}"
 rm -rf "$WINEPREFIX"  # left behind by a run that was killed
 mkdir -p "$WINEPREFIX"
 # Wine's modules (1.2 GB, only read) as hard links, the rest as real copies: Wine writes into

@@ -361,6 +361,41 @@ INSTANTIATE_TEST_SUITE_P(
                     {L"写创建WIFI热点文件失败"}, &WifiHotspotRefusedTest::ScriptNotInAppDir}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// A leftover that is not ours to delete stays; its record names each name that stays.
+struct KeptLeftoverCase {
+    const char* name;
+    std::vector<std::wstring> folders;  // made at these names in the tool's folder
+};
+
+void PrintTo(const KeptLeftoverCase& c, std::ostream* os) { *os << c.name; }
+
+class WifiHotspotKeptLeftoverTest : public WifiHotspotJobTest,
+                                    public ::testing::WithParamInterface<KeptLeftoverCase> {};
+
+TEST_P(WifiHotspotKeptLeftoverTest, RecordNamesWhatWasLeft) {
+    std::vector<std::string> records;
+    for (const std::wstring& name : GetParam().folders) {
+        const std::wstring path = AppDir() + L"\\" + name;
+        ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+        records.push_back(ToGbk(L"遗留的WIFI热点脚本是链接或文件夹，未删除：" + path));
+    }
+    records.push_back(ToGbk(L"写创建WIFI热点文件失败"));
+    EXPECT_FALSE(RunJob());
+    ExpectMessages(kHotspotFailed);
+    EXPECT_EQ(LogTexts(LogBytes()), records);
+    EXPECT_TRUE(m_fake.Calls().empty());
+    for (const std::wstring& name : GetParam().folders) {
+        EXPECT_TRUE(::RemoveDirectoryW((AppDir() + L"\\" + name).c_str())) << "a kept folder is gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WifiHotspotKeptLeftoverTest,
+    ::testing::Values(KeptLeftoverCase{"Script", {L"WifiHotspot.ps1"}},
+                      KeptLeftoverCase{"Draft", {L"WifiHotspot.ps1.new"}},
+                      KeptLeftoverCase{"ScriptAndDraft", {L"WifiHotspot.ps1", L"WifiHotspot.ps1.new"}}),
+    [](const ::testing::TestParamInfo<KeptLeftoverCase>& info) { return std::string(info.param.name); });
+
 TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {
     const std::wstring outer = m_root / L"x y";
     const std::wstring dir = outer + L"\\a&b^c%PATH%!d(e)\u4E2D\u6587";

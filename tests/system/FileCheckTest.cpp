@@ -140,10 +140,10 @@ TEST(FileIdentityTest, DiffersBetweenFilesAndFailsOnAClosedHandle) {
     fw::UniqueFile b(OpenHeldForReading(dir / L"b"));
     FileIdentity ia;
     FileIdentity ib;
-    ASSERT_TRUE(FileIdentityOf(a.Get(), &ia));
-    ASSERT_TRUE(FileIdentityOf(b.Get(), &ib));
+    ASSERT_TRUE(IdentityOfHandle(a.Get(), &ia));
+    ASSERT_TRUE(IdentityOfHandle(b.Get(), &ib));
     EXPECT_NE(ia, ib);
-    EXPECT_FALSE(FileIdentityOf(INVALID_HANDLE_VALUE, &ia));
+    EXPECT_FALSE(IdentityOfHandle(INVALID_HANDLE_VALUE, &ia));
 }
 
 }  // namespace

@@ -49,4 +49,41 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf8Test, ::testing::Values(
     Utf8Case{L"a\xD800" L"b", "a\xEF\xBF\xBD" "b", false},
     Utf8Case{L"a\xDC00", "a\xEF\xBF\xBD", false}));
 
+struct CodePageCase {
+    const char* name;
+    unsigned int codePage;
+    std::wstring text;
+    const char* bytes;  // null: refused
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
+
+class CodePageExactTest : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(CodePageExactTest, EncodesOnlyWhatReadsBackAsTyped) {
+    const CodePageCase& c = GetParam();
+    std::string bytes = "untouched";
+    EXPECT_EQ(ToCodePageExact(c.text, c.codePage, &bytes), c.bytes != nullptr);
+    EXPECT_EQ(bytes, c.bytes ? std::string(c.bytes) : std::string("untouched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CodePageExactTest, ::testing::Values(
+    CodePageCase{"EmptyAt936", 936, L"", ""},
+    CodePageCase{"ChineseAt936", 936, L"\u70ED\u70B9", "\xC8\xC8\xB5\xE3"},
+    CodePageCase{"PinyinAt936", 936, L"\u00FC\u00E0", "\xA8\xB9\xA8\xA4"},
+    // Best fit would make these "a" and "?" without a word.
+    CodePageCase{"UmlautAt936", 936, L"a\u00E4", nullptr},
+    CodePageCase{"HangulAt936", 936, L"\uBE44\uBC00", nullptr},
+    CodePageCase{"QuestionMarkItself", 936, L"Net?", "Net?"},
+    CodePageCase{"LoneSurrogateAt936", 936, L"a\xD800", nullptr},
+    CodePageCase{"UmlautAndEuroAt1252", 1252, L"\u00E4\u20AC", "\xE4\x80"},
+    CodePageCase{"ChineseAt1252", 1252, L"\u70ED", nullptr},
+    CodePageCase{"MacronAt1252", 1252, L"\u0100", nullptr},
+    // UTF-8 takes no best-fit flag and no default character.
+    CodePageCase{"EmojiAtUtf8", 65001, L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+    CodePageCase{"LoneSurrogateAtUtf8", 65001, L"a\xDC00", nullptr},
+    // UTF-7 takes no flag at all.
+    CodePageCase{"ChineseAtUtf7", 65000, L"\u70ED\u70B9", "+cO1wuQ-"}),
+    [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -92,7 +92,8 @@ protected:
 
     FakeReporter host;
     FakeEngine engine{host.events};
-    CCreateCommand command{host, engine};
+    // A Chinese system's code page; the name's rule is tested at others in the hotspot's tests.
+    CCreateCommand command{host, engine, 936};
 };
 
 struct InputCase {
@@ -141,7 +142,8 @@ std::wstring AsciiRange(wchar_t first, wchar_t last) {
 const wchar_t kEnterSsid[] = L"请输入热点名称";
 const wchar_t kEnterPassword[] = L"请输入热点密码";
 const wchar_t kTooShort[] = L"密码不能少于8位，请重新输入密码";
-const wchar_t kSsidTooLong[] = L"热点名称不能超过32个字节（一个汉字占3个字节），请重新输入热点名称";
+const wchar_t kSsidTooLong[] = L"热点名称不能超过32个字节，请重新输入热点名称";
+const wchar_t kSsidNotInCodePage[] = L"热点名称含有当前系统不支持的字符，请重新输入热点名称";
 const wchar_t kSsidEdgeSpace[] = L"热点名称的开头和结尾不能是空格，请重新输入热点名称";
 const wchar_t kTooLong[] = L"密码不能多于63位，请重新输入密码";
 const wchar_t kNotAscii[] = L"密码只能由英文字母、数字、空格和英文符号组成，请重新输入密码";
@@ -160,15 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ChineseSeven", L"热点", L"密码密码密码密", kTooShort},
         InputCase{"ThreePairsAndOneIsSeven", L"Net", kPair + kPair + kPair + L"a", kTooShort},
         InputCase{"ShortPasswordBeforeLongName", std::wstring(40, L'N'), L"1234567", kTooShort},
-        // The name: at most 32 UTF-8 bytes.
+        // The name: at most 32 bytes in the code page, each character exactly there.
         InputCase{"Name32Bytes", std::wstring(32, L'N'), L"12345678", nullptr},
         InputCase{"Name33Bytes", std::wstring(33, L'N'), L"12345678", kSsidTooLong},
-        InputCase{"TenChineseAndTwoAre32Bytes", Repeat(L"热", 10) + L"AB", L"12345678", nullptr},
-        InputCase{"ElevenChineseAre33Bytes", Repeat(L"热", 11), L"12345678", kSsidTooLong},
-        InputCase{"SixteenUmlautsAre32Bytes", Repeat(L"\u00E4", 16), L"12345678", nullptr},
-        InputCase{"SeventeenUmlautsAre34Bytes", Repeat(L"\u00E4", 17), L"12345678", kSsidTooLong},
-        InputCase{"EightPairsAre32Bytes", Repeat(kPair, 8), L"12345678", nullptr},
-        InputCase{"EightPairsAndOneAre33Bytes", Repeat(kPair, 8) + L"a", L"12345678", kSsidTooLong},
+        InputCase{"SixteenChineseAre32Bytes", Repeat(L"热", 16), L"12345678", nullptr},
+        InputCase{"FifteenChineseAndThreeAre33Bytes", Repeat(L"热", 15) + L"ABC", L"12345678", kSsidTooLong},
+        InputCase{"UmlautsHaveNoBytesHere", Repeat(L"\u00E4", 16), L"12345678", kSsidNotInCodePage},
+        InputCase{"PairsHaveNoBytesHere", Repeat(kPair, 8), L"12345678", kSsidNotInCodePage},
+        InputCase{"HangulHasNoBytesHere", L"\uBE44\uBC00", L"12345678", kSsidNotInCodePage},
+        InputCase{"ShortPasswordBeforeHangulName", L"\uBE44\uBC00", L"1234567", kTooShort},
         // The name: no blank at either end; one inside is fine.
         InputCase{"NameOfBlanks", L" ", L"        ", kSsidEdgeSpace},
         InputCase{"NameLeadingSpace", L" Net", L"12345678", kSsidEdgeSpace},
@@ -199,6 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"PasswordOfBlanks", L"Net", L"        ", kPasswordEdgeSpace},
         InputCase{"CharactersBeforeSpace", L"Net", L" 密码密码密码密码", kNotAscii}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+// The name is measured in the code page the command was given: Chinese passes where it has
+// bytes and is refused where it has none.
+TEST_F(CreateCommandTest, NameIsMeasuredInTheCommandsCodePage) {
+    const std::wstring name = Repeat(L"热", 16);
+    CCreateCommand western{host, engine, 1252};
+    western.Run(CHotspotRequest{name, L"12345678"});
+    EXPECT_EQ(Log(), std::vector<std::wstring>{Prompt(PromptStyle::Confirm, kSsidNotInCodePage)});
+    EXPECT_TRUE(engine.requests.empty());
+    Log().clear();
+    Run(name);
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].m_strSsid, name);
+}
 
 // The relay through the engine is gone: a refused request leaves nothing behind, and the next
 // one starts its job with its own texts.
