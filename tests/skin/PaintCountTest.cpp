@@ -117,8 +117,9 @@ void RedrawFromAnotherThread(HWND window) {
     Redraw redraw{window};
     HANDLE thread = ::CreateThread(nullptr, 0, RedrawFromHere, &redraw, 0, nullptr);
     ASSERT_TRUE(thread);
-    // Sent paints reach this thread while it waits for messages.
-    PumpUntil([&] { return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 5000);
+    // Only the paints the other thread sends: a paint taken from the queue first would leave it
+    // nothing to send on a loaded machine.
+    EXPECT_TRUE(AnswerSentUntilSignalled(thread, 5000));
     ::CloseHandle(thread);
     Pump(20);
 }

@@ -60,6 +60,7 @@ std::unique_ptr<Canvas> ScreenClient(HWND hwnd, bool pump = true);
 // Runs the thread's messages while a test waits.
 using testsupport::Pump;
 using testsupport::PumpUntil;
+using testsupport::AnswerSentUntilSignalled;
 // Puts the real cursor at a screen point and waits until the system reports it there.
 bool MoveCursorTo(int x, int y);
 // Point in a window's client area, packed as a mouse message's lParam.

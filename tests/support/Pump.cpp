@@ -44,4 +44,22 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) { return Run(
 
 bool PumpUntilSignalled(HANDLE handle, DWORD timeoutMs) { return Run(nullptr, handle, timeoutMs); }
 
+bool AnswerSentUntilSignalled(HANDLE handle, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        DWORD wait = INFINITE;
+        if (timeoutMs != INFINITE) {
+            const DWORD elapsed = ::GetTickCount() - start;
+            if (elapsed >= timeoutMs) return ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+            wait = timeoutMs - elapsed;
+        }
+        const DWORD woke = ::MsgWaitForMultipleObjects(1, &handle, FALSE, wait, QS_SENDMESSAGE);
+        if (woke == WAIT_OBJECT_0) return true;
+        if (woke == WAIT_FAILED) return false;
+        MSG msg;
+        // Sent messages are answered inside the peek; the queue is left alone.
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 }  // namespace testsupport
