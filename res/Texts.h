@@ -69,6 +69,12 @@ constexpr const wchar_t* kAgree            = L"同意";
 constexpr const wchar_t* kAgreementLink    = L"《Corvane服务工具使用许可协议》";
 constexpr const wchar_t* kFeedbackLink     = L"反馈问题";
 
+// What a screen reader reads for the prompt's answer buttons (their pictures carry the captions)
+constexpr const wchar_t* kAnswerYes        = L"是";
+constexpr const wchar_t* kAnswerNo         = L"否";
+constexpr const wchar_t* kAnswerConfirm    = L"确认";
+constexpr const wchar_t* kAnswerCancel     = L"取消";
+
 }  // namespace texts
 
 // Log records of the hotspot engine (added by the engine)

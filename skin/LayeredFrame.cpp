@@ -199,6 +199,8 @@ void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
         ~Done() { flag = false; }
     } done{m_restacking};
     HWND focus = ::GetFocus();
+    // Given back to the frame, the focus would activate it over its content again.
+    if (focus == m_hWnd) focus = m_pContentDlg->m_hWnd;
     if (m_contentShowWaits) {
         // Shown after its frame, the content already stands above it.
         m_contentShowWaits = false;
@@ -240,8 +242,20 @@ void CLayeredFrame::OnMove(int, int) {
     m_pContentDlg->MoveWindow(skin::FollowFrameContentRect(GetWindowRect(), m_config.pair.insets, m_fScale), TRUE);
 }
 
+// The frame holds no control: the keyboard focus belongs to its content. A content not shown
+// yet takes it itself when it is shown.
+void CLayeredFrame::GiveFocusToContent() {
+    CContentDialog* content = m_pContentDlg.get();
+    if (!content || !content->IsWindow() || !content->IsWindowVisible() || !content->IsWindowEnabled()) return;
+    ::SetFocus(content->m_hWnd);
+}
+
 bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
+    case WM_SETFOCUS:
+        GiveFocusToContent();
+        result = 0;
+        return true;
     case WM_NCHITTEST:
         result = Default(msg, wp, lp);
         return true;

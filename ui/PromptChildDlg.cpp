@@ -13,7 +13,11 @@ void CPromptChildDlg::DoDataExchange() {
 }
 
 namespace {
-void Load(CPngButton& button, const ui::ButtonPictures& p) { button.LoadImages(p.normal, p.hover, p.pressed, p.disabled); }
+void Load(CPngButton& button, const ui::ButtonPictures& p) {
+    button.LoadImages(p.normal, p.hover, p.pressed, p.disabled);
+    // Never drawn: the name a screen reader reads.
+    if (p.name) button.SetWindowText(p.name);
+}
 }  // namespace
 
 void CPromptChildDlg::LayoutControls(BOOL first) {
