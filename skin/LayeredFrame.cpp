@@ -142,10 +142,18 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;
     m_pContentDlg->MoveWindow(place, TRUE);
     // Where the content is shown again after the frame's show anyway, that show is its first.
-    if (skin::RestackAfter(fw::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone)
+    if (skin::RestackAfter(fw::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone) {
         m_pContentDlg->ShowWindow(SW_SHOW);
-    else
+        PaintContentNow();
+    } else {
         m_contentShowWaits = true;
+    }
+}
+
+// Once shown, the content and its controls are painted before the thread goes on: left to the
+// queue's later paints, the controls would follow the background onto the screen a moment later.
+void CLayeredFrame::PaintContentNow() {
+    ::RedrawWindow(m_pContentDlg->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
@@ -204,14 +212,17 @@ void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
     if (m_contentShowWaits) {
         // Shown after its frame, the content already stands above it.
         m_contentShowWaits = false;
-        m_pContentDlg->ShowWindow(SW_SHOWNA);
     } else {
         if (!m_pContentDlg->IsWindowVisible()) return;
         if (onlyWhileEnabled && !IsWindowEnabled()) return;
         m_pContentDlg->ShowWindow(SW_HIDE);
-        m_pContentDlg->ShowWindow(SW_SHOWNA);
     }
-    if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+    m_pContentDlg->ShowWindow(SW_SHOWNA);
+    // Given again to a control that has it, the focus would only make it paint once more.
+    HWND now = ::GetFocus();
+    const bool kept = now == focus || (focus == m_pContentDlg->m_hWnd && ::IsChild(focus, now));
+    if (!kept && focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+    PaintContentNow();
 }
 
 // The show and the activation of a frame come together; one re-show serves both.
