@@ -9,8 +9,9 @@
 // elsewhere the system folder itself. Empty when Windows does not tell.
 std::wstring NativeSystemFolder();
 
-// The command interpreter, PowerShell, timeout and WMIC in that folder.
+// The command interpreter, PowerShell, timeout, WMIC and ping in that folder.
 std::wstring CommandInterpreterPath();
 std::wstring PowerShellPath();
 std::wstring TimeoutPath();
 std::wstring WmicPath();
+std::wstring PingPath();
