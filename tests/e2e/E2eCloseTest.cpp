@@ -224,12 +224,17 @@ TEST_F(ToolTest, FolderRenamedAwayAfterTheEndAndReplacedByALinkLeavesTheVictimWh
 // Another program holds the log sharing nothing: the records the two failed creations queued
 // wait one second together at the end, not five seconds each, and the folder still goes whole.
 TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
+    SetPowerShellOutput(kOutputNoStatus);
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    fw::UniqueFile log(::CreateFileW(LogFilePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(log) << "the log could not be held";
+    // A first failure makes the log and its folder as the tool makes them.
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    fw::UniqueFile log;
+    ASSERT_TRUE(WaitUntil([&] {
+        log.Reset(::CreateFileW(LogFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        return log.Valid();
+    }, 20000)) << "the log could not be held";
     for (int i = 0; i < 2; ++i) EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
     ClickControl(main, kMainClose);
     HWND dialog = WaitFeedbackDialog();
