@@ -91,7 +91,8 @@ namespace {
 std::wstring AfterInputEnds(const std::wstring& attempt, const std::wstring& target, int tries) {
     const std::wstring ping = std::wstring(L"\"%") + kPingVariable + L"%\"";
     // The whole command is quoted once more: cmd /C drops the first and the last quotation mark.
-    std::wstring command = L"\"set /p WENDRICK_END=";
+    // The prompt (the blank before &) goes nowhere: the first helper's output is the second's input.
+    std::wstring command = L"\"set /p WENDRICK_END=>nul";
     for (int i = 0; i < tries; ++i) {
         command += L" & if exist " + target + L" (" + attempt + L" >nul 2>nul & if exist " + target + L" " + ping +
                    L" -n 2 127.0.0.1 >nul)";

@@ -104,7 +104,7 @@ TEST(FolderRemovalTest, CommandsNameEveryPathOnlyThroughItsVariable) {
          folder_removal::kFolderTries},
     };
     for (const Case& c : cases) {
-        std::wstring expected = L"\"set /p WENDRICK_END=";
+        std::wstring expected = L"\"set /p WENDRICK_END=>nul";
         for (int i = 0; i < c.tries; ++i) {
             expected += L" & if exist " + c.target + L" (" + c.attempt + L" >nul 2>nul & if exist " + c.target +
                         L" \"%WENDRICK_PING%\" -n 2 127.0.0.1 >nul)";
