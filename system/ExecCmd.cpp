@@ -81,52 +81,59 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOpt
     return execcmd::RunCaptured(CommandInterpreterPath(), kCmdPrefix + command, output, options);
 }
 
+namespace {
+
+// StartHidden with the options' standard handles, which the child alone gets (inheritable
+// copies named in its handle list): every other handle of ours, inheritable or not, stays out.
+bool StartWithStandardHandles(const std::wstring& commandLine, const ExecOptions& options, PROCESS_INFORMATION* pi) {
+    const HANDLE given[2] = {options.standardInput, options.standardOutput};
+    HANDLE copies[2] = {};
+    fw::UniqueHandle owners[2];
+    HANDLE list[2] = {};
+    DWORD count = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!given[i]) continue;
+        if (!::DuplicateHandle(::GetCurrentProcess(), given[i], ::GetCurrentProcess(), &copies[i], 0, TRUE,
+                               DUPLICATE_SAME_ACCESS)) {
+            return false;
+        }
+        owners[i].Reset(copies[i]);
+        list[count++] = copies[i];
+    }
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<BYTE> buffer(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
+    if (size == 0 || !::InitializeProcThreadAttributeList(attributes, 1, 0, &size)) return false;
+    STARTUPINFOEXW si = {};
+    si.StartupInfo.cb = sizeof(si);
+    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    si.StartupInfo.hStdInput = copies[0];
+    si.StartupInfo.hStdOutput = copies[1];
+    si.lpAttributeList = attributes;
+    const bool started =
+        ::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, list, count * sizeof(HANDLE),
+                                    nullptr, nullptr) &&
+        StartHidden(CommandInterpreterPath(), commandLine, options, &si.StartupInfo, TRUE,
+                    CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, pi);
+    ::DeleteProcThreadAttributeList(attributes);
+    return started;
+}
+
+}  // namespace
+
 BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options, HANDLE* process) {
     RedirectionOff redirection;
     if (!redirection.Ok()) return FALSE;
-    STARTUPINFOEXW si = {};
-    si.StartupInfo.cb = sizeof(si.StartupInfo);
     PROCESS_INFORMATION pi = {};
-    if (!options.standardInput && !options.standardOutput) {
-        if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, options, &si.StartupInfo, FALSE,
-                         CREATE_NO_WINDOW, &pi)) {
+    if (options.standardInput || options.standardOutput) {
+        if (!StartWithStandardHandles(kCmdPrefix + command, options, &pi)) return FALSE;
+    } else {
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, options, &si, FALSE, CREATE_NO_WINDOW, &pi)) {
             return FALSE;
         }
-    } else {
-        // Inheritable copies that only this child gets: the list keeps every other handle of
-        // ours, inheritable or not, out of it.
-        HANDLE copies[2] = {};
-        fw::UniqueHandle owners[2];
-        const HANDLE given[2] = {options.standardInput, options.standardOutput};
-        DWORD count = 0;
-        for (int i = 0; i < 2; ++i) {
-            if (!given[i]) continue;
-            if (!::DuplicateHandle(::GetCurrentProcess(), given[i], ::GetCurrentProcess(), &copies[i], 0, TRUE,
-                                   DUPLICATE_SAME_ACCESS)) {
-                return FALSE;
-            }
-            owners[i].Reset(copies[i]);
-        }
-        HANDLE list[2] = {};
-        for (HANDLE h : copies)
-            if (h) list[count++] = h;
-        SIZE_T size = 0;
-        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-        std::vector<BYTE> buffer(size);
-        auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
-        if (size == 0 || !::InitializeProcThreadAttributeList(attributes, 1, 0, &size)) return FALSE;
-        const bool listed = ::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, list,
-                                                        count * sizeof(HANDLE), nullptr, nullptr) != FALSE;
-        si.lpAttributeList = attributes;
-        si.StartupInfo.cb = sizeof(si);
-        si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-        si.StartupInfo.hStdInput = copies[0];
-        si.StartupInfo.hStdOutput = copies[1];
-        const bool started = listed && StartHidden(CommandInterpreterPath(), kCmdPrefix + command, options,
-                                                   &si.StartupInfo, TRUE,
-                                                   CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, &pi);
-        ::DeleteProcThreadAttributeList(attributes);
-        if (!started) return FALSE;
     }
     // Detached: nothing of ours waits for it.
     fw::UniqueHandle child(pi.hProcess);
