@@ -135,7 +135,10 @@ public:
         ::GetTempPathW(MAX_PATH, buf);
         std::wstring base = buf;
         if (!base.empty() && base.back() == L'\\') base.pop_back();
-        m_parent = base + L"\\wendrick-removal-" + std::to_wstring(::GetCurrentProcessId());
+        // Process ids come again from run to run under Wine: the start's tick count keeps runs apart.
+        static const std::wstring run =
+            std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount64());
+        m_parent = base + L"\\wendrick-removal-" + run;
         ::CreateDirectoryW(m_parent.c_str(), nullptr);
         m_path = m_parent + L"\\" + leaf;
         ::CreateDirectoryW(m_path.c_str(), nullptr);
@@ -265,6 +268,7 @@ TEST(FolderRemovalTest, RenamedAwayAndReplacedByALinkAfterTheEndTheVictimStaysWh
         }
     }
     ASSERT_TRUE(run.HelperEnded());
+    if (renamed) testsupport::RemoveSymlink(t.Path());
     for (const wchar_t* name : names) {
         EXPECT_EQ(testsupport::ReadBytes(victim.Path() + L"\\" + name), "victim's") << testsupport::ToUtf8(name);
     }
@@ -361,6 +365,7 @@ TEST(FolderRemovalTest, OwnFileThatIsALinkOrHasAnotherNameStaysWithTheFolder) {
         run.End();
         EXPECT_EQ(testsupport::ReadBytes(target), "keep me") << c.what;
         EXPECT_TRUE(Exists(t.Path() + L"\\TovrinWendrick.exe")) << c.what;
+        testsupport::RemoveSymlink(t.Path() + L"\\CorvaneFeedbackInformation.dll");
     }
 }
 
@@ -372,6 +377,7 @@ TEST(FolderRemovalTest, AFolderThatIsALinkIsNeverHeldNorRemoved) {
     EXPECT_FALSE(HoldFolder(link, true).Valid());
     EXPECT_FALSE(folder_removal::StartFolderRemoval(nullptr, kExe, nullptr));
     EXPECT_EQ(testsupport::ReadBytes(victim.Path() + L"\\TovrinWendrick.exe"), "victim's");
+    testsupport::RemoveSymlink(link);
 }
 
 TEST(FolderRemovalTest, SharedFolderIsLeftAlone) {
