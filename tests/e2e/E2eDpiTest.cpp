@@ -192,7 +192,7 @@ TEST_P(ScaledToolTest, WindowsLookRightAndTheCloseButtonCoolsDownBehindTheQuesti
     DocsShot(MainFrame(), L"e2e-main");
 
     // The longest notice, wrapped at this scale, under a straight title strip.
-    HWND prompt = FillAndCreate(L"热点热点热点热点热点热", L"12345678");
+    HWND prompt = FillAndCreate(L"热点热点热点热点热点热点热点热点热", L"12345678");
     ASSERT_TRUE(prompt != nullptr);
     ExpectStraightStrip(prompt);
     DocsShot(::GetWindow(prompt, GW_OWNER), L"e2e-prompt");
