@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "DialogTestSupport.h"
 #include "tests/support/Pump.h"
+#include "skin/DrawingCache.h"
 #include "ui/PromptDlg.h"
 #include <windows.h>
 #include <psapi.h>
@@ -29,6 +30,10 @@ SIZE_T WorkingSet() {
     return pmc.WorkingSetSize;
 }
 
+// The GDI owners but the process's kept drawings: one drawing of each look is kept on purpose,
+// and a look first drawn during the rounds (a press painted on a loaded machine) joins them.
+long PairOwners() { return fw::LiveGdiOwners() - static_cast<long>(skin::Shared().Count()); }
+
 void OpenAndAnswer(int i) {
     CPromptDlg dlg;
     dlg.SetText(L"您确定创建热点吗？");
@@ -46,7 +51,8 @@ void OpenAndAnswer(int i) {
 TEST(PairLeakBenchmark, ThousandPromptsReleaseEverything) {
     for (int i = 0; i < 20; ++i) OpenAndAnswer(i);  // warm-up: first-use allocations of the system
     testsupport::Pump(50);
-    const long gdiOwners = fw::LiveGdiOwners();
+    const long gdiOwners = PairOwners();
+    const size_t kept = skin::Shared().Count();
     const long images = fw::LiveImages();
     const DWORD gdiObjects = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     const DWORD userObjects = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
@@ -74,7 +80,10 @@ TEST(PairLeakBenchmark, ThousandPromptsReleaseEverything) {
                 static_cast<unsigned long>(userObjects),
                 static_cast<unsigned long>(::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS)));
 
-    EXPECT_EQ(gdiOwners, fw::LiveGdiOwners());
+    EXPECT_EQ(gdiOwners, PairOwners());
+    // A few looks first drawn during the rounds at most (the answers and the close button
+    // hovered or pressed), never a drawing for each round.
+    EXPECT_LE(skin::Shared().Count(), kept + 6);
     EXPECT_EQ(images, fw::LiveImages());
 }
 
