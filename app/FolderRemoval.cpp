@@ -170,7 +170,10 @@ bool StartFolderRemoval(HANDLE heldFolder, const std::wstring& exeName, fw::Uniq
     }
     fw::UniqueHandle secondHelper(process);
     ExecOptions first;
-    // Its current folder holds the folder from its start until it ends.
+    // It holds the folder from the moment it is started until it ends: a copy of our hold, and
+    // then its current folder too. The current folder alone is opened only once the child has
+    // started, and our hold ends with our process, which on a loaded machine can come first.
+    first.alsoInherited = heldFolder;
     first.currentDir = folder;
     // The paths go in the children's own environment, never on a command line.
     first.env = variables;

@@ -71,16 +71,17 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOpt
 
 namespace {
 
-// StartHidden with the options' standard handles, which the child alone gets (inheritable
-// copies named in its handle list): every other handle of ours, inheritable or not, stays out.
+// StartHidden with the options' standard handles and alsoInherited, which the child alone gets
+// (inheritable copies named in its handle list): every other handle of ours, inheritable or not,
+// stays out.
 bool StartWithStandardHandles(const std::wstring& commandLine, std::vector<wchar_t>* envBlock, const ExecOptions& options,
                               PROCESS_INFORMATION* pi) {
-    const HANDLE given[2] = {options.standardInput, options.standardOutput};
-    HANDLE copies[2] = {};
-    fw::UniqueHandle owners[2];
-    HANDLE list[2] = {};
+    const HANDLE given[3] = {options.standardInput, options.standardOutput, options.alsoInherited};
+    HANDLE copies[3] = {};
+    fw::UniqueHandle owners[3];
+    HANDLE list[3] = {};
     DWORD count = 0;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         if (!given[i]) continue;
         if (!::DuplicateHandle(::GetCurrentProcess(), given[i], ::GetCurrentProcess(), &copies[i], 0, TRUE,
                                DUPLICATE_SAME_ACCESS)) {
@@ -118,7 +119,7 @@ BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options, H
     RedirectionOff redirection;
     if (!redirection.Ok()) return FALSE;
     PROCESS_INFORMATION pi = {};
-    if (options.standardInput || options.standardOutput) {
+    if (options.standardInput || options.standardOutput || options.alsoInherited) {
         if (!StartWithStandardHandles(kCmdPrefix + command, &envBlock, options, &pi)) return FALSE;
     } else {
         STARTUPINFOW si = {};

@@ -20,6 +20,10 @@ struct ExecOptions {
     // it inherits (none when both are null).
     HANDLE standardInput = nullptr;
     HANDLE standardOutput = nullptr;
+    // StartCmdDetached only: one more handle the child inherits, so that it holds what the handle
+    // holds from the moment CreateProcess returns (a current folder is only opened once the child
+    // has started).
+    HANDLE alsoInherited = nullptr;
 };
 
 // Longest full command line ("cmd /D /C " + command) that is run; a longer one is refused
@@ -33,7 +37,7 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output);
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options);
 
 // Starts "cmd /D /C " + command with a hidden window and returns at once, without waiting for
-// it; the child inherits none of our handles but the options' standard ones. TRUE when it started;
+// it; the child inherits none of our handles but the options' standard ones and alsoInherited. TRUE when it started;
 // *process (when given) then gets the child's process handle, to be closed by the caller.
 BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options, HANDLE* process = nullptr);
 
