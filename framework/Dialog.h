@@ -51,6 +51,7 @@ protected:
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    friend class CWindow;  // tells its bound windows by this procedure
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     INT_PTR HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
     BOOL HandleInitDialog();
