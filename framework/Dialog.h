@@ -61,6 +61,8 @@ private:
     void DisableOwners(HWND owner);
     void EnableOwners();
     void CenterOverOwner();
+    bool OwnsOrIs(HWND w) const;
+    void HandBackActivation();
 
     UINT m_templateId;
     HWND m_hParent;
@@ -70,6 +72,7 @@ private:
     bool m_passToDialogManager = false;
     INT_PTR m_result = -1;
     std::vector<HWND> m_disabled;
+    HWND m_activeBefore = nullptr;  // the active window when the modal run began
 };
 
 // Offers a message to the dialogs on the way from its target window to the top

@@ -286,6 +286,39 @@ TEST(ModalLoop, DisablesTheOwnerChainUpToTheTopLevelWindowAndRestoresIt) {
     ::DestroyWindow(frame);
 }
 
+// Counts the activations a window gets.
+int g_ownerActivations = 0;
+WNDPROC g_ownerProc = nullptr;
+LRESULT CALLBACK CountActivations(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) ++g_ownerActivations;
+    return ::CallWindowProcW(g_ownerProc, hwnd, msg, wp, lp);
+}
+
+// A pair's frame owns the dialog; the pair's content was active. At the dialog's end the content
+// is active again, and the frame never was in between (a display server raises what is activated).
+TEST(ModalLoop, TheWindowActiveBeforeTheRunIsActiveAgainAndTheOwnerNeverWas) {
+    HWND frame = MakeOwnerWindow();
+    HWND content = ::CreateWindowExW(0, L"STATIC", L"content", WS_POPUP | WS_VISIBLE, 120, 120, 300, 200, frame,
+                                     nullptr, nullptr, nullptr);
+    ASSERT_TRUE(content != nullptr);
+    ::SetActiveWindow(content);
+    ASSERT_EQ(content, ::GetActiveWindow());
+    g_ownerProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountActivations)));
+    ScriptedDialog dlg(frame);
+    bool dialogActive = false;
+    dlg.action = [&](ScriptedDialog& d) {
+        dialogActive = ::GetActiveWindow() == d.m_hWnd;
+        g_ownerActivations = 0;
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(dialogActive) << "the dialog was not active while it ran: nothing to hand back";
+    EXPECT_EQ(content, ::GetActiveWindow());
+    EXPECT_EQ(0, g_ownerActivations) << "the owner was activated while the dialog went";
+    ::DestroyWindow(frame);
+}
+
 TEST(ModalLoop, NoParentMeansTheApplicationsMainWindowOwnsIt) {
     struct TestApp : CWinApp {} app;
     HWND mainHwnd = MakeOwnerWindow();
