@@ -217,7 +217,14 @@ bool CDialog::Dispatch(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 
 void CDialog::RunModalLoop() {
     MSG msg;
+    // Looked for only until it came: each look is a round trip to the window server.
+    bool idleAwaited = m_notifyFirstIdle;
     while (!m_endRequested) {
+        if (idleAwaited && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            idleAwaited = false;
+            OnFirstIdle();
+            continue;
+        }
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {  // WM_QUIT: leave this loop and let the outer one see it too

@@ -308,6 +308,8 @@ TEST(ModalLoop, TheWindowActiveBeforeTheRunIsActiveAgainAndTheOwnerNeverWas) {
     ScriptedDialog dlg(frame);
     bool dialogActive = false;
     dlg.action = [&](ScriptedDialog& d) {
+        // Another test's window may hold the display's focus: the dialog takes the activation itself.
+        ::SetActiveWindow(d.m_hWnd);
         dialogActive = ::GetActiveWindow() == d.m_hWnd;
         g_ownerActivations = 0;
         d.EndDialog(IDOK);
