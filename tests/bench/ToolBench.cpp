@@ -1117,7 +1117,10 @@ double AlikeShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
 }
 
 // Watches the strip from another thread: the lowest share of its settled pixels, and how long
-// it stood below 80% of them.
+// it stood below 97% of them (the frame's picture where the content should stand still matches
+// about 90% of the content's strip: the threshold must sit above that).
+constexpr double kSettledShare = 0.97;
+
 struct StripWatch {
     RECT strip;
     std::vector<uint32_t> settled;
@@ -1134,8 +1137,8 @@ struct StripWatch {
             const double now = NowMs();
             w->lowest = std::min(w->lowest, match);
             w->latest = match;
-            if (match < 0.8 && belowSince < 0) belowSince = now;
-            if (match >= 0.8 && belowSince >= 0) {
+            if (match < kSettledShare && belowSince < 0) belowSince = now;
+            if (match >= kSettledShare && belowSince >= 0) {
                 w->belowMs += now - belowSince;
                 belowSince = -1;
             }
@@ -1148,7 +1151,7 @@ struct StripWatch {
     // Until a capture made from now on matches the settled strip again (at most 5 s), then stops.
     void StopWhenSettled() {
         const LONG from = captures;
-        bench::WaitUntil([&] { return captures > from + 1 && latest > 0.97; }, 5000);
+        bench::WaitUntil([&] { return captures > from + 1 && latest >= kSettledShare; }, 5000);
         stop = true;
         if (thread) {
             ::WaitForSingleObject(thread, INFINITE);
@@ -1208,15 +1211,15 @@ void RunFlash(const Setup& s, DWORD dpi, int rounds) {
     }
     auto row = [&](const std::string& when, const std::vector<double>& lowest, const std::vector<double>& below) {
         int flashes = 0;
-        for (double b : lowest) flashes += b < 80 ? 1 : 0;
+        for (double b : lowest) flashes += b < kSettledShare * 100 ? 1 : 0;
         bench::PrintRow("Main window's flash at " + std::to_string(dpi) + " DPI: " + when + " (its top strip " +
                             SizeText(SIZE{strip.right - strip.left, strip.bottom - strip.top}) + " on the screen, " +
                             std::to_string(lowest.size()) + " empty-name prompts)",
                         "lowest share of its settled pixels: median " + bench::Fixed(bench::Median(lowest), 1) + "%, least " +
                             bench::Fixed(lowest.empty() ? 0 : *std::min_element(lowest.begin(), lowest.end()), 1) + "%",
-                        "below 80%: in " + std::to_string(flashes) + " of " + std::to_string(lowest.size()) +
+                        "below 97%: in " + std::to_string(flashes) + " of " + std::to_string(lowest.size()) +
                             " rounds, median " + bench::Ms(bench::Median(below)),
-                        "", "never below 80%", failed || lowest.empty() ? "no (" + std::to_string(failed) + " failed)" : flashes ? "no" : "yes");
+                        "", "never below 97%", failed || lowest.empty() ? "no (" + std::to_string(failed) + " failed)" : flashes ? "no" : "yes");
     };
     row("a prompt opening", openLowest, openBelow);
     row("a prompt closing", closeLowest, closeBelow);
