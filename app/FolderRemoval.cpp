@@ -1,8 +1,8 @@
 #include "app/FolderRemoval.h"
 
-#include <windows.h>
-
 #include "res/Texts.h"
+#include "system/ExeDir.h"
+#include "system/FolderHold.h"
 #include "system/SystemPrograms.h"
 #include "system/Text.h"
 
@@ -18,20 +18,26 @@ const wchar_t* const kOwnFiles[] = {
 
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
-// Length of the root part ("C:\" or "\\server\share\"), 0 when the path is not absolute.
+// Length of the root part ("C:\"), 0 when the path is not absolute below a drive. A share
+// cannot be the interpreter's current folder, so nothing would hold the folder once we end.
 size_t RootLength(const std::wstring& path) {
     if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && path[2] == L'\\') return 3;
-    if (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\') {
-        // \\?\ and \\.\ device forms are not expected from GetModuleFileName here.
-        if (path.size() >= 3 && (path[2] == L'?' || path[2] == L'.')) return 0;
-        size_t server = path.find(L'\\', 2);
-        if (server == std::wstring::npos || server == 2) return 0;
-        size_t share = path.find(L'\\', server + 1);
-        if (share == std::wstring::npos) return 0;  // "\\server\share" is itself a root
-        if (share == server + 1) return 0;
-        return share + 1;
-    }
     return 0;
+}
+
+bool MakePipe(fw::UniqueHandle* readEnd, fw::UniqueHandle* writeEnd) {
+    HANDLE r = nullptr;
+    HANDLE w = nullptr;
+    if (!::CreatePipe(&r, &w, nullptr, 0)) return false;
+    readEnd->Reset(r);
+    writeEnd->Reset(w);
+    return true;
+}
+
+bool OnlyTheExe(const std::vector<FolderEntry>& entries, const std::wstring& exeName) {
+    for (const FolderEntry& e : entries)
+        if (e.isDirectory || !SameName(e.name, exeName)) return false;
+    return true;
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ bool MayRemoveFolder(const std::wstring& folder, const std::vector<FolderEntry>&
     if (folder.find_first_of(L"%!") != std::wstring::npos) return false;
     for (const FolderEntry& e : entries) {
         if (e.isDirectory || !IsOwnFile(e.name, exeName)) return false;
-        // The file's full path reaches the interpreter like the folder's.
+        // The exe's name reaches the interpreter like the folder's.
         if (e.name.find_first_of(L"%!") != std::wstring::npos) return false;
     }
     return true;
@@ -69,25 +75,49 @@ std::wstring ParentFolder(const std::wstring& folder) {
     return folder.substr(0, slash);
 }
 
-std::wstring RemovalCommand(const std::wstring& timeoutPath, size_t fileCount) {
-    // The whole command is quoted once more: cmd /C drops the first and the last quotation mark.
-    std::wstring command = L"\"\"" + timeoutPath + L"\" /t 3 /nobreak";
-    for (size_t i = 1; i <= fileCount; ++i) {
-        const std::wstring file = std::wstring(L"%") + kFileVariablePrefix + std::to_wstring(i) + L"%";
-        // del given a folder deletes what that folder holds; one put in a file's place stays whole.
-        command += L" & (if not exist \"" + file + L"\\*\" del /f /q /a \"" + file + L"\")";
-    }
-    command += std::wstring(L" & rmdir \"%") + kFolderVariable + L"%\"\"";
-    return command;
+std::wstring ExePattern(const std::wstring& exeName) {
+    if (exeName.empty()) return exeName;
+    std::wstring pattern = exeName;
+    pattern.back() = L'?';
+    return pattern;
 }
 
-EnvironmentOverrides RemovalVariables(const std::wstring& folder, const std::vector<FolderEntry>& files) {
-    EnvironmentOverrides variables;
-    variables.emplace_back(kFolderVariable, folder);
-    for (size_t i = 0; i < files.size(); ++i) {
-        variables.emplace_back(kFileVariablePrefix + std::to_wstring(i + 1), folder + L"\\" + files[i].name);
+namespace {
+
+// A command that waits until its input ends, then runs `attempt` up to `tries` times while
+// `target` exists, pausing a second (ping) after each that leaves it there. Written out rather
+// than a for loop: cmd would read a loop variable's % as a variable's.
+std::wstring AfterInputEnds(const std::wstring& attempt, const std::wstring& target, int tries) {
+    const std::wstring ping = std::wstring(L"\"%") + kPingVariable + L"%\"";
+    // The whole command is quoted once more: cmd /C drops the first and the last quotation mark.
+    // The prompt (the blank before &) goes nowhere: the first helper's output is the second's input.
+    std::wstring command = L"\"set /p WENDRICK_END=>nul";
+    for (int i = 0; i < tries; ++i) {
+        command += L" & if exist " + target + L" (" + attempt + L" >nul 2>nul & if exist " + target + L" " + ping +
+                   L" -n 2 127.0.0.1 >nul)";
     }
-    return variables;
+    return command + L"\"";
+}
+
+std::wstring Quoted(const wchar_t* variable) { return std::wstring(L"\"%") + variable + L"%\""; }
+
+}  // namespace
+
+std::wstring ExeCommand() {
+    const std::wstring exe = Quoted(kExeVariable);
+    return AfterInputEnds(L"del /f /q /a " + exe, exe, kExeTries);
+}
+
+std::wstring FolderCommand() {
+    const std::wstring folder = Quoted(kFolderVariable);
+    return AfterInputEnds(L"rmdir " + folder, folder, kFolderTries);
+}
+
+EnvironmentOverrides RemovalVariables(const std::wstring& folder, const std::wstring& exeName,
+                                      const std::wstring& pingPath) {
+    return EnvironmentOverrides{{kFolderVariable, folder},
+                                {kExeVariable, folder + L"\\" + ExePattern(exeName)},
+                                {kPingVariable, pingPath}};
 }
 
 bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
@@ -98,7 +128,7 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
     do {
         const std::wstring name = data.cFileName;
         if (name == L"." || name == L"..") continue;
-        // Links to folders count as folders: rmdir /s would walk into nothing of ours.
+        // Links to folders count as folders: nothing of ours is one.
         const bool dir = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
         entries->push_back(FolderEntry{name, dir});
     } while (::FindNextFileW(find, &data));
@@ -107,18 +137,56 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
     return error == ERROR_NO_MORE_FILES;
 }
 
-bool StartFolderRemoval(const std::wstring& folder, const std::wstring& exeName) {
+bool StartFolderRemoval(HANDLE heldFolder, const std::wstring& exeName, fw::UniqueHandle* endOfRun,
+                        fw::UniqueHandle* helper) {
+    if (!heldFolder || heldFolder == INVALID_HANDLE_VALUE || !IsPlainFolder(heldFolder) || exeName.empty()) {
+        return false;
+    }
+    // The held folder's own path: nobody can rename it while we hold it.
+    const std::wstring folder = FinalPathOf(heldFolder);
     std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, &entries) || !MayRemoveFolder(folder, entries, exeName)) return false;
-    const std::wstring parent = ParentFolder(folder);
-    const std::wstring timeout = TimeoutPath();
-    if (parent.empty() || timeout.empty()) return false;
-    ExecOptions options;
-    // The parent as current folder: no handle of the interpreter keeps the folder busy.
-    options.currentDir = parent;
-    // The paths go in the child's own environment, never on its command line.
-    options.env = RemovalVariables(folder, entries);
-    return StartCmdDetached(RemovalCommand(timeout, entries.size()), options) != FALSE;
+    if (folder.empty() || !ListFolder(folder, &entries) || !MayRemoveFolder(folder, entries, exeName)) return false;
+    for (const FolderEntry& e : entries) {
+        if (SameName(e.name, exeName)) continue;
+        if (DeletePlainFileIn(heldFolder, e.name) == PlainFileResult::kLeft) return false;
+    }
+    // Whatever came meanwhile keeps the folder.
+    if (!ListFolder(folder, &entries) || !OnlyTheExe(entries, exeName)) return false;
+    const std::wstring ping = PingPath();
+    if (ping.empty()) return false;
+
+    // Two helpers: the first sits in the folder, holding it, until it has deleted the exe
+    // after our end; the second, in the parent, removes the folder after the first has ended.
+    fw::UniqueHandle endIn, end, firstIn, firstEnd;
+    if (!MakePipe(&endIn, &end) || !MakePipe(&firstIn, &firstEnd)) return false;
+    const EnvironmentOverrides variables = RemovalVariables(folder, exeName, ping);
+    ExecOptions second;
+    second.currentDir = ParentFolder(folder);
+    second.env = variables;
+    second.standardInput = firstIn.Get();
+    HANDLE process = nullptr;
+    if (second.currentDir.empty() || !StartCmdDetached(FolderCommand(), second, helper ? &process : nullptr)) {
+        return false;
+    }
+    fw::UniqueHandle secondHelper(process);
+    ExecOptions first;
+    // Its current folder holds the folder from its start until it ends.
+    first.currentDir = folder;
+    // The paths go in the children's own environment, never on a command line.
+    first.env = variables;
+    first.standardInput = endIn.Get();
+    first.standardOutput = firstEnd.Get();
+    // Without the first, the second's input ends now and it finds the folder still full.
+    if (!StartCmdDetached(ExeCommand(), first)) return false;
+    if (helper) *helper = std::move(secondHelper);
+    *endOfRun = std::move(end);
+    return true;
+}
+
+HANDLE ToolFolder() {
+    // Never closed: the system closes it when the process has ended.
+    static const HANDLE folder = HoldFolder(GetExeDir(), true).Release();
+    return folder;
 }
 
 }  // namespace folder_removal

@@ -27,6 +27,9 @@ public:
     // shows up (or only windows of something else), the log says why this start ended without
     // a window.
     void HandOverToFirstCopy() const;
+    // The claim then lasts until the process has ended, past the log's last records and the
+    // exit code: the system lets the name go, not this object.
+    void KeepUntilProcessEnds() { m_mutex.Release(); }
 
 private:
     std::wstring m_folder;

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/FolderRemoval.h"
 #include "app/SingleInstance.h"
 #include "app/SkinProblemLog.h"
 #include "app/SystemLibraries.h"
@@ -31,11 +32,14 @@ void LogWindowFault(HWND, UINT msg) {
 
 BOOL CTovrinWendrickApp::InitInstance() {
     // One copy per folder: a second start hands over to the first before anything else runs.
-    const single_instance::CFolderGuard guard(GetExeDir());
+    single_instance::CFolderGuard guard(GetExeDir());
     if (!guard.IsFirst()) {
         guard.HandOverToFirstCopy();
         return FALSE;
     }
+    guard.KeepUntilProcessEnds();
+    // Held from here on, so the folder removed at the end is the one the tool started in.
+    folder_removal::ToolFolder();
 
     fw::SetFaultReporter(&LogWindowFault);
     skin::SetProblemReporter(&LogSkinProblem);

@@ -114,6 +114,10 @@ void CTovrinWendrickDlg::OnDestroy() {
 }
 
 BOOL CTovrinWendrickDlg::RemoveOwnFolder() {
-    folder_removal::StartFolderRemoval(GetExeDir(), GetExeFileName());
+    fw::UniqueHandle endOfRun;
+    // The helper acts once its input ends: when the system closes this handle with the process.
+    if (folder_removal::StartFolderRemoval(folder_removal::ToolFolder(), GetExeFileName(), &endOfRun)) {
+        endOfRun.Release();
+    }
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
+#include "system/FolderHold.h"
 #include "system/SystemPrograms.h"
 #include "system/VersionGate.h"
 
@@ -162,6 +163,10 @@ BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
     std::vector<std::wstring> leftAlone;
     CHotspotScript::RemoveLeftovers(scriptPath, &leftAlone);
     for (const std::wstring& name : leftAlone) Log(texts::kLogLeftoverLeftAlone + name);
+    // The folder too, from the draft until PowerShell has ended: renamed away, another folder
+    // could take its name and PowerShell would read what lies there.
+    fw::UniqueFile folder = HoldFolder(dir, false);
+    if (!folder) return Fail(texts::kLogWriteScriptFailed, nullptr, password);
     // Held from its first byte until PowerShell has ended: nobody changes what it runs.
     CScriptGuard guard;
     CHotspotScript script;
@@ -177,6 +182,7 @@ BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
     const BOOL ran = ExecCmdWithOutput(command, &output, options);
     // The script holds the passphrase: it never stays on disk, whatever the outcome.
     guard.Remove();
+    folder.Reset();
     if (!ran) {
         const ExecFailure failure = LastExecFailure();
         Fail(texts::kLogRunScriptFailed, nullptr, password);

@@ -41,8 +41,9 @@ fw::UniqueFile OpenOrCreate(const std::wstring& path) {
     return fw::UniqueFile(OpenOnce(path, OPEN_EXISTING));
 }
 
-fw::UniqueFile OpenWhenFree(const std::wstring& path) {
-    const ULONGLONG deadline = ::GetTickCount64() + kBusyWaitMs;
+fw::UniqueFile OpenWhenFree(const std::wstring& path, ULONGLONG giveUpAt) {
+    ULONGLONG deadline = ::GetTickCount64() + kBusyWaitMs;
+    if (giveUpAt < deadline) deadline = giveUpAt;
     for (;;) {
         fw::UniqueFile file = OpenOrCreate(path);
         if (file || ::GetLastError() != ERROR_SHARING_VIOLATION || ::GetTickCount64() >= deadline) return file;
@@ -130,12 +131,14 @@ void LogFileRun::StartIn(const CheckedFolder& folder) {
 
 void LogFileRun::Close() { m_file.Reset(); }
 
+void LogFileRun::GiveUpWaitingAt(ULONGLONG tick) { m_giveUpAt.store(tick); }
+
 bool LogFileRun::Open(const std::wstring& fileName) {
     Close();
     m_fileName = fileName;
     m_path = m_folderPath + fileName;
     m_volumePath = m_folderVolumePath + L"\\" + fileName;
-    m_file = OpenWhenFree(m_path);
+    m_file = OpenWhenFree(m_path, m_giveUpAt.load());
     m_openedAt = ::GetTickCount64();
     return IsOpen();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "framework/Handle.h"
@@ -41,6 +42,9 @@ public:
     // False when the record was dropped.
     bool Append(const std::wstring& fileName, const std::string& text);
     void Close();
+    // From the tick count `tick` on, a record no longer waits for a busy file: it is dropped
+    // at once. Any thread may call it, also while a record waits.
+    void GiveUpWaitingAt(ULONGLONG tick);
     bool IsOpen() const { return static_cast<bool>(m_file); }
     // GetTickCount64 when the held file was opened.
     ULONGLONG OpenedAt() const { return m_openedAt; }
@@ -55,6 +59,7 @@ private:
     std::wstring m_volumePath;
     fw::UniqueFile m_file;
     ULONGLONG m_openedAt = 0;
+    std::atomic<ULONGLONG> m_giveUpAt{~0ULL};
 };
 
 }  // namespace wlog

@@ -10,6 +10,9 @@ namespace {
 
 // Long enough to see a thread that went without leaving (killed at process exit).
 const DWORD kDrainPollMs = 50;
+// How long the end waits for the records still queued, all of them together: a log held by
+// another program must not hold the end (the folder removal and the next start wait for it).
+const ULONGLONG kEndFlushMs = 1000;
 
 // How long one run of records holds the file while more are queued, and the pause after it.
 // Another writer retries every millisecond or so for 5 s: it gets the file at the pause, and
@@ -33,6 +36,9 @@ private:
 CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)), m_run(m_strLogDir) {}
 
 CLogSaveCloseFile::~CLogSaveCloseFile() {
+    const ULONGLONG deadline = ::GetTickCount64() + kEndFlushMs;
+    m_giveUpAt.store(deadline);
+    m_run.GiveUpWaitingAt(deadline);
     {
         QueueLock lock(m_queueLock);
         m_ending = true;
@@ -176,6 +182,7 @@ void CLogSaveCloseFile::WriteNow(const CPacketLog& packet) {
 void CLogSaveCloseFile::WriteAlone(const CPacketLog& packet) const {
     const wlog::CheckedFolder folder(FolderPath());
     wlog::LogFileRun file(m_strLogDir);
+    file.GiveUpWaitingAt(m_giveUpAt.load());
     file.StartIn(folder);
     RecordName name;
     WriteRecord(folder, file, name, packet);
@@ -197,6 +204,10 @@ void CLogSaveCloseFile::Drain(bool untilWriterLeaves) {
             const bool written = m_queue.empty() && !m_writing;
             if (m_writerLeft || (written && !untilWriterLeaves)) return;
             if (WriterIsGone()) break;
+            // Past the deadline only the record in hand is tried once more; the rest is dropped.
+            if (::GetTickCount64() >= m_giveUpAt.load() && m_queue.size() > 1) {
+                m_queue.erase(m_queue.begin() + 1, m_queue.end());
+            }
             ::SleepConditionVariableSRW(&m_idle, &m_queueLock, kDrainPollMs, 0);
         }
         left.swap(m_queue);

@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
 
@@ -21,7 +22,8 @@ public:
     static constexpr unsigned long long kMaxFileBytes = 6020000;
 
     explicit CLogSaveCloseFile(std::wstring logDir);
-    // Writes every record handed over before it returns.
+    // Writes the records handed over before it returns, waiting one second for all of them
+    // together at most; what is still queued then is dropped.
     ~CLogSaveCloseFile() override;
 
     // Each of these queues one record and returns.
@@ -74,4 +76,5 @@ private:
     bool m_noWriter = false;  // the thread could not be started: callers write themselves
     fw::UniqueHandle m_thread;
     wlog::LogFileRun m_run;  // the writer thread's file, closed whenever the queue is empty
+    std::atomic<ULONGLONG> m_giveUpAt{~0ULL};  // set at the end: no record waits past it
 };

@@ -73,6 +73,12 @@ constexpr const wchar_t* kAgree            = L"同意";
 constexpr const wchar_t* kAgreementLink    = L"《Corvane服务工具使用许可协议》";
 constexpr const wchar_t* kFeedbackLink     = L"反馈问题";
 
+// What a screen reader reads for the prompt's answer buttons (their pictures carry the captions)
+constexpr const wchar_t* kAnswerYes        = L"是";
+constexpr const wchar_t* kAnswerNo         = L"否";
+constexpr const wchar_t* kAnswerConfirm    = L"确认";
+constexpr const wchar_t* kAnswerCancel     = L"取消";
+
 }  // namespace texts
 
 // Log records of the hotspot engine (added by the engine)
@@ -92,7 +98,7 @@ constexpr const wchar_t* kScriptDraftName      = L"WifiHotspot.ps1.new";
 constexpr const wchar_t* kLogLeftoverLeftAlone = L"遗留的WIFI热点脚本是链接或文件夹，未删除：";
 }  // namespace texts
 
-// Pages of the feedback library (added with the opening through the desktop's shell)
+// Pages of the feedback library
 namespace texts {
 // Followed by the address, or by the library's entry point where only the library knows the
 // address: it returned 0, so the page was refused or no desktop shell took it.

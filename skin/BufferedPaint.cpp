@@ -1,6 +1,7 @@
 #include "skin/BufferedPaint.h"
 
 #include "framework/Gdi.h"
+#include "skin/LineBreak.h"
 
 namespace skin {
 
@@ -17,12 +18,16 @@ void PaintBuffered(HDC target, const RECT& rc, const std::function<void(HDC)>& d
 }
 
 void DrawLaidOutText(HDC dc, const std::wstring& text, RECT* rc, const TextLayout& layout) {
+    // Wrapped, the system would cut Chinese anywhere: the lines end where the text may break.
+    const std::wstring lines =
+        (layout.drawFlags & DT_WORDBREAK) && !(layout.drawFlags & DT_SINGLELINE) ? BreakLines(dc, text, rc->right - rc->left)
+                                                                                 : text;
     if (layout.measure) {
         RECT measured = MeasureRect(*rc);
-        ::DrawTextW(dc, text.c_str(), -1, &measured, layout.measureFlags);
+        ::DrawTextW(dc, lines.c_str(), -1, &measured, layout.measureFlags);
         rc->top += WrappedTextOffset(rc->bottom - rc->top, measured.bottom - measured.top);
     }
-    ::DrawTextW(dc, text.c_str(), -1, rc, layout.drawFlags);
+    ::DrawTextW(dc, lines.c_str(), -1, rc, layout.drawFlags);
 }
 
 }  // namespace skin

@@ -167,6 +167,12 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         result = Default(msg, wp, lp);
         if (::InSendMessage()) PaintWaitingControls();
         return true;
+    case WM_WINDOWPOSCHANGED:
+        // Shown after its frame took the focus: the focus comes on to the controls.
+        if ((reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) && GetParent() &&
+            ::GetFocus() == GetParent() && IsWindowEnabled())
+            ::SetFocus(m_hWnd);
+        return false;
     case WM_ERASEBKGND:
         PaintBackground(reinterpret_cast<HDC>(wp));
         result = TRUE;

@@ -23,16 +23,28 @@ public:
 
     BOOL IsHover() const { return m_bHover; }
 
+    // The background is the dialog's own, painted at the control's place as the dialog paints
+    // it around the control, instead of a piece of the picture stretched on its own: no seam
+    // where the two meet, however the dialog stretches its picture.
+    void SetParentBackground(bool on) {
+        m_bParentBackground = on;
+        ForgetDrawings();
+    }
+
 protected:
     void DoPaint(HDC dc, const RECT& rc) override;
     bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 
 private:
     COLORREF FillColor() const;
+    // The control's window rectangle in its parent's client coordinates.
+    RECT PlaceInParent() const;
+    void PaintParentBackground(HDC dc) const;
 
     COLORREF m_crNormal = skin::kBlack;
     COLORREF m_crHover = skin::kLinkHover;
     COLORREF m_crBk = skin::kWhite;
     BOOL m_bHover = FALSE;
     int m_nFormat = 0;
+    bool m_bParentBackground = false;
 };

@@ -142,10 +142,18 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;
     m_pContentDlg->MoveWindow(place, TRUE);
     // Where the content is shown again after the frame's show anyway, that show is its first.
-    if (skin::RestackAfter(fw::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone)
+    if (skin::RestackAfter(fw::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone) {
         m_pContentDlg->ShowWindow(SW_SHOW);
-    else
+        PaintContentNow();
+    } else {
         m_contentShowWaits = true;
+    }
+}
+
+// Once shown, the content and its controls are painted before the thread goes on: left to the
+// queue's later paints, the controls would follow the background onto the screen a moment later.
+void CLayeredFrame::PaintContentNow() {
+    ::RedrawWindow(m_pContentDlg->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
@@ -199,17 +207,22 @@ void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
         ~Done() { flag = false; }
     } done{m_restacking};
     HWND focus = ::GetFocus();
+    // Given back to the frame, the focus would activate it over its content again.
+    if (focus == m_hWnd) focus = m_pContentDlg->m_hWnd;
     if (m_contentShowWaits) {
         // Shown after its frame, the content already stands above it.
         m_contentShowWaits = false;
-        m_pContentDlg->ShowWindow(SW_SHOWNA);
     } else {
         if (!m_pContentDlg->IsWindowVisible()) return;
         if (onlyWhileEnabled && !IsWindowEnabled()) return;
         m_pContentDlg->ShowWindow(SW_HIDE);
-        m_pContentDlg->ShowWindow(SW_SHOWNA);
     }
-    if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+    m_pContentDlg->ShowWindow(SW_SHOWNA);
+    // Given again to a control that has it, the focus would only make it paint once more.
+    HWND now = ::GetFocus();
+    const bool kept = now == focus || (focus == m_pContentDlg->m_hWnd && ::IsChild(focus, now));
+    if (!kept && focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+    PaintContentNow();
 }
 
 // The show and the activation of a frame come together; one re-show serves both.
@@ -240,8 +253,20 @@ void CLayeredFrame::OnMove(int, int) {
     m_pContentDlg->MoveWindow(skin::FollowFrameContentRect(GetWindowRect(), m_config.pair.insets, m_fScale), TRUE);
 }
 
+// The frame holds no control: the keyboard focus belongs to its content. A content not shown
+// yet takes it itself when it is shown.
+void CLayeredFrame::GiveFocusToContent() {
+    CContentDialog* content = m_pContentDlg.get();
+    if (!content || !content->IsWindow() || !content->IsWindowVisible() || !content->IsWindowEnabled()) return;
+    ::SetFocus(content->m_hWnd);
+}
+
 bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
+    case WM_SETFOCUS:
+        GiveFocusToContent();
+        result = 0;
+        return true;
     case WM_NCHITTEST:
         result = Default(msg, wp, lp);
         return true;

@@ -85,6 +85,8 @@ protected:
 private:
     bool ComposeLayeredWindow(SIZE size, POINT topLeft);
     void CreateAndPlaceContent(SIZE frameSize);
+    void GiveFocusToContent();
+    void PaintContentNow();
     // Posts the re-show of the content where the window system needs it (Wine).
     void ScheduleRestack(skin::FrameEvent event);
     // onlyWhileEnabled: skip it when a modal dialog has disabled the frame in the meantime.

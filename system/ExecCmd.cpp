@@ -69,22 +69,69 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOpt
     return execcmd::RunCaptured(CommandInterpreterPath(), kCmdPrefix + command, output, options);
 }
 
-BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options) {
+namespace {
+
+// StartHidden with the options' standard handles, which the child alone gets (inheritable
+// copies named in its handle list): every other handle of ours, inheritable or not, stays out.
+bool StartWithStandardHandles(const std::wstring& commandLine, std::vector<wchar_t>* envBlock, const ExecOptions& options,
+                              PROCESS_INFORMATION* pi) {
+    const HANDLE given[2] = {options.standardInput, options.standardOutput};
+    HANDLE copies[2] = {};
+    fw::UniqueHandle owners[2];
+    HANDLE list[2] = {};
+    DWORD count = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!given[i]) continue;
+        if (!::DuplicateHandle(::GetCurrentProcess(), given[i], ::GetCurrentProcess(), &copies[i], 0, TRUE,
+                               DUPLICATE_SAME_ACCESS)) {
+            return false;
+        }
+        owners[i].Reset(copies[i]);
+        list[count++] = copies[i];
+    }
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<BYTE> buffer(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
+    if (size == 0 || !::InitializeProcThreadAttributeList(attributes, 1, 0, &size)) return false;
+    STARTUPINFOEXW si = {};
+    si.StartupInfo.cb = sizeof(si);
+    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    si.StartupInfo.hStdInput = copies[0];
+    si.StartupInfo.hStdOutput = copies[1];
+    si.lpAttributeList = attributes;
+    const bool started =
+        ::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, list, count * sizeof(HANDLE),
+                                    nullptr, nullptr) &&
+        StartHidden(CommandInterpreterPath(), commandLine, envBlock, options, &si.StartupInfo, TRUE,
+                    CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, pi);
+    ::DeleteProcThreadAttributeList(attributes);
+    return started;
+}
+
+}  // namespace
+
+BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options, HANDLE* process) {
     // Built while redirection is still on: it loads a 32-bit library of the system folder.
     std::vector<wchar_t> envBlock;
     if (!BuildChildEnvironment(options.env, &envBlock)) return FALSE;
     RedirectionOff redirection;
     if (!redirection.Ok()) return FALSE;
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, &envBlock, options, &si, FALSE, CREATE_NO_WINDOW,
-                     &pi)) {
-        return FALSE;
+    if (options.standardInput || options.standardOutput) {
+        if (!StartWithStandardHandles(kCmdPrefix + command, &envBlock, options, &pi)) return FALSE;
+    } else {
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        if (!StartHidden(CommandInterpreterPath(), kCmdPrefix + command, &envBlock, options, &si, FALSE, CREATE_NO_WINDOW,
+                         &pi)) {
+            return FALSE;
+        }
     }
-    // Detached: nothing waits for it.
-    fw::UniqueHandle process(pi.hProcess);
+    // Detached: nothing of ours waits for it.
+    fw::UniqueHandle child(pi.hProcess);
     fw::UniqueHandle thread(pi.hThread);
+    if (process) *process = child.Release();
     return TRUE;
 }
 

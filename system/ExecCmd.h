@@ -16,6 +16,10 @@
 struct ExecOptions {
     EnvironmentOverrides env;   // added to the child's environment only
     std::wstring currentDir;    // empty: the program's current folder
+    // StartCmdDetached only: the child's standard input and output, the only handles of ours
+    // it inherits (none when both are null).
+    HANDLE standardInput = nullptr;
+    HANDLE standardOutput = nullptr;
 };
 
 // Longest full command line ("cmd /D /C " + command) that is run; a longer one is refused
@@ -29,8 +33,9 @@ BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output);
 BOOL ExecCmdWithOutput(std::wstring command, std::wstring* output, const ExecOptions& options);
 
 // Starts "cmd /D /C " + command with a hidden window and returns at once, without waiting for
-// it; the child inherits none of our handles. TRUE when it started.
-BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options);
+// it; the child inherits none of our handles but the options' standard ones. TRUE when it started;
+// *process (when given) then gets the child's process handle, to be closed by the caller.
+BOOL StartCmdDetached(const std::wstring& command, const ExecOptions& options, HANDLE* process = nullptr);
 
 // The step at which the calling thread's latest ExecCmdWithOutput (or RunCaptured) gave FALSE,
 // and the system's error code there; kNone after a run that started.

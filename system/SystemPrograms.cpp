@@ -43,3 +43,5 @@ std::wstring PowerShellPath() { return InNativeSystemFolder(L"WindowsPowerShell\
 std::wstring TimeoutPath() { return InNativeSystemFolder(L"timeout.exe"); }
 
 std::wstring WmicPath() { return InNativeSystemFolder(L"wbem\\WMIC.exe"); }
+
+std::wstring PingPath() { return InNativeSystemFolder(L"ping.exe"); }

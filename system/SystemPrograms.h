@@ -16,8 +16,9 @@ std::wstring WindowsFolder();
 // the 32-bit ones, with redirection on); empty when Windows does not tell.
 std::wstring OwnSystemFolder();
 
-// The command interpreter, PowerShell, timeout and WMIC in that folder.
+// The command interpreter, PowerShell, timeout, WMIC and ping in that folder.
 std::wstring CommandInterpreterPath();
 std::wstring PowerShellPath();
 std::wstring TimeoutPath();
 std::wstring WmicPath();
+std::wstring PingPath();

@@ -13,7 +13,11 @@ void CPromptChildDlg::DoDataExchange() {
 }
 
 namespace {
-void Load(CPngButton& button, const ui::ButtonPictures& p) { button.LoadImages(p.normal, p.hover, p.pressed, p.disabled); }
+void Load(CPngButton& button, const ui::ButtonPictures& p) {
+    button.LoadImages(p.normal, p.hover, p.pressed, p.disabled);
+    // Never drawn: the name a screen reader reads.
+    if (p.name) button.SetWindowText(p.name);
+}
 }  // namespace
 
 void CPromptChildDlg::LayoutControls(BOOL first) {
@@ -47,13 +51,11 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
     if (first) {
         m_stcMessage.SetLook(look);
         m_stcMessage.SetFormat(skin::TextFormat::WrappedEditLeft);
+        // The message's top reaches into the title strip once the picture is stretched: it
+        // paints the content's own background, so the strip's lower edge stays straight.
+        m_stcMessage.SetParentBackground(true);
     }
-    // The message lies on the picture's white below the title strip; painting that part of
-    // the picture behind it keeps the strip's lower edge intact once the picture is stretched.
-    RECT client = GetClientRect();
-    SIZE picture{static_cast<LONG>(m_pBkImage->GetWidth()), static_cast<LONG>(m_pBkImage->GetHeight())};
     m_stcMessage.SetBkImage(m_pBkImage.get(), BkPictureId());
-    m_stcMessage.SetBkSrcRect(ui::PictureRegionUnder(l.message, SIZE{client.right, client.bottom}, picture));
     m_stcMessage.SetWindowText(m_strText);
     m_stcMessage.MoveWindow(l.message, TRUE);
 }

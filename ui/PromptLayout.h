@@ -3,14 +3,17 @@
 #pragma once
 #include <windows.h>
 #include "res/PromptStyle.h"
+#include "res/Texts.h"
 #include "res/resource.h"
 #include "skin/PairGeometry.h"
 
 namespace ui {
 
-// Pictures of a button in the order normal, hover, pressed, disabled.
+// Pictures of a button in the order normal, hover, pressed, disabled, and the caption they
+// show, as a screen reader reads it.
 struct ButtonPictures {
     UINT normal, hover, pressed, disabled;
+    const wchar_t* name;
 };
 
 // The answer buttons of a prompt style.
@@ -21,13 +24,14 @@ struct PromptButtons {
 };
 
 constexpr ButtonPictures kPromptClosePictures{IDB_PROMPT_CLOSE_NORMAL, IDB_PROMPT_CLOSE_HOVER,
-                                              IDB_PROMPT_CLOSE_PRESSED, IDB_PROMPT_CLOSE_PRESSED};
-constexpr ButtonPictures kYesPictures{IDB_YES_NORMAL, IDB_YES_HOVER, IDB_YES_PRESSED, IDB_YES_PRESSED};
-constexpr ButtonPictures kNoPictures{IDB_NO_NORMAL, IDB_NO_HOVER, IDB_NO_PRESSED, IDB_NO_PRESSED};
+                                              IDB_PROMPT_CLOSE_PRESSED, IDB_PROMPT_CLOSE_PRESSED, nullptr};
+constexpr ButtonPictures kYesPictures{IDB_YES_NORMAL, IDB_YES_HOVER, IDB_YES_PRESSED, IDB_YES_PRESSED,
+                                      texts::kAnswerYes};
+constexpr ButtonPictures kNoPictures{IDB_NO_NORMAL, IDB_NO_HOVER, IDB_NO_PRESSED, IDB_NO_PRESSED, texts::kAnswerNo};
 constexpr ButtonPictures kConfirmPictures{IDB_CONFIRM_NORMAL, IDB_CONFIRM_HOVER, IDB_CONFIRM_PRESSED,
-                                          IDB_CONFIRM_PRESSED};
+                                          IDB_CONFIRM_PRESSED, texts::kAnswerConfirm};
 constexpr ButtonPictures kCancelPictures{IDB_CANCEL_NORMAL, IDB_CANCEL_HOVER, IDB_CANCEL_PRESSED,
-                                         IDB_CANCEL_PRESSED};
+                                         IDB_CANCEL_PRESSED, texts::kAnswerCancel};
 
 // Any other style than the four shows the single confirm button, so the prompt can always
 // be answered.

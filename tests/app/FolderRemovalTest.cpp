@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/FolderRemoval.h"
+#include "framework/Handle.h"
+#include "system/FolderHold.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -76,7 +78,8 @@ TEST(FolderRemovalTest, RootsAndOddPathsAreNeverRemoved) {
         {L"D:\\My Tools\\100% & more\\Wendrick", false},
         {L"D:\\%USERPROFILE% tools\\Wendrick", false},
         {L"D:\\Tools!x!\\Wendrick", false},
-        {L"\\\\server\\share\\Wendrick", true},
+        // A share cannot be the interpreter's current folder, which holds the folder at the end.
+        {L"\\\\server\\share\\Wendrick", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MayRemoveFolder(c.path, ours, kExe), c.remove) << std::string(c.path, c.path + wcslen(c.path));
 }
@@ -84,23 +87,46 @@ TEST(FolderRemovalTest, RootsAndOddPathsAreNeverRemoved) {
 TEST(FolderRemovalTest, ParentFolder) {
     EXPECT_EQ(folder_removal::ParentFolder(L"C:\\Tools\\Wendrick"), L"C:\\Tools");
     EXPECT_EQ(folder_removal::ParentFolder(L"C:\\Wendrick"), L"C:\\");
-    EXPECT_EQ(folder_removal::ParentFolder(L"\\\\srv\\share\\W"), L"\\\\srv\\share\\");
+    EXPECT_EQ(folder_removal::ParentFolder(L"\\\\srv\\share\\W"), L"");
     EXPECT_EQ(folder_removal::ParentFolder(L"C:\\"), L"");
     EXPECT_EQ(folder_removal::ParentFolder(L"relative"), L"");
 }
 
-TEST(FolderRemovalTest, CommandNamesEveryPathOnlyThroughItsVariable) {
-    EXPECT_EQ(folder_removal::RemovalCommand(L"C:\\Windows\\System32\\timeout.exe", 2),
-              L"\"\"C:\\Windows\\System32\\timeout.exe\" /t 3 /nobreak"
-              L" & (if not exist \"%WENDRICK_TOOL_FILE1%\\*\" del /f /q /a \"%WENDRICK_TOOL_FILE1%\")"
-              L" & (if not exist \"%WENDRICK_TOOL_FILE2%\\*\" del /f /q /a \"%WENDRICK_TOOL_FILE2%\")"
-              L" & rmdir \"%WENDRICK_TOOL_DIR%\"\"");
+TEST(FolderRemovalTest, CommandsNameEveryPathOnlyThroughItsVariable) {
+    struct Case {
+        const char* what;
+        std::wstring command;
+        std::wstring attempt;
+        std::wstring target;
+        int tries;
+    } cases[] = {
+        {"exe", folder_removal::ExeCommand(), L"del /f /q /a \"%WENDRICK_TOOL_EXE%\"", L"\"%WENDRICK_TOOL_EXE%\"",
+         folder_removal::kExeTries},
+        {"folder", folder_removal::FolderCommand(), L"rmdir \"%WENDRICK_TOOL_DIR%\"", L"\"%WENDRICK_TOOL_DIR%\"",
+         folder_removal::kFolderTries},
+    };
+    for (const Case& c : cases) {
+        std::wstring expected = L"\"set /p WENDRICK_END=>nul";
+        for (int i = 0; i < c.tries; ++i) {
+            expected += L" & if exist " + c.target + L" (" + c.attempt + L" >nul 2>nul & if exist " + c.target +
+                        L" \"%WENDRICK_PING%\" -n 2 127.0.0.1 >nul)";
+        }
+        expected += L"\"";
+        EXPECT_EQ(c.command, expected) << c.what;
+        EXPECT_LE(c.command.size() + 10, kMaxCommandLineChars) << c.what;
+    }
     const EnvironmentOverrides variables =
-        folder_removal::RemovalVariables(L"D:\\a & b", Files({L"TovrinWendrick.exe", L"WifiHotspot.ps1"}));
-    const EnvironmentOverrides expected = {{L"WENDRICK_TOOL_DIR", L"D:\\a & b"},
-                                           {L"WENDRICK_TOOL_FILE1", L"D:\\a & b\\TovrinWendrick.exe"},
-                                           {L"WENDRICK_TOOL_FILE2", L"D:\\a & b\\WifiHotspot.ps1"}};
-    EXPECT_EQ(variables, expected);
+        folder_removal::RemovalVariables(L"D:\\a & b", L"TovrinWendrick.exe", L"C:\\W\\System32\\ping.exe");
+    const EnvironmentOverrides want = {{L"WENDRICK_TOOL_DIR", L"D:\\a & b"},
+                                       {L"WENDRICK_TOOL_EXE", L"D:\\a & b\\TovrinWendrick.ex?"},
+                                       {L"WENDRICK_PING", L"C:\\W\\System32\\ping.exe"}};
+    EXPECT_EQ(variables, want);
+}
+
+TEST(FolderRemovalTest, ExeIsNamedWithAWildcardSoDelTakesOnlyAFile) {
+    EXPECT_EQ(folder_removal::ExePattern(L"TovrinWendrick.exe"), L"TovrinWendrick.ex?");
+    EXPECT_EQ(folder_removal::ExePattern(L"wendrick (1).exe"), L"wendrick (1).ex?");
+    EXPECT_EQ(folder_removal::ExePattern(L"w"), L"?");
 }
 
 // A temporary folder under the system's temp folder, removed at the end whatever happened.
@@ -111,7 +137,10 @@ public:
         ::GetTempPathW(MAX_PATH, buf);
         std::wstring base = buf;
         if (!base.empty() && base.back() == L'\\') base.pop_back();
-        m_parent = base + L"\\wendrick-removal-" + std::to_wstring(::GetCurrentProcessId());
+        // Process ids come again from run to run under Wine: the start's tick count keeps runs apart.
+        static const std::wstring run =
+            std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount64());
+        m_parent = base + L"\\wendrick-removal-" + run;
         ::CreateDirectoryW(m_parent.c_str(), nullptr);
         m_path = m_parent + L"\\" + leaf;
         ::CreateDirectoryW(m_path.c_str(), nullptr);
@@ -150,14 +179,6 @@ private:
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool WaitGone(const std::wstring& path, DWORD ms) {
-    for (DWORD waited = 0; waited < ms; waited += 200) {
-        if (!Exists(path)) return true;
-        ::Sleep(200);
-    }
-    return !Exists(path);
-}
-
 TEST(FolderRemovalTest, ListFolderSeesFilesAndFolders) {
     TempFolder t(L"list");
     t.AddFile(L"TovrinWendrick.exe");
@@ -171,6 +192,32 @@ TEST(FolderRemovalTest, ListFolderSeesFilesAndFolders) {
     EXPECT_FALSE(folder_removal::ListFolder(t.Path() + L"\\missing", &entries));
 }
 
+// One run of the tool as the removal sees it: the folder held from its start, the removal
+// started at the close, and the end of the run (the pipe's write end and the hold closed, as
+// the system closes them when the process ends).
+class ToolRun {
+public:
+    explicit ToolRun(const std::wstring& folder) : m_folder(HoldFolder(folder, true)) {}
+    bool Held() const { return m_folder.Valid(); }
+    bool Close(const std::wstring& exeName = kExe) {
+        return folder_removal::StartFolderRemoval(m_folder.Get(), exeName, &m_end, &m_helper);
+    }
+    void End() {
+        m_end.Reset();
+        m_folder.Reset();
+    }
+    // Waits for the helper to end; a deadline only so that a broken removal fails the test.
+    bool HelperEnded() const {
+        return m_helper && ::WaitForSingleObject(m_helper.Get(), 120000) == WAIT_OBJECT_0;
+    }
+    bool HelperRunning() const { return m_helper && ::WaitForSingleObject(m_helper.Get(), 0) == WAIT_TIMEOUT; }
+
+private:
+    fw::UniqueFile m_folder;
+    fw::UniqueHandle m_end;
+    fw::UniqueHandle m_helper;
+};
+
 TEST(FolderRemovalTest, RemovesOwnFolderWithBlanksAndOperatorsInItsPath) {
     // Split at the operators, the command would miss the folder or remove "my" beside it.
     TempFolder t(L"my 100 & (x) ^ 工具 folder");
@@ -178,35 +225,88 @@ TEST(FolderRemovalTest, RemovesOwnFolderWithBlanksAndOperatorsInItsPath) {
     t.AddFile(L"TovrinWendrick.exe");
     t.AddFile(L"CorvaneFeedbackInformation.dll");
     t.AddFile(L"WifiHotspot.ps1");
-    ASSERT_TRUE(folder_removal::StartFolderRemoval(t.Path(), kExe));
-    EXPECT_TRUE(WaitGone(t.Path(), 20000));
+    ToolRun run(t.Path());
+    ASSERT_TRUE(run.Held());
+    ASSERT_TRUE(run.Close());
+    // Before the end every file but the exe is gone already, through its own handle; the exe
+    // and the folder wait for the end.
+    EXPECT_FALSE(Exists(t.Path() + L"\\CorvaneFeedbackInformation.dll"));
+    EXPECT_FALSE(Exists(t.Path() + L"\\WifiHotspot.ps1"));
+    EXPECT_TRUE(Exists(t.Path() + L"\\TovrinWendrick.exe"));
+    EXPECT_TRUE(run.HelperRunning()) << "the helper did not wait for the end";
+    run.End();
+    ASSERT_TRUE(run.HelperEnded());
+    EXPECT_FALSE(Exists(t.Path()));
     EXPECT_TRUE(Exists(sibling.Path()));
     EXPECT_TRUE(Exists(t.Parent()));
 }
 
+// While the run lasts and until the helper has left it, the folder cannot be renamed: a racer
+// that renames it away and puts a link to a victim folder in its place never gets the chance
+// to have the victim's files of our names deleted.
+TEST(FolderRemovalTest, RenamedAwayAndReplacedByALinkAfterTheEndTheVictimStaysWhole) {
+    TempFolder t(L"raced tool");
+    TempFolder victim(L"victim");
+    const wchar_t* const names[] = {L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.dll", L"WifiHotspot.ps1"};
+    for (const wchar_t* name : names) {
+        t.AddFile(name);
+        ASSERT_TRUE(testsupport::WriteBytes(victim.Path() + L"\\" + name, "victim's"));
+    }
+    ToolRun run(t.Path());
+    ASSERT_TRUE(run.Held());
+    ASSERT_TRUE(::MoveFileW(t.Path().c_str(), (t.Path() + L" away").c_str()) == FALSE) << "renamed while held";
+    ASSERT_TRUE(run.Close());
+    run.End();
+    const std::wstring away = t.Path() + L" away";
+    bool renamed = false;
+    int tries = 0;
+    // Until the helper has ended; once it has, there is nothing left to race.
+    while (run.HelperRunning()) {
+        ++tries;
+        if (::MoveFileW(t.Path().c_str(), away.c_str())) {
+            renamed = true;
+            ASSERT_TRUE(testsupport::MakeSymlink(victim.Path(), t.Path(), true));
+            break;
+        }
+    }
+    ASSERT_TRUE(run.HelperEnded());
+    if (renamed) testsupport::RemoveSymlink(t.Path());
+    for (const wchar_t* name : names) {
+        EXPECT_EQ(testsupport::ReadBytes(victim.Path() + L"\\" + name), "victim's") << testsupport::ToUtf8(name);
+    }
+    std::vector<FolderEntry> left;
+    ASSERT_TRUE(folder_removal::ListFolder(victim.Path(), &left));
+    EXPECT_EQ(left.size(), 3u);
+    if (!renamed) {
+        EXPECT_FALSE(Exists(t.Path())) << "untouched, the folder stayed";
+    }
+    RecordProperty("renameTries", tries);
+}
+
 // A program named like a system one in the interpreter's folder (the parent) or in our current
-// folder would run with administrator rights in place of the interpreter or of timeout.
+// folder would run with administrator rights in place of the interpreter or of ping.
 TEST(FolderRemovalTest, ProgramsNamedLikeSystemOnesBesideTheFolderNeverRun) {
     TempFolder t(L"tool");
     TempFolder current(L"current");
     t.AddFile(L"TovrinWendrick.exe");
     testsupport::PlantedMarkers planted({t.Parent(), current.Path()});
     ASSERT_TRUE(planted.Ok());
-    wchar_t old[MAX_PATH * 4] = {};
-    ::GetCurrentDirectoryW(MAX_PATH * 4, old);
-    ASSERT_TRUE(::SetCurrentDirectoryW(current.Path().c_str()));
-    const bool started = folder_removal::StartFolderRemoval(t.Path(), kExe);
-    ::SetCurrentDirectoryW(old);
-    ASSERT_TRUE(started);
-    EXPECT_TRUE(WaitGone(t.Path(), 20000));
+    ToolRun run(t.Path());
+    {
+        testsupport::ScopedCurrentFolder inCurrent(current.Path());
+        ASSERT_TRUE(run.Close());
+    }
+    run.End();
+    ASSERT_TRUE(run.HelperEnded());
+    EXPECT_FALSE(Exists(t.Path()));
     for (const std::wstring& ran : planted.Ran()) ADD_FAILURE() << "ran: " << testsupport::ToUtf8(ran);
 }
 
-// What comes into the folder during the wait is not ours: it stays, and so does the folder.
+// What comes into the folder between the check and the end is not ours: it stays, and so does
+// the folder that holds it.
 struct LateEntry {
     const char* name;
-    const wchar_t* file;    // created (with its folders) during the wait
-    const wchar_t* before;  // one of our files removed first, or nullptr
+    const wchar_t* file;  // created (with its folders) before the end
 };
 
 class LateEntryTest : public ::testing::TestWithParam<LateEntry> {};
@@ -216,52 +316,95 @@ TEST_P(LateEntryTest, SurvivesWithTheFolderWhileOurFilesGo) {
     TempFolder t(L"late 100 & (x) 工具");
     const wchar_t* const ours[] = {L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.dll", L"WifiHotspot.ps1"};
     for (const wchar_t* name : ours) t.AddFile(name);
-    ASSERT_TRUE(folder_removal::StartFolderRemoval(t.Path(), kExe));
+    ToolRun run(t.Path());
+    ASSERT_TRUE(run.Close());
 
-    if (c.before) ASSERT_TRUE(::DeleteFileW((t.Path() + L"\\" + c.before).c_str()));
     const std::wstring late = t.Path() + L"\\" + c.file;
     for (size_t slash = late.find(L'\\', t.Path().size() + 1); slash != std::wstring::npos;
          slash = late.find(L'\\', slash + 1)) {
-        ::CreateDirectoryW(late.substr(0, slash).c_str(), nullptr);
+        ASSERT_TRUE(::CreateDirectoryW(late.substr(0, slash).c_str(), nullptr));
     }
     ASSERT_TRUE(testsupport::WriteBytes(late, "keep me"));
-
-    EXPECT_TRUE(WaitGone(t.Path() + L"\\TovrinWendrick.exe", 20000)) << "the removal did not run";
-    ::Sleep(1500);
+    run.End();
+    ASSERT_TRUE(run.HelperEnded());
+    const std::wstring entry = std::wstring(c.file).substr(0, std::wstring(c.file).find(L'\\'));
     for (const wchar_t* name : ours) {
-        if (c.before && std::wstring(name) == c.before) continue;
-        EXPECT_FALSE(Exists(t.Path() + L"\\" + name)) << testsupport::ToUtf8(name);
+        if (entry != name) {
+            EXPECT_FALSE(Exists(t.Path() + L"\\" + name)) << testsupport::ToUtf8(name);
+        }
     }
     EXPECT_EQ(testsupport::ReadBytes(late), "keep me");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Wait, LateEntryTest,
-    ::testing::Values(LateEntry{"File", L"我的文档.txt", nullptr},
-                      LateEntry{"SubFolder", L"sub folder\\inside.txt", nullptr},
-                      LateEntry{"FolderInPlaceOfOurScript", L"WifiHotspot.ps1\\inside.txt", L"WifiHotspot.ps1"}),
+    ::testing::Values(LateEntry{"File", L"我的文档.txt"}, LateEntry{"SubFolder", L"sub folder\\inside.txt"},
+                      LateEntry{"FolderInPlaceOfOurScript", L"WifiHotspot.ps1\\inside.txt"},
+                      // del takes the exe by a wildcard: a folder under the exe's name keeps what it holds.
+                      LateEntry{"FolderNamedLikeTheExe", L"TovrinWendrick.exa\\inside.txt"}),
     [](const ::testing::TestParamInfo<LateEntry>& info) { return info.param.name; });
+
+// A link, a folder or a second name where one of our files was checked is never followed or
+// deleted through: the folder stays, and what the link points to stays whole.
+TEST(FolderRemovalTest, OwnFileThatIsALinkOrHasAnotherNameStaysWithTheFolder) {
+    struct Case {
+        const char* what;
+        bool (*make)(const std::wstring& name, const std::wstring& target);
+    } cases[] = {
+        {"hard link", [](const std::wstring& n, const std::wstring& t) { return ::CreateHardLinkW(n.c_str(), t.c_str(), nullptr) != FALSE; }},
+        {"symbolic link", [](const std::wstring& n, const std::wstring& t) { return testsupport::MakeSymlink(t, n, false); }},
+    };
+    for (const Case& c : cases) {
+        TempFolder t(L"linked " + testsupport::FromUtf8(c.what));
+        TempFolder elsewhere(L"elsewhere " + testsupport::FromUtf8(c.what));
+        t.AddFile(L"TovrinWendrick.exe");
+        const std::wstring target = elsewhere.Path() + L"\\keep.dll";
+        ASSERT_TRUE(testsupport::WriteBytes(target, "keep me"));
+        ASSERT_TRUE(c.make(t.Path() + L"\\CorvaneFeedbackInformation.dll", target)) << c.what;
+        ToolRun run(t.Path());
+        EXPECT_FALSE(run.Close()) << c.what;
+        run.End();
+        EXPECT_EQ(testsupport::ReadBytes(target), "keep me") << c.what;
+        EXPECT_TRUE(Exists(t.Path() + L"\\TovrinWendrick.exe")) << c.what;
+        testsupport::RemoveSymlink(t.Path() + L"\\CorvaneFeedbackInformation.dll");
+    }
+}
+
+TEST(FolderRemovalTest, AFolderThatIsALinkIsNeverHeldNorRemoved) {
+    TempFolder victim(L"victim");
+    ASSERT_TRUE(testsupport::WriteBytes(victim.Path() + L"\\TovrinWendrick.exe", "victim's"));
+    const std::wstring link = victim.Parent() + L"\\link to victim";
+    ASSERT_TRUE(testsupport::MakeSymlink(victim.Path(), link, true));
+    EXPECT_FALSE(HoldFolder(link, true).Valid());
+    EXPECT_FALSE(folder_removal::StartFolderRemoval(nullptr, kExe, nullptr));
+    EXPECT_EQ(testsupport::ReadBytes(victim.Path() + L"\\TovrinWendrick.exe"), "victim's");
+    testsupport::RemoveSymlink(link);
+}
 
 TEST(FolderRemovalTest, SharedFolderIsLeftAlone) {
     TempFolder t(L"shared");
     t.AddFile(L"TovrinWendrick.exe");
+    t.AddFile(L"WifiHotspot.ps1");
     t.AddFile(L"report.docx");
-    EXPECT_FALSE(folder_removal::StartFolderRemoval(t.Path(), kExe));
-    ::Sleep(300);
+    ToolRun run(t.Path());
+    EXPECT_FALSE(run.Close());
+    run.End();
     EXPECT_TRUE(Exists(t.Path() + L"\\report.docx"));
+    // Nothing of ours went either: the check comes before any deletion.
+    EXPECT_TRUE(Exists(t.Path() + L"\\WifiHotspot.ps1"));
 }
 
 TEST(FolderRemovalTest, PathNamingAVariableIsLeftStandingAndSoIsTheFolderItWouldExpandTo) {
-    ::SetEnvironmentVariableW(L"WENDRICK_TEST_DECOY", L"decoy");
+    testsupport::ScopedEnv decoyName(L"WENDRICK_TEST_DECOY", L"decoy");
     TempFolder t(L"e2e %WENDRICK_TEST_DECOY% tool");
     TempFolder decoy(L"e2e decoy tool");
     t.AddFile(L"TovrinWendrick.exe");
     decoy.AddFile(L"TovrinWendrick.exe");
-    EXPECT_FALSE(folder_removal::StartFolderRemoval(t.Path(), kExe));
-    ::Sleep(1500);
+    ToolRun run(t.Path());
+    EXPECT_FALSE(run.Close());
+    run.End();
     EXPECT_TRUE(Exists(t.Path()));
     EXPECT_TRUE(Exists(decoy.Path() + L"\\TovrinWendrick.exe"));
-    ::SetEnvironmentVariableW(L"WENDRICK_TEST_DECOY", nullptr);
 }
 
 }  // namespace

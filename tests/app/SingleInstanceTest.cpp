@@ -99,6 +99,19 @@ TEST_F(SingleInstanceTest, OnlyTheFirstClaimOfAFolderIsFirst) {
     EXPECT_TRUE(CFolderGuard(Tool()).IsFirst());
 }
 
+// At the end the claim outlives the guard: the log's last records and the exit come after it,
+// and a start meanwhile must still hand over rather than become a second full copy.
+TEST_F(SingleInstanceTest, AClaimKeptUntilTheProcessEndsOutlivesItsGuard) {
+    const std::wstring kept = dir / L"Kept";
+    ASSERT_TRUE(::CreateDirectoryW(kept.c_str(), nullptr));
+    {
+        CFolderGuard first(kept);
+        ASSERT_TRUE(first.IsFirst());
+        first.KeepUntilProcessEnds();
+    }
+    EXPECT_FALSE(CFolderGuard(kept).IsFirst());
+}
+
 TEST_F(SingleInstanceTest, ANameSomeoneElseHoldsStopsTheClaimWithoutAWait) {
     // An object of another type under the name.
     fw::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, GuardName(Tool()).c_str()));

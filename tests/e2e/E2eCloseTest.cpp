@@ -81,7 +81,6 @@ TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
     const long long now = static_cast<long long>(std::time(nullptr));
     ClickControl(dialog, a.button);
     EXPECT_EQ(WaitExitCode(), 0);
-    const ULONGLONG exitedAt = ::GetTickCount64();
 
     const std::vector<std::wstring> calls = LibraryCalls();
     ASSERT_EQ(calls.size(), before + 4) << "library calls after the answer";
@@ -95,10 +94,7 @@ TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
     EXPECT_LE(std::llabs(sent - now), 60) << "the answer's time is not the current time: " << U8(answer[4]);
     EXPECT_EQ(calls[before + 3], L"FeedbackQuestion 10135 1.0.21.1008");
 
-    // The removal waits three seconds, then takes the folder that held only the tool's files.
-    if (::GetTickCount64() - exitedAt < 1500) {
-        EXPECT_TRUE(FolderExists(Folder().Path())) << "the folder went without the three-second wait";
-    }
+    // Once the tool has ended, the removal takes the folder that held only the tool's files.
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000)) << "the tool's folder stayed";
 }
 
@@ -142,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Close, SharedFolderTest,
                                            Foreign{"SubFolder", L"sub folder", true}),
                          [](const ::testing::TestParamInfo<Foreign>& info) { return info.param.name; });
 
-// The check at the close sees only the tool's files; what comes into the folder during the
-// three-second wait is not the tool's and stays, and so does the folder that holds it.
+// The check at the close sees only the tool's files; what comes into the folder after it is
+// not the tool's and stays, and so does the folder that holds it. The test holds the exe, so
+// the removal waits for it after the end: that is when the entry comes.
 struct LateAddition {
     const char* name;
     const wchar_t* entry;
@@ -158,18 +155,22 @@ TEST_P(LateAdditionTest, WhatComesDuringTheWaitStaysWithTheFolder) {
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
+    fw::UniqueFile exe(::CreateFileW(Folder().Exe().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     0, nullptr));
+    ASSERT_TRUE(exe) << "the exe could not be held";
     ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
 
     const std::wstring path = Folder().File(a.entry);
     const std::wstring file = a.folder ? path + L"\\inside.txt" : path;
-    if (a.replacesOurFile) ASSERT_TRUE(::DeleteFileW(path.c_str()));
+    // Our own files but the exe went before the end.
+    if (a.replacesOurFile) ASSERT_FALSE(testsupport::Exists(path));
     if (a.folder) ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
     ASSERT_TRUE(testsupport::WriteBytes(file, "keep me"));
-    ASSERT_TRUE(testsupport::Exists(Folder().Exe())) << "too late: the wait was over before the addition";
+    exe.Reset();
 
-    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Exists(Folder().Exe()); }, 12000)) << "the removal did not run";
-    ::Sleep(1500);
-    ASSERT_TRUE(FolderExists(Folder().Path())) << "the folder went with what came into it during the wait";
+    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Exists(Folder().Exe()); }, 30000)) << "the removal did not run";
+    // Nothing takes a folder that is not empty, so this state stays.
+    ASSERT_TRUE(FolderExists(Folder().Path())) << "the folder went with what came into it after the check";
     EXPECT_EQ(ListNames(Folder().Path()), std::vector<std::wstring>{a.entry}) << "the tool's own files stayed";
     EXPECT_EQ(testsupport::ReadBytes(file), "keep me");
 }
@@ -180,6 +181,70 @@ INSTANTIATE_TEST_SUITE_P(Close, LateAdditionTest,
                                            LateAddition{"FolderInPlaceOfTheLibrary", L"CorvaneFeedbackInformation.dll",
                                                         true, true}),
                          [](const ::testing::TestParamInfo<LateAddition>& info) { return info.param.name; });
+
+// A racer renames the tool's folder away once the tool has ended and puts a link to a victim
+// folder in its place: the folder is held until the exe is gone, so the rename fails, and the
+// victim's files of our names stay whole whatever the race brings.
+TEST_F(ToolTest, FolderRenamedAwayAfterTheEndAndReplacedByALinkLeavesTheVictimWhole) {
+    testsupport::TempDir victim(L"e2e victim");
+    const wchar_t* const names[] = {L"TovrinWendrick.exe", L"CorvaneFeedbackInformation.dll",
+                                    L"CorvaneFeedbackInformation.ini", L"WifiHotspot.ps1"};
+    for (const wchar_t* name : names) ASSERT_TRUE(testsupport::WriteBytes(victim / name, "victim's"));
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
+
+    const std::wstring folder = Folder().Path();
+    const std::wstring away = folder + L" away";
+    bool linked = false;
+    // Until the folder is gone; a link in its place ends the race too.
+    WaitUntil([&] {
+        if (!FolderExists(folder)) return true;
+        if (!::MoveFileW(folder.c_str(), away.c_str())) return false;
+        linked = testsupport::MakeSymlink(victim.Path(), folder, true);
+        return true;
+    }, 30000, 0);
+    // A rename that comes only once the exe is gone finds an empty folder: harmless.
+    const bool renamedFull = linked && !ListNames(away).empty();
+    if (renamedFull) {
+        // What the removal would do through the link, it does within its tries.
+        WaitUntil([&] { return testsupport::ReadBytes(victim / L"TovrinWendrick.exe") != "victim's"; }, 20000);
+    }
+    for (const wchar_t* name : names) EXPECT_EQ(testsupport::ReadBytes(victim / name), "victim's") << U8(name);
+    EXPECT_EQ(ListNames(victim.Path()).size(), 4u);
+    EXPECT_FALSE(renamedFull) << "the folder was renamed away after the end while it held the exe";
+    if (!linked) {
+        EXPECT_FALSE(FolderExists(folder)) << "the tool's folder stayed";
+    }
+    if (linked) testsupport::RemoveSymlink(folder);
+    if (FolderExists(away)) testsupport::RemoveTree(away);
+}
+
+// Another program holds the log sharing nothing: the records the two failed creations queued
+// wait one second together at the end, not five seconds each, and the folder still goes whole.
+TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
+    SetPowerShellOutput(kOutputNoStatus);
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    // A first failure makes the log and its folder as the tool makes them.
+    EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    fw::UniqueFile log;
+    ASSERT_TRUE(WaitUntil([&] {
+        log.Reset(::CreateFileW(LogFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        return log.Valid();
+    }, 20000)) << "the log could not be held";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
+    ClickControl(main, kMainClose);
+    HWND dialog = WaitFeedbackDialog();
+    ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
+    ClickControl(dialog, kFeedbackSolved);
+    // The behaviour asked for, not a benchmark: the process has ended 3 s after the answer.
+    EXPECT_EQ(WaitExitCode(3000), 0) << "the end waited for the held log";
+    log.Reset();
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 30000)) << "the tool's folder stayed";
+}
 
 // cmd would split at & or ( if the tool's folder path reached it as text, and an interpreter
 // that expands a variable's value twice (Wine's cmd does) would follow a %NAME% or !NAME! in it.

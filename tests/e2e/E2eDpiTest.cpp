@@ -1,5 +1,7 @@
 // The tool at 144 dots per inch: Wine reads LogPixels when a process starts, so the tool started
-// after the value is set scales every window by 1.5.
+// after the value is set scales every window by 1.5. At 96, 120 and 192 the windows are looked
+// at on the screen: the prompt's title strip, the main window's close button behind the
+// feedback question, and screenshots for the documentation.
 #include "tests/e2e/E2eFixture.h"
 
 #include "tests/support/TestSupport.h"
@@ -119,6 +121,106 @@ TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx 10135 1.0.21.1008 2 "), 1);
 }
+
+
+class ScaledToolTest : public ToolTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        m_dpi = std::make_unique<ScopedRegistryValue>(L"Control Panel\\Desktop", L"LogPixels", DWORD(GetParam()));
+        ASSERT_TRUE(m_dpi->Ok());
+    }
+    void TearDown() override {
+        ToolTest::TearDown();
+        m_dpi.reset();
+    }
+    float Scale() const { return GetParam() / 96.0f; }
+    // A screenshot for the documentation at this scale (96 has its own elsewhere).
+    void DocsShot(HWND wnd, const std::wstring& name) {
+        const bool docs = GetParam() != 96;
+        Screenshot(WindowRectOf(wnd), name + L"-" + std::to_wstring(GetParam()) + L"dpi", docs);
+    }
+
+private:
+    std::unique_ptr<ScopedRegistryValue> m_dpi;
+};
+
+bool IsStripBlue(uint32_t p) { return (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 120; }
+
+// The lowest blue row of column x of the shot, scanning up from row `from`; -1 when none.
+int StripBottom(const Pixels& px, int x, int from) {
+    for (int y = from; y >= 0; --y)
+        if (IsStripBlue(px.At(x, y))) return y;
+    return -1;
+}
+
+// The prompt's title strip ends in one straight row across the content on the screen.
+void ExpectStraightStrip(HWND prompt) {
+    Pixels shot;
+    ASSERT_TRUE(CaptureScreen(ClientRectOnScreen(prompt), &shot));
+    const RECT message = ControlRectInClient(prompt, kPromptMessage);
+    const int from = message.top + (message.bottom - message.top) / 4;
+    const int edge = StripBottom(shot, 3, from);
+    ASSERT_GT(edge, 0) << "no title strip on the screen";
+    for (int x = 3; x < shot.width - 3; ++x) {
+        const int bottom = StripBottom(shot, x, from);
+        if (bottom != edge) {
+            ADD_FAILURE() << "the strip ends at row " << bottom << " in column " << x << ", at row " << edge
+                          << " in column 3";
+            return;
+        }
+    }
+}
+
+// The close button's pixels now, on the screen.
+Pixels CloseButtonOnScreen(HWND main) {
+    Pixels shot;
+    CaptureScreen(WindowRectOf(::GetDlgItem(main, kMainClose)), &shot);
+    return shot;
+}
+
+TEST_P(ScaledToolTest, WindowsLookRightAndTheCloseButtonCoolsDownBehindTheQuestion) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    RECT client = {};
+    ::GetClientRect(main, &client);
+    // 499 at 120 DPI: the frame's truncated insets (one pixel less than 400 x 1.25).
+    ASSERT_NEAR(Width(client), static_cast<int>(400 * Scale()), 1) << "Wine did not start the tool at " << GetParam() << " DPI";
+    ParkCursor();
+    ::Sleep(300);  // the screenshot only: nothing is judged on it
+    DocsShot(MainFrame(), L"e2e-main");
+
+    // The longest notice, wrapped at this scale, under a straight title strip.
+    HWND prompt = FillAndCreate(L"热点热点热点热点热点热点热点热点热", L"12345678");
+    ASSERT_TRUE(prompt != nullptr);
+    ExpectStraightStrip(prompt);
+    DocsShot(::GetWindow(prompt, GW_OWNER), L"e2e-prompt");
+    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+
+    // The close button, hot under the cursor, clicked: the question opens beside it. The cursor
+    // goes on to an answer of the question, and the close button is normal again.
+    const Pixels normal = CloseButtonOnScreen(main);
+    ASSERT_GT(normal.width, 0);
+    MoveCursorTo(CenterOf(WindowRectOf(::GetDlgItem(main, kMainClose))));
+    EXPECT_TRUE(WaitUntil([&] { return MatchingFraction(CloseButtonOnScreen(main), normal, 8) < 0.9; }, 3000))
+        << "the close button shows no hover look";
+    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(main, kMainClose))));
+    HWND feedback = WaitFeedbackDialog();
+    ASSERT_TRUE(feedback != nullptr);
+    const RECT question = ClientRectOnScreen(feedback);
+    MoveCursorTo(POINT{question.left + 20, question.top + (question.bottom - question.top) / 2});
+    EXPECT_TRUE(WaitUntil([&] { return MatchingFraction(CloseButtonOnScreen(main), normal, 8) > 0.98; }, 3000))
+        << "the main window's close button stays hot behind the question";
+    ParkCursor();
+    ::Sleep(300);  // the screenshot only
+    DocsShot(::GetWindow(feedback, GW_OWNER), L"e2e-feedback");
+    ClickControl(feedback, kFeedbackSolved);
+    EXPECT_EQ(WaitExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScaledToolTest, ::testing::Values(96, 120, 192),
+                         [](const ::testing::TestParamInfo<int>& info) { return "dpi" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace e2e

@@ -56,7 +56,7 @@ private:
 std::vector<std::wstring> WithoutRemovalPaths(const std::vector<std::wstring>& entries) {
     std::vector<std::wstring> kept;
     for (const std::wstring& e : entries) {
-        if (e.compare(0, 13, L"WENDRICK_TOOL") != 0) kept.push_back(e);
+        if (e.compare(0, 13, L"WENDRICK_TOOL") != 0 && e.compare(0, 13, L"WENDRICK_PING") != 0) kept.push_back(e);
     }
     return kept;
 }
@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(UserEnvironmentTest, NeitherTheCreationNorTheRemovalGetsTheUsersVariables) {
-    RecordTimeout();
+    RecordPing();
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
@@ -104,10 +104,15 @@ TEST_F(UserEnvironmentTest, NeitherTheCreationNorTheRemovalGetsTheUsersVariables
     ASSERT_EQ(PowerShellCalls().size(), 1u);
     ExpectMachineEnvironment(PowerShellEnvironment(1), "the creation's PowerShell");
 
+    // Held, the exe survives the removal's first try, so its pause before the next one runs.
+    fw::UniqueFile exe(::CreateFileW(Folder().Exe().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     0, nullptr));
+    ASSERT_TRUE(exe) << "the exe could not be held";
     ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
-    ASSERT_TRUE(WaitUntil([&] { return !TimeoutEnvironment(1).empty(); }, 15000)) << "the removal's wait did not run";
-    ExpectMachineEnvironment(WithoutRemovalPaths(TimeoutEnvironment(1)), "the removal's wait");
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000)) << "the tool's folder stayed";
+    ASSERT_TRUE(WaitUntil([&] { return !PingEnvironment(1).empty(); }, 15000)) << "the removal's pause did not run";
+    exe.Reset();
+    ExpectMachineEnvironment(WithoutRemovalPaths(PingEnvironment(1)), "the removal's pause");
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 20000)) << "the tool's folder stayed";
 }
 
 }  // namespace

@@ -87,10 +87,10 @@ void ToolTest::SetPowerShellHang(bool hang) { m_fakes.Set(L"PowerShellHang", han
 
 void ToolTest::SetPowerShellWait(int ms) { m_fakes.Set(L"PowerShellWaitMs", std::to_wstring(ms)); }
 
-void ToolTest::RecordTimeout() {
-    const std::wstring dir = WorkFile(L"timeout");
+void ToolTest::RecordPing() {
+    const std::wstring dir = WorkFile(L"ping");
     ::CreateDirectoryW(dir.c_str(), nullptr);
-    m_fakes.Set(L"TimeoutDir", dir);
+    m_fakes.Set(L"PingDir", dir);
 }
 
 void ToolTest::AddEnvironment(const std::wstring& name, const std::wstring& value) {
@@ -246,8 +246,8 @@ std::vector<std::wstring> ToolTest::PowerShellEnvironment(int n) const {
     return testsupport::ReadEnvironmentRecord(m_psDir + L"\\environment-" + std::to_wstring(n) + L".txt");
 }
 
-std::vector<std::wstring> ToolTest::TimeoutEnvironment(int n) const {
-    return testsupport::ReadEnvironmentRecord(WorkFile(L"timeout\\environment-" + std::to_wstring(n) + L".txt"));
+std::vector<std::wstring> ToolTest::PingEnvironment(int n) const {
+    return testsupport::ReadEnvironmentRecord(WorkFile(L"ping\\environment-" + std::to_wstring(n) + L".txt"));
 }
 
 std::string ToolTest::CapturedScript(int n) const {

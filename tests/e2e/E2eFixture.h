@@ -59,8 +59,8 @@ protected:
     void SetPowerShellHang(bool hang);
     // It waits this long before it reads the script, as a slow PowerShell start would.
     void SetPowerShellWait(int ms);
-    // The stand-in timeout writes down what it gets (TimeoutEnvironment).
-    void RecordTimeout();
+    // The stand-in ping, the removal's pause, writes down what it gets (PingEnvironment).
+    void RecordPing();
     // A variable of the tool's own environment (the stand-ins take their settings elsewhere).
     void AddEnvironment(const std::wstring& name, const std::wstring& value);
 
@@ -104,10 +104,10 @@ protected:
     std::vector<std::wstring> LibraryCalls() const;  // the record file's lines
     int CountLibraryCalls(const std::wstring& prefix) const;
     std::vector<std::wstring> PowerShellCalls() const;
-    // The environment the n-th PowerShell run got, and the n-th run of timeout (after
-    // RecordTimeout); empty when there was no such run.
+    // The environment the n-th PowerShell run got, and the n-th run of ping (after
+    // RecordPing); empty when there was no such run.
     std::vector<std::wstring> PowerShellEnvironment(int n) const;
-    std::vector<std::wstring> TimeoutEnvironment(int n) const;
+    std::vector<std::wstring> PingEnvironment(int n) const;
     std::string CapturedScript(int n) const;          // bytes of the n-th script the fake got
     std::vector<std::wstring> LogMessages() const;    // messages of the log records
     bool LogHas(const std::wstring& message) const;   // a record with exactly this message

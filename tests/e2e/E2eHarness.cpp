@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eHarness.h"
 
 #include <objidl.h>
+#include <oleacc.h>
 #include <gdiplus.h>
 #include <shlobj.h>
 
@@ -432,6 +433,40 @@ bool LogIsGbk() {
     const std::string bytes = testsupport::ReadBytes(LogFilePath());
     return bytes.empty() ||
            ::MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0) > 0;
+}
+
+
+HWND FocusInThreadOf(HWND anyWindow) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    const DWORD thread = ::GetWindowThreadProcessId(anyWindow, nullptr);
+    return thread && ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+std::wstring AccessibleName(HWND wnd) {
+    // {618736E0-3C3D-11CF-810C-00AA00389B71}: declared here, so no import library is needed.
+    static const IID kIAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    static HMODULE oleacc = ::LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!oleacc) return L"<no oleacc.dll in the system folder>";
+    using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    auto fromWindow = reinterpret_cast<FromWindow>(
+        reinterpret_cast<void*>(::GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+    if (!fromWindow) return L"<no AccessibleObjectFromWindow>";
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = nullptr;
+    HRESULT hr = fromWindow(wnd, static_cast<DWORD>(OBJID_CLIENT), kIAccessible, reinterpret_cast<void**>(&object));
+    if (FAILED(hr) || !object) return L"<AccessibleObjectFromWindow failed " + std::to_wstring(hr) + L">";
+    VARIANT self;
+    ::VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    hr = object->get_accName(self, &name);
+    object->Release();
+    if (hr != S_OK || !name) return L"<no name, " + std::to_wstring(hr) + L">";
+    std::wstring result(name, ::SysStringLen(name));
+    ::SysFreeString(name);
+    return result;
 }
 
 }  // namespace e2e

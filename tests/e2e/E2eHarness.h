@@ -170,6 +170,14 @@ std::vector<LogRecord> ReadLog();
 // Whether the bytes of the log decode as code page 936 without error.
 bool LogIsGbk();
 
+// ---- Keyboard focus and what a screen reader reads ------------------------------------------
+
+// The window with the keyboard focus in the thread that made `anyWindow` (null: none).
+HWND FocusInThreadOf(HWND anyWindow);
+// The name the system's accessibility proxy gives the window's client object, as a screen
+// reader reads it (oleacc from the system folder); "<...>" says why it could not be asked.
+std::wstring AccessibleName(HWND wnd);
+
 // ---- Registry values that Wine reads when a process starts ----------------------------------
 
 using desktop::ScopedRegistryValue;

@@ -22,7 +22,8 @@ for dir in "${modules[@]}"; do
 done
 
 source "$ROOT/tools/display.sh"
-display_start || exit 1
+# A program may ask for a larger screen (the main window at 192 DPI is 1222 pixels high).
+display_start ${WENDRICK_E2E_SCREEN:-} || exit 1
 
 cleanup() {
   source "$ROOT/tools/wine-env.sh"

@@ -444,6 +444,32 @@ TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
     EXPECT_EQ(m_fake.Calls().size(), 2u);
 }
 
+// While PowerShell waits to read its script, the folder cannot be renamed away and replaced by
+// one that holds another script under the same name.
+TEST_F(WifiHotspotJobTest, FolderRenamedWhilePowerShellWaitsIsRefused) {
+    m_fake.SetOutput("Status : Success");
+    m_fake.SetWait(5000);
+    ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    PumpUntil([&] { return !m_fake.Calls().empty(); }, 60000);
+    ASSERT_EQ(m_fake.Calls().size(), 1u) << "PowerShell did not start";
+    const std::wstring away = AppDir() + L" away";
+    const bool renamed = ::MoveFileW(AppDir().c_str(), away.c_str()) != FALSE;
+    if (renamed) {
+        // What a racer does then.
+        ::CreateDirectoryW(AppDir().c_str(), nullptr);
+        WriteBytes(AppDir() + L"\\WifiHotspot.ps1", "Write-Output 'Status : Success'");
+    }
+    EXPECT_FALSE(renamed) << "the folder was renamed while PowerShell waited";
+    EXPECT_TRUE(m_fake.ScriptCopy(1).empty()) << "too late: PowerShell had read its script already";
+    WaitForResult(m_window);
+    EXPECT_EQ(m_fake.ScriptCopy(1), scripttest::File("MyNet", "12345678"));
+    // Once PowerShell has ended the folder is the user's again.
+    if (!renamed) {
+        EXPECT_TRUE(::MoveFileW(AppDir().c_str(), away.c_str()));
+        EXPECT_TRUE(::MoveFileW(away.c_str(), AppDir().c_str()));
+    }
+}
+
 TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
     const std::wstring password = L"first-secret-1";
     m_request = CHotspotRequest{L"FirstNet", password};

@@ -317,7 +317,7 @@ ScopedCurrentFolder::~ScopedCurrentFolder() { ::SetCurrentDirectoryW(m_old.c_str
 PlantedMarkers::PlantedMarkers(const std::vector<std::wstring>& folders) {
     const std::wstring marker = FakePowerShell::Folder() + L"\\marker.exe";
     for (const std::wstring& folder : folders) {
-        for (const wchar_t* name : {L"cmd.exe", L"powershell.exe", L"timeout.exe", L"WMIC.exe"}) {
+        for (const wchar_t* name : {L"cmd.exe", L"powershell.exe", L"timeout.exe", L"WMIC.exe", L"ping.exe"}) {
             const std::wstring file = folder + L"\\" + name;
             if (::CopyFileW(marker.c_str(), file.c_str(), FALSE)) {
                 m_files.push_back(file);

@@ -142,7 +142,8 @@ extern const char kOutputSuccess[];
 extern const char kOutputNoStatus[];
 extern const char kOutputSuccessBeforeStatus[];
 
-// Copies of the marker program named cmd.exe, powershell.exe and timeout.exe, planted in
+// Copies of the marker program named cmd.exe, powershell.exe, timeout.exe, WMIC.exe and
+// ping.exe, planted in
 // folders where a lookup by bare name would find them; removed again on destruction.
 // Sets the process's current folder and puts the earlier one back.
 class ScopedCurrentFolder {

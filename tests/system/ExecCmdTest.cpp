@@ -214,6 +214,47 @@ TEST_F(ExecCmdTest, DetachedCommandRunsInItsFolderWithItsVariablesAndHoldsNoHand
     EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
 }
 
+// The given standard handles reach the child, and they alone: an inheritable handle of ours
+// that was not given stays out of it.
+TEST_F(ExecCmdTest, DetachedCommandGetsItsStandardHandlesAndNoOtherHandleOfOurs) {
+    SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+    HANDLE r = nullptr;
+    HANDLE w = nullptr;
+    ASSERT_TRUE(::CreatePipe(&r, &w, &inheritable, 0));
+    fw::UniqueHandle otherRead(r);
+    fw::UniqueHandle otherWrite(w);
+    ASSERT_TRUE(::CreatePipe(&r, &w, nullptr, 0));
+    fw::UniqueHandle inRead(r);
+    fw::UniqueHandle inWrite(w);
+    ASSERT_TRUE(::CreatePipe(&r, &w, nullptr, 0));
+    fw::UniqueHandle outRead(r);
+    fw::UniqueHandle outWrite(w);
+    ExecOptions options;
+    options.currentDir = m_dir.Path();
+    options.standardInput = inRead.Get();
+    options.standardOutput = outWrite.Get();
+    HANDLE process = nullptr;
+    ASSERT_TRUE(StartCmdDetached(L"\"set /p WENDRICK_LINE=>nul & echo [%WENDRICK_LINE%]\"", options, &process));
+    fw::UniqueHandle child(process);
+    inRead.Reset();
+    outWrite.Reset();
+    otherWrite.Reset();
+    DWORD available = 0;
+    EXPECT_FALSE(::PeekNamedPipe(otherRead.Get(), nullptr, 0, nullptr, &available, nullptr))
+        << "the command holds a handle it was not given";
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(inWrite.Get(), "line\r\n", 6, &written, nullptr));
+    inWrite.Reset();
+    std::string got;
+    char buffer[256];
+    DWORD read = 0;
+    // Until the child has ended and its end of the pipe with it.
+    while (::ReadFile(outRead.Get(), buffer, sizeof(buffer), &read, nullptr)) got.append(buffer, read);
+    EXPECT_EQ(got, "[line]\r\n");
+    EXPECT_EQ(::WaitForSingleObject(child.Get(), 60000), WAIT_OBJECT_0);
+}
+
 TEST_F(ExecCmdTest, SystemProgramsAreTheNativeOnesInTheWindowsFolder) {
     wchar_t windows[MAX_PATH] = {};
     ::GetSystemWindowsDirectoryW(windows, MAX_PATH);

@@ -1,6 +1,10 @@
 #include "DialogTestSupport.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <map>
+
+#include "framework/Gdi.h"
+#include "tests/support/Dib.h"
 
 namespace dialogtest {
 
@@ -78,6 +82,37 @@ RECT RectInParent(HWND child) {
     RECT rc = ScreenRect(child);
     ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
     return rc;
+}
+
+Pixels RenderDialog(HWND dialog) {
+    Pixels out;
+    RECT client{};
+    ::GetClientRect(dialog, &client);
+    if (client.right <= 0 || client.bottom <= 0) return out;
+    fw::WindowDC screen(nullptr);
+    fw::MemoryDC mem(screen.Get());
+    void* bits = nullptr;
+    fw::Bitmap dib(testsupport::CreateTopDownDib(screen.Get(), client.right, client.bottom, &bits));
+    if (!mem || !dib || !bits) return out;
+    {
+        fw::SelectScope select(mem.Get(), dib.Get());
+        ::SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem.Get()), 0);
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(child)) continue;
+            const RECT rc = RectInParent(child);
+            POINT old{};
+            ::SetViewportOrgEx(mem.Get(), rc.left, rc.top, &old);
+            ::SendMessageW(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem.Get()), PRF_CLIENT | PRF_ERASEBKGND);
+            ::SetViewportOrgEx(mem.Get(), old.x, old.y, nullptr);
+        }
+        ::GdiFlush();
+    }
+    out.width = client.right;
+    out.height = client.bottom;
+    out.rgb.resize(static_cast<size_t>(out.width) * out.height);
+    std::memcpy(out.rgb.data(), bits, out.rgb.size() * sizeof(uint32_t));
+    for (uint32_t& p : out.rgb) p &= 0x00FFFFFF;
+    return out;
 }
 
 }  // namespace dialogtest

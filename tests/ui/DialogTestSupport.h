@@ -1,6 +1,7 @@
 // Helpers for driving real skinned pairs from inside their modal loops.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <functional>
 #include <vector>
 #include "framework/Dialog.h"
@@ -40,6 +41,16 @@ private:
 
 // Clicks a push button as the mouse would (BM_CLICK: button down and up, then BN_CLICKED).
 inline void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }
+
+// Pixels of a window's client area, top-down rows of 0x00RRGGBB.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+// The dialog as it paints itself into a memory DC of ours: its background (WM_ERASEBKGND),
+// then each visible control at its place (WM_PRINTCLIENT).
+Pixels RenderDialog(HWND dialog);
 
 RECT ScreenRect(HWND hwnd);
 // A child's rectangle in its parent's client coordinates.

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <ctime>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -216,6 +218,72 @@ TEST(FeedbackWithoutLibrary, ButtonsOnlyClose) {
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
         EXPECT_EQ(id == IDC_FEEDBACK_MORE, openAfterMore) << id;
     }
+}
+
+// The question appears whole: once its content is shown, the very next message the thread
+// takes finds the content and every answer already painted. A show that leaves the buttons to
+// the queue's later paints puts the bare background on the screen first.
+struct ShowWatch {
+    HWND content = nullptr;
+    HWND probe = nullptr;
+    HHOOK hook = nullptr;
+    int shows = 0;
+    std::vector<std::string> unpainted;  // what still waited for its paint, by show
+};
+ShowWatch* g_watch = nullptr;
+
+LRESULT CALLBACK AfterMessage(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    if (code == HC_ACTION && g_watch && m->hwnd == g_watch->content && m->message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_SHOWWINDOW))
+        ::PostMessageW(g_watch->probe, WM_APP, 0, 0);
+    return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_APP || !g_watch) return ::DefWindowProcW(hwnd, msg, wp, lp);
+    ++g_watch->shows;
+    std::string waiting;
+    if (::GetUpdateRect(g_watch->content, nullptr, FALSE)) waiting += " content";
+    for (HWND c = ::GetWindow(g_watch->content, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE)) waiting += " " + std::to_string(::GetDlgCtrlID(c));
+    g_watch->unpainted.push_back(waiting);
+    return 0;
+}
+
+class WatchedFeedbackDlg : public CProblemSolvingFeedbackDlg {
+protected:
+    BOOL OnInitDialog() override {
+        BOOL r = CProblemSolvingFeedbackDlg::OnInitDialog();
+        // The content exists now and is not shown yet.
+        if (g_watch && Content()) g_watch->content = Content()->m_hWnd;
+        return r;
+    }
+};
+
+TEST(FeedbackPair, AppearsWholeInOneGo) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ProbeProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"WendrickShowProbe";
+    ::RegisterClassW(&wc);
+    ShowWatch watch;
+    watch.probe = ::CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, watch.probe);
+    watch.hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, AfterMessage, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, watch.hook);
+    g_watch = &watch;
+    WatchedFeedbackDlg dlg;
+    Script script;
+    script.Guard(dlg).Then(300, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE, 0, 0); });
+    script.Start();
+    dlg.DoModal();
+    g_watch = nullptr;
+    ::UnhookWindowsHookEx(watch.hook);
+    ::DestroyWindow(watch.probe);
+    ASSERT_GT(watch.shows, 0) << "the content was never shown";
+    for (size_t i = 0; i < watch.unpainted.size(); ++i)
+        EXPECT_EQ("", watch.unpainted[i]) << "show " << i + 1 << " left these to later paints";
 }
 
 TEST(FeedbackPair, WindowsAndButtonsAtScaleOne) {

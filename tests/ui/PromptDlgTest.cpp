@@ -91,6 +91,55 @@ TEST(PromptLook, AnswerPicturesAreDrawnWholeAtEveryScale) {
     EXPECT_EQ(second, 1.0f);
 }
 
+// The title strip's lower edge runs straight across the prompt, also where the message lies
+// under it: the message paints the very background the content paints around it.
+bool IsStripBlue(uint32_t p) { return (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 120; }
+
+// The lowest blue row of column x, scanning up from row `from`; -1 when there is none.
+int StripBottom(const dialogtest::Pixels& px, int x, int from) {
+    for (int y = from; y >= 0; --y)
+        if (IsStripBlue(px.At(x, y))) return y;
+    return -1;
+}
+
+class PromptStripEdge : public ::testing::TestWithParam<float> {};
+
+TEST_P(PromptStripEdge, IsStraightOverTheMessage) {
+    CPromptDlg dlg;
+    dlg.m_fScale = GetParam();
+    dlg.SetText(L"您确定创建热点吗？");
+    dlg.SetStyle(PromptStyle::ConfirmCancel);
+    dialogtest::Pixels px;
+    RECT message{};
+    Script script;
+    script.Guard(dlg).Then(50, [&] {
+        px = dialogtest::RenderDialog(dlg.Content()->m_hWnd);
+        message = RectInParent(Item(dlg, IDC_PROMPT_MESSAGE));
+        ::SendMessageW(dlg.m_hWnd, WM_PROMPT_ANSWER, 2, 0);
+    });
+    script.Start();
+    dlg.DoModal();
+    ASSERT_GT(px.width, 0);
+    // A row of the white below the strip and above the text.
+    const int from = message.top + (message.bottom - message.top) / 4;
+    const int edge = StripBottom(px, 3, from);
+    ASSERT_GT(edge, 0) << "no strip found";
+    for (int x = 3; x < px.width - 3; ++x) {
+        const int bottom = StripBottom(px, x, from);
+        if (bottom != edge) {
+            ADD_FAILURE() << "the strip ends at row " << bottom << " in column " << x << ", at row " << edge
+                          << " in column 3 (the message spans columns " << message.left << " to " << message.right
+                          << " from row " << message.top << ")";
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PromptStripEdge, ::testing::Values(1.0f, 1.25f, 1.5f, 2.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "dpi" + std::to_string(static_cast<int>(info.param * 96 + 0.5f));
+                         });
+
 struct Snapshot {
     RECT frame{}, content{}, first{}, second{}, close{}, message{};
     bool firstVisible = false, secondVisible = false;
