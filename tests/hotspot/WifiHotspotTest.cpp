@@ -450,6 +450,7 @@ TEST_F(WifiHotspotJobTest, FolderRenamedWhilePowerShellWaitsIsRefused) {
     m_fake.SetOutput("Status : Success");
     m_fake.SetWait(5000);
     ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    m_hotspot.ReleaseJob();  // as its waiting window does once on the screen
     PumpUntil([&] { return !m_fake.Calls().empty(); }, 60000);
     ASSERT_EQ(m_fake.Calls().size(), 1u) << "PowerShell did not start";
     const std::wstring away = AppDir() + L" away";
