@@ -24,6 +24,7 @@ protected:
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    friend class CWindow;  // tells its bound windows by this procedure
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     WNDPROC m_oldProc = nullptr;
 };

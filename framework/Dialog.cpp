@@ -45,6 +45,7 @@ BOOL CDialog::Create(UINT templateId, HWND parent) {
 
 INT_PTR CDialog::DoModal() {
     HWND owner = ModalOwner();
+    m_activeBefore = ::GetActiveWindow();
     DisableOwners(owner);
     m_modal = true;
     m_endRequested = false;
@@ -68,11 +69,29 @@ void CDialog::EndDialog(INT_PTR result) {
     EnableOwners();
     // Hide the pair now (its owned pop-ups too); the loop destroys it when it unwinds.
     if (m_hWnd) {
+        HandBackActivation();
         ::EnumThreadWindows(::GetCurrentThreadId(), HideIfOwnedBy, reinterpret_cast<LPARAM>(m_hWnd));
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::PostMessageW(m_hWnd, WM_NULL, 0, 0);  // wakes the modal loop
     }
+}
+
+bool CDialog::OwnsOrIs(HWND w) const {
+    for (; w; w = ::GetWindow(w, GW_OWNER))
+        if (w == m_hWnd) return true;
+    return false;
+}
+
+// The window that was active when the run began gets the activation back before this dialog
+// hides. Left to the system, the hide hands it to the dialog's owner: for a pair that is its
+// frame, which the display server then raises over the pair's own content.
+void CDialog::HandBackActivation() {
+    HWND before = m_activeBefore;
+    m_activeBefore = nullptr;
+    if (!OwnsOrIs(::GetActiveWindow()) || !before || OwnsOrIs(before)) return;
+    if (!::IsWindow(before) || !::IsWindowVisible(before) || !::IsWindowEnabled(before)) return;
+    ::SetActiveWindow(before);
 }
 
 BOOL CDialog::DestroyWindow() {
@@ -198,7 +217,14 @@ bool CDialog::Dispatch(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 
 void CDialog::RunModalLoop() {
     MSG msg;
+    // Looked for only until it came: each look is a round trip to the window server.
+    bool idleAwaited = m_notifyFirstIdle;
     while (!m_endRequested) {
+        if (idleAwaited && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            idleAwaited = false;
+            OnFirstIdle();
+            continue;
+        }
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {  // WM_QUIT: leave this loop and let the outer one see it too

@@ -24,6 +24,9 @@ public:
     // The value given to EndDialog in this run (-1 until then).
     INT_PTR Result() const { return m_result; }
 
+    // Asks for OnFirstIdle in the next modal run (set before DoModal).
+    void NotifyFirstIdle() { m_notifyFirstIdle = true; }
+
     // Called by the modal loop for every message aimed at this dialog or its controls;
     // TRUE means the message is used up.
     virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
@@ -44,6 +47,9 @@ protected:
     virtual bool OnButtonClicked(WORD id);
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // The modal loop found nothing left to handle for the first time (NotifyFirstIdle): the
+    // dialog is shown and painted, and goes to the screen as the thread now waits.
+    virtual void OnFirstIdle() {}
     // WM_CLOSE; the default ends the dialog as the cancel command does.
     virtual void OnClose() { OnCancel(); }
 
@@ -51,6 +57,7 @@ protected:
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    friend class CWindow;  // tells its bound windows by this procedure
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     INT_PTR HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
     BOOL HandleInitDialog();
@@ -60,6 +67,8 @@ private:
     void DisableOwners(HWND owner);
     void EnableOwners();
     void CenterOverOwner();
+    bool OwnsOrIs(HWND w) const;
+    void HandBackActivation();
 
     UINT m_templateId;
     HWND m_hParent;
@@ -69,6 +78,8 @@ private:
     bool m_passToDialogManager = false;
     INT_PTR m_result = -1;
     std::vector<HWND> m_disabled;
+    HWND m_activeBefore = nullptr;  // the active window when the modal run began
+    bool m_notifyFirstIdle = false;
 };
 
 // Offers a message to the dialogs on the way from its target window to the top

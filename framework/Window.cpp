@@ -1,26 +1,40 @@
 #include "framework/Window.h"
+#include "framework/Control.h"
+#include "framework/Dialog.h"
 
+// The object lives in the window's user data: a read of the process's own window, where a
+// window property costs a round trip to the display server under Wine on every message.
+// The framework makes every window it binds (dialogs and their template controls), so that
+// slot is its own; only a window that runs the framework's procedure is read, since any other
+// window of the thread may keep something else there.
 namespace {
-const wchar_t kObjectProp[] = L"Wendrick.Object";
-}
+constexpr ULONG_PTR kDialogClassAtom = 32770;
+
+CWindow* BoundObject(HWND hwnd) { return reinterpret_cast<CWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+}  // namespace
 
 CWindow::~CWindow() {
-    if (m_hWnd && ::IsWindow(m_hWnd) && ::GetPropW(m_hWnd, kObjectProp) == this)
-        ::RemovePropW(m_hWnd, kObjectProp);
+    if (m_hWnd && ::IsWindow(m_hWnd) && BoundObject(m_hWnd) == this) ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+}
+
+bool CWindow::RunsFrameworkProcedure(HWND hwnd) {
+    if (::GetClassLongPtrW(hwnd, GCW_ATOM) == kDialogClassAtom)
+        return ::GetWindowLongPtrW(hwnd, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&CDialog::DialogProc);
+    return ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CControl::SubclassProc);
 }
 
 CWindow* CWindow::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    return static_cast<CWindow*>(::GetPropW(hwnd, kObjectProp));
+    if (!hwnd || !RunsFrameworkProcedure(hwnd)) return nullptr;
+    return BoundObject(hwnd);
 }
 
 void CWindow::Attach(HWND hwnd) {
     m_hWnd = hwnd;
-    ::SetPropW(hwnd, kObjectProp, this);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void CWindow::Detach() {
-    if (m_hWnd && ::GetPropW(m_hWnd, kObjectProp) == this) ::RemovePropW(m_hWnd, kObjectProp);
+    if (m_hWnd && BoundObject(m_hWnd) == this) ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
     m_hWnd = nullptr;
 }
 

@@ -58,6 +58,10 @@ protected:
     // Binds this object to hwnd so FromHandle finds it; Detach undoes it.
     void Attach(HWND hwnd);
     void Detach();
+
+private:
+    // A dialog with the framework's dialog procedure or a control subclassed by the framework.
+    static bool RunsFrameworkProcedure(HWND hwnd);
 };
 
 // The module whose resources (templates, pictures, strings) the program uses.

@@ -34,9 +34,11 @@ bool IsPlainForCmd(const std::wstring& path) {
 
 }  // namespace
 
-CWifiHotspot::CWifiHotspot() : m_jobIdle(::CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
+CWifiHotspot::CWifiHotspot()
+    : m_jobIdle(::CreateEventW(nullptr, TRUE, TRUE, nullptr)), m_jobReleased(::CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
 
 CWifiHotspot::~CWifiHotspot() {
+    ReleaseJob();
     if (!m_jobIdle) return;
     HANDLE idle = m_jobIdle.Get();
     // Only sent messages are taken: a job waiting in SendMessage for a window of this thread
@@ -78,15 +80,21 @@ BOOL CWifiHotspot::StartCreateThread(const CHotspotRequest& request) {
     }
     std::unique_ptr<CreateJob> job(new CreateJob{this, request});
     ::ResetEvent(m_jobIdle.Get());
+    if (m_jobReleased) ::ResetEvent(m_jobReleased.Get());
     // The job runs detached: its handle is closed as soon as it runs.
     fw::UniqueHandle thread(::CreateThread(nullptr, 0, CreateHotspotThreadProc, job.get(), 0, nullptr));
     if (!thread) {
+        ReleaseJob();
         ::SetEvent(m_jobIdle.Get());
         Log(texts::kLogThreadFailed);
         return FALSE;
     }
     job.release();
     return TRUE;
+}
+
+void CWifiHotspot::ReleaseJob() {
+    if (m_jobReleased) ::SetEvent(m_jobReleased.Get());
 }
 
 std::wstring CWifiHotspot::BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options) {
@@ -169,6 +177,8 @@ BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
     ExecOptions options;
     const std::wstring command = BuildCommand(dir, texts::kScriptFileName, &options);
     std::wstring output;
+    // A process started while the waiting window is being built would delay its show.
+    if (m_jobReleased) ::WaitForSingleObject(m_jobReleased.Get(), kJobReleaseWaitMs);
     const BOOL ran = ExecCmdWithOutput(command, &output, options);
     // The script holds the passphrase: it never stays on disk, whatever the outcome.
     guard.Remove();

@@ -25,6 +25,9 @@ public:
     virtual ~IHotspotEngine() = default;
     // Starts the job for `request` on its worker thread; FALSE when it did not start.
     virtual BOOL StartCreateThread(const CHotspotRequest& request) = 0;
+    // The started job may now run its programs (its waiting window is on the screen, or will
+    // not come). Until then it prepares only.
+    virtual void ReleaseJob() = 0;
 };
 
 class CWifiHotspot : public IHotspotEngine {
@@ -42,6 +45,7 @@ public:
     // Starts CreateHotspot on a detached thread with its own copy of the request. FALSE (and
     // a log record) when no thread was created or a job still runs: at most one runs at a time.
     BOOL StartCreateThread(const CHotspotRequest& request) override;
+    void ReleaseJob() override;
     // The job for this request; TRUE when the hotspot was reported started. Worker thread only.
     BOOL CreateHotspot(const CHotspotRequest& request);
 
@@ -64,6 +68,8 @@ public:
     static constexpr size_t kOutputTailChars = 4000;
     // How long a new job waits for the previous one to write its last record.
     static constexpr DWORD kJobEndWaitMs = 500;
+    // How long a job waits at most to be released before it runs its programs anyway.
+    static constexpr DWORD kJobReleaseWaitMs = 2000;
 
     HWND m_hMsgWnd = nullptr;
 
@@ -78,4 +84,6 @@ private:
     CLogSave* m_pLog = nullptr;
     // Signalled while no job runs.
     fw::UniqueHandle m_jobIdle;
+    // Signalled once the job may run its programs.
+    fw::UniqueHandle m_jobReleased;
 };

@@ -16,11 +16,13 @@
 #                    button first), spawn (the tool's command line started 300 times here) and
 #                    press (presses on prompts nested in a click handler or a sent message,
 #                    bare at the resting cursor against carrying their point);
-#                    appearance-prompts and appearance-feedback are the two halves of appearance
+#                    appearance-prompts and appearance-feedback are the two halves of appearance;
+#                    flash is the main window's top strip on the screen while a prompt opens and
+#                    closes
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
-ONLY="${BENCH_ONLY:-startup decode repaint appearance session log paint}"
+ONLY="${BENCH_ONLY:-startup decode repaint appearance flash session log paint}"
 
 "$ROOT/tools/install-deps.sh" >/dev/null
 "$ROOT/tools/build.sh" >/dev/null
@@ -59,7 +61,7 @@ for what in $ONLY; do
     decode) run ./bench_png_decode.exe ;;
     press) run ./bench_nested_press.exe ;;
     paint) run ./bench_paint.exe warm; run ./bench_paint.exe ;;
-    startup|repaint|appearance|appearance-prompts|appearance-feedback|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
+    startup|repaint|appearance|appearance-prompts|appearance-feedback|flash|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;
   esac
 done

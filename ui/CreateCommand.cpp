@@ -26,10 +26,15 @@ void CCreateCommand::Run(CHotspotRequest request) {
     // The previous window is long gone; its object goes before the new one is made.
     m_pProgress.reset();
     m_pProgress = m_reporter.MakeProgress();
-    if (!m_pProgress) return;
+    if (!m_pProgress) {
+        m_engine.ReleaseJob();
+        return;
+    }
     // A job that reported before its window existed still ends it.
     if (m_bCloseRequested) m_pProgress->Close();
-    m_pProgress->RunModal(texts::kCreating);
+    m_pProgress->RunModal(texts::kCreating, [this] { m_engine.ReleaseJob(); });
+    // Shown or not, the job is never held past its window.
+    m_engine.ReleaseJob();
 }
 
 LRESULT CCreateCommand::OnCloseExecutePrompt() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,9 @@
 class IProgressView {
 public:
     virtual ~IProgressView() = default;
-    // Shows the window modally until Close ends it.
-    virtual void RunModal(const std::wstring& text) = 0;
+    // Shows the window modally until Close ends it; onShown runs once the window is on the
+    // screen (not at all if it never gets there).
+    virtual void RunModal(const std::wstring& text, std::function<void()> onShown) = 0;
     // Ends the modal run; the window has handled it when this returns. Called before the run,
     // it makes the run end at once.
     virtual void Close() = 0;

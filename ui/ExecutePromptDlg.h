@@ -5,6 +5,7 @@
 #include "hotspot/HotspotMessages.h"
 #include "skin/PairFrame.h"
 #include "ui/ExecutePromptChildDlg.h"
+#include <functional>
 #include <string>
 
 class CExecutePromptDlg : public CPairFrame<CExecutePromptChildDlg> {
@@ -12,6 +13,11 @@ public:
     explicit CExecutePromptDlg(HWND parent = nullptr);
 
     void SetText(std::wstring text) { m_strText = std::move(text); }
+    // Runs once the window is on the screen.
+    void SetOnShown(std::function<void()> onShown) {
+        m_onShown = std::move(onShown);
+        if (m_onShown) NotifyFirstIdle();
+    }
 
     std::wstring m_strText;
 
@@ -25,4 +31,8 @@ protected:
     // Without its picture the window stays unseen but still ends on WM_CLOSE_EXECUTE_PROMPT,
     // so the create command keeps waiting for its job as it must.
     void OnFrameImageMissing() override {}
+    void OnFirstIdle() override;
+
+private:
+    std::function<void()> m_onShown;
 };

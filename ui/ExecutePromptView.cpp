@@ -4,10 +4,11 @@
 
 CExecutePromptView::CExecutePromptView(float scale) { m_dlg.m_fScale = scale; }
 
-void CExecutePromptView::RunModal(const std::wstring& text) {
+void CExecutePromptView::RunModal(const std::wstring& text, std::function<void()> onShown) {
     // Closed already: the job has reported, there is nothing to wait for.
     if (m_bCloseRequested) return;
     m_dlg.SetText(text);
+    m_dlg.SetOnShown(std::move(onShown));
     m_dlg.DoModal();
 }
 

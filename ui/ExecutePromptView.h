@@ -9,7 +9,7 @@
 class CExecutePromptView : public IProgressView {
 public:
     explicit CExecutePromptView(float scale);
-    void RunModal(const std::wstring& text) override;
+    void RunModal(const std::wstring& text, std::function<void()> onShown) override;
     void Close() override;
 
 private:

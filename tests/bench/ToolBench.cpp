@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "res/resource.h"
 #include "system/SystemPrograms.h"
 #include "tests/bench/BenchDriver.h"
+#include "tests/support/Dib.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -1076,6 +1079,152 @@ void RunAppearance(const Setup& s, bool prompts, bool feedback) {
     bench::Note("appearance: " + bench::Fixed((NowMs() - start) / 1000.0, 0) + " s");
 }
 
+// ---- The main window's flash around a prompt ---------------------------------------------
+
+// The screen's pixels of `area` as the X server holds them (the screen DC reads them back).
+std::vector<uint32_t> CaptureArea(const RECT& area) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    std::vector<uint32_t> out;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = testsupport::CreateTopDownDib(screen, w, h, &bits);
+    if (mem && dib && bits) {
+        HGDIOBJ old = ::SelectObject(mem, dib);
+        if (::BitBlt(mem, 0, 0, w, h, screen, area.left, area.top, SRCCOPY | CAPTUREBLT)) {
+            ::GdiFlush();
+            const auto* p = static_cast<const uint32_t*>(bits);
+            out.assign(p, p + static_cast<size_t>(w) * h);
+        }
+        ::SelectObject(mem, old);
+    }
+    if (dib) ::DeleteObject(dib);
+    if (mem) ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// The share of pixels alike within 8 in each channel.
+double AlikeShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.empty() || a.size() != b.size()) return 0;
+    size_t alike = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        bool same = true;
+        for (int shift : {0, 8, 16}) same = same && std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) <= 8;
+        alike += same ? 1 : 0;
+    }
+    return double(alike) / double(a.size());
+}
+
+// Watches the strip from another thread: the lowest share of its settled pixels, and how long
+// it stood below 97% of them (the frame's picture where the content should stand still matches
+// about 90% of the content's strip: the threshold must sit above that).
+constexpr double kSettledShare = 0.97;
+
+struct StripWatch {
+    RECT strip;
+    std::vector<uint32_t> settled;
+    volatile bool stop = false;
+    double lowest = 1.0, belowMs = 0, latest = 0;
+    volatile LONG captures = 0;
+    HANDLE thread = nullptr;
+
+    static DWORD WINAPI Run(LPVOID p) {
+        auto* w = static_cast<StripWatch*>(p);
+        double belowSince = -1;
+        while (!w->stop) {
+            const double match = AlikeShare(w->settled, CaptureArea(w->strip));
+            const double now = NowMs();
+            w->lowest = std::min(w->lowest, match);
+            w->latest = match;
+            if (match < kSettledShare && belowSince < 0) belowSince = now;
+            if (match >= kSettledShare && belowSince >= 0) {
+                w->belowMs += now - belowSince;
+                belowSince = -1;
+            }
+            ::InterlockedIncrement(&w->captures);
+        }
+        if (belowSince >= 0) w->belowMs += NowMs() - belowSince;
+        return 0;
+    }
+    void Start() { thread = ::CreateThread(nullptr, 0, Run, this, 0, nullptr); }
+    // Until a capture made from now on matches the settled strip again (at most 5 s), then stops.
+    void StopWhenSettled() {
+        const LONG from = captures;
+        bench::WaitUntil([&] { return captures > from + 1 && latest >= kSettledShare; }, 5000);
+        stop = true;
+        if (thread) {
+            ::WaitForSingleObject(thread, INFINITE);
+            ::CloseHandle(thread);
+        }
+    }
+};
+
+// The tool's thread has run what was queued before: a message sent twice is answered only
+// after the messages posted before the first.
+void WaitToolRanItsQueue(HWND wnd) {
+    DWORD_PTR ignored = 0;
+    for (int i = 0; i < 2; ++i) ::SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+// The main window's top strip (which no prompt covers) through `rounds` empty-name prompts,
+// from the create click until the prompt is up, and from its button's click until it is gone.
+void RunFlash(const Setup& s, DWORD dpi, int rounds) {
+    std::unique_ptr<bench::ScopedLogPixels> logPixels;
+    if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
+    Child tool;
+    HWND main = StartTool(s, &tool, nullptr);
+    if (!main) {
+        bench::PrintRow("Main window's flash at " + std::to_string(dpi) + " DPI", "tool did not start", "", "", "", "no");
+        return;
+    }
+    ::Sleep(1500);  // past the update check
+    WaitToolRanItsQueue(main);
+    RECT content = {};
+    ::GetWindowRect(main, &content);
+    const RECT strip{content.left, content.top, content.right, content.top + LONG(100 * ScaleOf(dpi))};
+    const std::vector<uint32_t> settled = CaptureArea(strip);
+    Driver d{tool, Clicks::WhenReady, {}};
+    std::vector<double> openLowest, closeLowest, openBelow, closeBelow;
+    int failed = 0;
+    for (int i = 0; i < rounds; ++i) {
+        SetFieldText(main, IDC_EDIT_SSID, L"");
+        StripWatch open{strip, settled};
+        open.Start();
+        HWND prompt = d.CreateClickShows(main, texts::kEnterSsid, "flash");
+        if (prompt) bench::WaitUntil([&] { return PairShownAndPainted(prompt); }, 5000);
+        WaitToolRanItsQueue(main);
+        open.StopWhenSettled();
+        if (!prompt) {
+            ++failed;
+            continue;
+        }
+        StripWatch close{strip, settled};
+        close.Start();
+        if (!d.ClosePrompt(prompt, "flash")) ++failed;
+        WaitToolRanItsQueue(main);
+        close.StopWhenSettled();
+        openLowest.push_back(open.lowest * 100);
+        openBelow.push_back(open.belowMs);
+        closeLowest.push_back(close.lowest * 100);
+        closeBelow.push_back(close.belowMs);
+    }
+    auto row = [&](const std::string& when, const std::vector<double>& lowest, const std::vector<double>& below) {
+        int flashes = 0;
+        for (double b : lowest) flashes += b < kSettledShare * 100 ? 1 : 0;
+        bench::PrintRow("Main window's flash at " + std::to_string(dpi) + " DPI: " + when + " (its top strip " +
+                            SizeText(SIZE{strip.right - strip.left, strip.bottom - strip.top}) + " on the screen, " +
+                            std::to_string(lowest.size()) + " empty-name prompts)",
+                        "lowest share of its settled pixels: median " + bench::Fixed(bench::Median(lowest), 1) + "%, least " +
+                            bench::Fixed(lowest.empty() ? 0 : *std::min_element(lowest.begin(), lowest.end()), 1) + "%",
+                        "below 97%: in " + std::to_string(flashes) + " of " + std::to_string(lowest.size()) +
+                            " rounds, median " + bench::Ms(bench::Median(below)),
+                        "", "never below 97%", failed || lowest.empty() ? "no (" + std::to_string(failed) + " failed)" : flashes ? "no" : "yes");
+    };
+    row("a prompt opening", openLowest, openBelow);
+    row("a prompt closing", closeLowest, closeBelow);
+}
+
 void RunSession(const Setup& s, int prompts, int creations) {
     Child tool;
     HWND main = StartTool(s, &tool, nullptr);
@@ -1254,7 +1403,9 @@ int main(int argc, char** argv) {
         else if (what == "appearance") RunAppearance(setup, true, true);
         else if (what == "appearance-prompts") RunAppearance(setup, true, false);
         else if (what == "appearance-feedback") RunAppearance(setup, false, true);
-        else if (what == "trace") RunTrace(setup);
+        else if (what == "flash") {
+            for (DWORD dpi : {96u, 144u}) RunFlash(setup, dpi, 10);
+        } else if (what == "trace") RunTrace(setup);
         else if (what == "spawn") RunSpawn(setup, 300);
         else if (what == "race") {
             RunRace(setup, 96, 100);

@@ -5,6 +5,11 @@
 #include "tests/e2e/E2eFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "tests/support/TestSupport.h"
 
@@ -66,6 +71,111 @@ TEST_F(MainWindowTest, TheMainWindowStaysOverItsFrameBehindTheWaitingWindowAndTh
     Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-outcome");
     EXPECT_GT(MatchingFraction(idle, answered, 8), 0.97) << "the main window is hidden behind the outcome";
     ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+}
+
+// Captures a strip of the screen one capture after another on a thread of its own, keeping the
+// lowest share of its pixels that matched the settled picture, until it is stopped.
+class StripWatch {
+public:
+    StripWatch(const RECT& strip, const Pixels& settled) : m_strip(strip), m_settled(settled) {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                Pixels now;
+                if (!CaptureScreen(m_strip, &now)) continue;
+                const double match = MatchingFraction(m_settled, now, 8);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_lowest = std::min(m_lowest, match);
+                m_latest = match;
+                ++m_captures;
+            }
+        });
+    }
+    ~StripWatch() { Stop(); }
+    // Waits until a capture taken from now on matches the settled picture; false if none did.
+    bool SettlesAgain() {
+        const int from = Captures();
+        return WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return m_captures > from + 1 && m_latest > 0.97;
+        }, 5000, 5);
+    }
+    double Lowest() {
+        Stop();
+        return m_lowest;
+    }
+
+private:
+    int Captures() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_captures;
+    }
+    void Stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    RECT m_strip;
+    Pixels m_settled;
+    std::mutex m_mutex;
+    double m_lowest = 1.0;
+    double m_latest = 0.0;
+    int m_captures = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The tool's thread has run what was queued for it: a message sent twice is answered only after
+// the messages posted before the first one.
+bool ToolRanItsQueue(HWND window) {
+    DWORD_PTR ignored = 0;
+    for (int i = 0; i < 2; ++i)
+        if (!::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored)) return false;
+    return true;
+}
+
+// A prompt over the main window leaves the main window as it stands: no re-show of its content
+// may blank it for a moment, neither when the prompt comes up nor after it goes.
+TEST_F(MainWindowTest, TheMainWindowDoesNotFlashWhenAPromptOpensOrCloses) {
+    ASSERT_TRUE(StartTool());
+    HWND main = WaitMainWindow();
+    ASSERT_TRUE(main != nullptr);
+    ParkCursor();
+    ASSERT_TRUE(ToolRanItsQueue(main));
+    const RECT content = WindowRectOf(main);
+    // The strip along the top of the content, which no prompt covers.
+    const RECT strip{content.left, content.top, content.right, content.top + 100};
+    Pixels idle;
+    // Settled: two captures in a row alike.
+    ASSERT_TRUE(WaitUntil([&] {
+        Pixels before, after;
+        if (!CaptureScreen(strip, &before) || !CaptureScreen(strip, &after)) return false;
+        idle = after;
+        return MatchingFraction(before, after, 0) == 1.0;
+    }, 5000));
+    const DWORD pid = Tool().Id();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        HWND prompt = nullptr;
+        {
+            StripWatch watch(strip, idle);
+            // The empty fields' notice: a prompt that starts nothing.
+            ClickCreate();
+            ASSERT_TRUE(WaitUntil([&] {
+                prompt = FindContentWith(pid, kPromptMessage);
+                return prompt && ::IsWindowVisible(prompt);
+            }, 10000));
+            ASSERT_TRUE(ToolRanItsQueue(main));
+            EXPECT_TRUE(watch.SettlesAgain()) << "the main window's strip did not come back";
+            EXPECT_GT(watch.Lowest(), 0.97) << "the main window flashed while the prompt came up";
+        }
+        StripWatch watch(strip, idle);
+        const std::string hit = ClickControl(prompt, kPromptFirst);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }, 5000))
+            << "the prompt stayed: " << hit;
+        ASSERT_TRUE(ToolRanItsQueue(main));
+        EXPECT_TRUE(watch.SettlesAgain()) << "the main window's strip did not come back";
+        ParkCursor();
+        EXPECT_GT(watch.Lowest(), 0.97) << "the main window flashed after the prompt's close";
+    }
 }
 
 TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTickingEnablesIt) {

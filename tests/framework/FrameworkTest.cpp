@@ -4,6 +4,8 @@
 #include "framework/Fault.h"
 #include "framework/Gdi.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <stdexcept>
@@ -284,6 +286,41 @@ TEST(ModalLoop, DisablesTheOwnerChainUpToTheTopLevelWindowAndRestoresIt) {
     ::DestroyWindow(frame);
 }
 
+// Counts the activations a window gets.
+int g_ownerActivations = 0;
+WNDPROC g_ownerProc = nullptr;
+LRESULT CALLBACK CountActivations(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) ++g_ownerActivations;
+    return ::CallWindowProcW(g_ownerProc, hwnd, msg, wp, lp);
+}
+
+// A pair's frame owns the dialog; the pair's content was active. At the dialog's end the content
+// is active again, and the frame never was in between (a display server raises what is activated).
+TEST(ModalLoop, TheWindowActiveBeforeTheRunIsActiveAgainAndTheOwnerNeverWas) {
+    HWND frame = MakeOwnerWindow();
+    HWND content = ::CreateWindowExW(0, L"STATIC", L"content", WS_POPUP | WS_VISIBLE, 120, 120, 300, 200, frame,
+                                     nullptr, nullptr, nullptr);
+    ASSERT_TRUE(content != nullptr);
+    ::SetActiveWindow(content);
+    ASSERT_EQ(content, ::GetActiveWindow());
+    g_ownerProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountActivations)));
+    ScriptedDialog dlg(frame);
+    bool dialogActive = false;
+    dlg.action = [&](ScriptedDialog& d) {
+        // Another test's window may hold the display's focus: the dialog takes the activation itself.
+        ::SetActiveWindow(d.m_hWnd);
+        dialogActive = ::GetActiveWindow() == d.m_hWnd;
+        g_ownerActivations = 0;
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(dialogActive) << "the dialog was not active while it ran: nothing to hand back";
+    EXPECT_EQ(content, ::GetActiveWindow());
+    EXPECT_EQ(0, g_ownerActivations) << "the owner was activated while the dialog went";
+    ::DestroyWindow(frame);
+}
+
 TEST(ModalLoop, NoParentMeansTheApplicationsMainWindowOwnsIt) {
     struct TestApp : CWinApp {} app;
     HWND mainHwnd = MakeOwnerWindow();
@@ -415,6 +452,166 @@ TEST(ControlBinding, SubclassedControlGetsItsMessagesAndOwnerDrawRequests) {
     EXPECT_TRUE(gotCustom);
     EXPECT_GE(draws, 1);
     EXPECT_EQ(nullptr, dlg.button.m_hWnd) << "unbound when its window is destroyed";
+}
+
+// Counts the calls this program makes to user32's GetPropW, through its import table: under
+// Wine each one is a round trip to the display server.
+class GetPropCounter {
+public:
+    GetPropCounter() {
+        m_slot = FindImport("GetPropW");
+        if (!m_slot) return;  // not imported: nothing here can call it
+        s_real = reinterpret_cast<decltype(&::GetPropW)>(*m_slot);
+        Write(reinterpret_cast<void*>(&Counting));
+    }
+    ~GetPropCounter() {
+        if (m_slot) Write(reinterpret_cast<void*>(s_real));
+    }
+    GetPropCounter(const GetPropCounter&) = delete;
+    GetPropCounter& operator=(const GetPropCounter&) = delete;
+    static int Calls() { return s_calls.load(); }
+    static void Reset() { s_calls = 0; }
+
+private:
+    static HANDLE WINAPI Counting(HWND hwnd, LPCWSTR name) {
+        ++s_calls;
+        return s_real(hwnd, name);
+    }
+    static void** FindImport(const char* function) {
+        auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+        auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+        auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        if (!dir.VirtualAddress) return nullptr;
+        for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
+            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "user32.dll") != 0) continue;
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0)
+                    return reinterpret_cast<void**>(&slots->u1.Function);
+            }
+        }
+        return nullptr;
+    }
+    void Write(void* value) {
+        DWORD old = 0;
+        ::VirtualProtect(m_slot, sizeof(void*), PAGE_READWRITE, &old);
+        *m_slot = value;
+        ::VirtualProtect(m_slot, sizeof(void*), old, &old);
+    }
+    void** m_slot = nullptr;
+    static std::atomic<int> s_calls;
+    static decltype(&::GetPropW) s_real;
+};
+std::atomic<int> GetPropCounter::s_calls{0};
+decltype(&::GetPropW) GetPropCounter::s_real = nullptr;
+
+// Counts the posted messages that reach it through the modal loop, and ends the dialog on the last.
+class LookupDialog : public ScriptedDialog {
+public:
+    static constexpr UINT kPosted = WM_APP + 11;
+    static constexpr UINT kLast = WM_APP + 12;
+    int posted = 0;
+
+protected:
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == kPosted) { ++posted; return true; }
+        if (msg == kLast) { EndDialog(IDOK); return true; }
+        return ScriptedDialog::OnMessage(msg, wp, lp, result);
+    }
+};
+
+TEST(WindowLookup, EveryWindowTheFrameworkBindsIsFoundWithoutAWindowProperty) {
+    HWND owner = MakeOwnerWindow();
+    ScriptedDialog modeless;
+    ASSERT_TRUE(modeless.Create(IDD_TEST, owner));
+    LookupDialog dlg;
+    RecordingButton plain;  // a second control kind: a static
+    struct Found { const char* what; HWND hwnd; const CWindow* object; const CWindow* found; };
+    std::vector<Found> found;
+    int propCalls = -1;
+    dlg.action = [&](ScriptedDialog& d) {
+        ASSERT_TRUE(plain.SubclassDlgItem(IDC_PLAIN, d.m_hWnd));
+        for (const auto& w : std::vector<std::pair<const char*, CWindow*>>{
+                 {"modal dialog", &d}, {"modeless dialog", &modeless}, {"owner-drawn button", &d.button},
+                 {"static", &plain}, {"button of the modeless dialog", &modeless.button}})
+            found.push_back({w.first, w.second->m_hWnd, w.second, CWindow::FromHandle(w.second->m_hWnd)});
+        // Sent and posted, through the loop's pre-translation, the dialog manager and the dispatch.
+        for (int i = 0; i < 20; ++i) {
+            d.button.SendMessage(WM_USER + 7);
+            d.button.Invalidate();
+            ::UpdateWindow(d.button.m_hWnd);
+            ::PostMessageW(d.button.m_hWnd, WM_USER + 8, 0, 0);
+            ::PostMessageW(d.m_hWnd, LookupDialog::kPosted, 0, 0);
+            ::PostMessageW(d.m_hWnd, WM_KEYDOWN, 'A', 0);
+        }
+        ::PostMessageW(d.m_hWnd, LookupDialog::kLast, 0, 0);
+    };
+    {
+        GetPropCounter counter;
+        GetPropCounter::Reset();
+        dlg.DoModal();
+        propCalls = GetPropCounter::Calls();
+    }
+    for (const Found& f : found) {
+        EXPECT_TRUE(f.hwnd != nullptr) << f.what;
+        EXPECT_EQ(f.object, f.found) << f.what;
+    }
+    EXPECT_EQ(20, dlg.posted) << "the posted messages did not all come through";
+    EXPECT_GE(dlg.button.drawRequests, 20);
+    EXPECT_EQ(0, propCalls) << "window properties read while messages went to bound windows";
+    ::DestroyWindow(owner);
+}
+
+INT_PTR CALLBACK ForeignDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+// Windows of the thread that the framework did not bind may keep anything in their user data;
+// none of it is taken for an object.
+TEST(WindowLookup, WindowsTheFrameworkDidNotBindAreNotFoundWhateverTheirUserDataHolds) {
+    HWND owner = MakeOwnerWindow();
+    HWND foreignDialog = ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST), owner,
+                                              ForeignDialogProc, 0);
+    ASSERT_TRUE(foreignDialog != nullptr);
+    struct Case { const char* what; HWND hwnd; };
+    const Case cases[] = {
+        {"a plain window", owner},
+        {"a dialog with its own procedure", foreignDialog},
+        {"a control of that dialog", ::GetDlgItem(foreignDialog, IDC_OWNERDRAW)},
+        {"no window", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.hwnd) ::SetWindowLongPtrW(c.hwnd, GWLP_USERDATA, 0x13572468);
+        EXPECT_EQ(nullptr, CWindow::FromHandle(c.hwnd)) << c.what;
+    }
+    ::DestroyWindow(owner);
+}
+
+// The slot has one owner: a bound window whose user data someone cleared is no longer found,
+// so its messages get the default processing (here: the owner-draw request goes unanswered).
+TEST(WindowLookup, ABoundWindowWhoseSlotWasClearedIsNoLongerFound) {
+    ScriptedDialog dlg;
+    const CWindow* before = nullptr;
+    const CWindow* cleared = nullptr;
+    int drawsWhileCleared = -1;
+    dlg.action = [&](ScriptedDialog& d) {
+        before = CWindow::FromHandle(d.button.m_hWnd);
+        const LONG_PTR slot = ::SetWindowLongPtrW(d.button.m_hWnd, GWLP_USERDATA, 0);
+        cleared = CWindow::FromHandle(d.button.m_hWnd);
+        const int draws = d.button.drawRequests;
+        d.button.Invalidate();
+        ::UpdateWindow(d.button.m_hWnd);
+        drawsWhileCleared = d.button.drawRequests - draws;
+        ::SetWindowLongPtrW(d.button.m_hWnd, GWLP_USERDATA, slot);
+        d.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(&dlg.button, before);
+    EXPECT_EQ(nullptr, cleared);
+    EXPECT_EQ(0, drawsWhileCleared);
+    EXPECT_EQ(nullptr, dlg.button.m_hWnd) << "bound again, it is unbound when its window goes";
 }
 
 }  // namespace

@@ -414,6 +414,7 @@ TEST_F(WifiHotspotJobTest, FolderWithCmdMetacharactersStillRunsTheScript) {
 TEST_F(WifiHotspotJobTest, StartCreateThreadRunsTheJobDetached) {
     m_fake.SetOutput("Status : Success");
     ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    m_hotspot.ReleaseJob();  // as its waiting window does once on the screen
     PumpUntil([&] { return m_window.ResultReceived(); }, 60000);
     ExpectMessages(kHotspotCreated);
     EXPECT_FALSE(Exists(AppDir() + L"\\WifiHotspot.ps1"));
@@ -428,6 +429,7 @@ TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
     m_fake.SetOutput("Status : Success");
     m_fake.SetPieces(L"1,1,1", 400);  // PowerShell takes more than a second
     ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    m_hotspot.ReleaseJob();  // as its waiting window does once on the screen
     EXPECT_FALSE(m_hotspot.StartCreateThread(m_request));
     WaitForResult(m_window);
     ExpectMessages(kHotspotCreated);
@@ -437,6 +439,7 @@ TEST_F(WifiHotspotJobTest, SecondJobIsRefusedWhileOneRuns) {
     EXPECT_EQ(LogTexts(LogBytes()), std::vector<std::string>{ToGbk(L"创建WIFI热点任务正在运行")});
     m_fake.SetPieces(L"", 0);
     EXPECT_TRUE(m_hotspot.StartCreateThread(m_request));
+    m_hotspot.ReleaseJob();  // as its waiting window does once on the screen
     PumpUntil([&] { return m_window.Messages().size() >= 4; }, 60000);
     EXPECT_EQ(m_fake.Calls().size(), 2u);
 }
@@ -447,6 +450,7 @@ TEST_F(WifiHotspotJobTest, FolderRenamedWhilePowerShellWaitsIsRefused) {
     m_fake.SetOutput("Status : Success");
     m_fake.SetWait(5000);
     ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    m_hotspot.ReleaseJob();  // as its waiting window does once on the screen
     PumpUntil([&] { return !m_fake.Calls().empty(); }, 60000);
     ASSERT_EQ(m_fake.Calls().size(), 1u) << "PowerShell did not start";
     const std::wstring away = AppDir() + L" away";
@@ -473,6 +477,7 @@ TEST_F(WifiHotspotJobTest, JobWorksOnTheTextsOfItsStart) {
     m_fake.SetOutput("Passphrase : first-secret-1\r\nStatus : Failed\r\n");
     m_fake.SetPieces(L"1", 600);
     ASSERT_TRUE(m_hotspot.StartCreateThread(m_request));
+    m_hotspot.ReleaseJob();  // as its waiting window does once on the screen
     // The caller's request changes while the job runs.
     m_request = CHotspotRequest{L"OtherNet", L"other-secret-2"};
     WaitForResult(m_window);
@@ -504,6 +509,7 @@ TEST_P(WifiHotspotEndTest, DestroyedEngineWaitsForItsJob) {
     engine->SetScriptDir(AppDir());
     ASSERT_TRUE(engine->SetMsgWnd(window->Handle()));
     ASSERT_TRUE(engine->StartCreateThread(m_request));
+    engine->ReleaseJob();  // as its waiting window does once on the screen
     if (c.windowGone) window.reset();
     engine.reset();
     // The job has ended: PowerShell ran and the script is gone.

@@ -102,3 +102,11 @@ TEST_F(LayeredFrameRestack, AReShowWithTheFocusInTheContentDoesNotAskForAnother)
     EXPECT_TRUE(Visible(content));
     EXPECT_EQ(::GetFocus(), button) << "the re-show took the focus away";
 }
+
+// A pair's two windows are found as their objects: the frame's messages and the content's reach
+// their handlers only through that lookup.
+TEST_F(LayeredFrameRestack, TheFrameAndItsContentAreFoundFromTheirWindows) {
+    EXPECT_EQ(&frame, CWindow::FromHandle(frame.m_hWnd));
+    EXPECT_EQ(content, CWindow::FromHandle(content->m_hWnd));
+    EXPECT_EQ(&frame, CWindow::FromHandle(content->GetParent())) << "the content's owner";
+}

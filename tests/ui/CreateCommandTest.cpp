@@ -14,6 +14,8 @@ namespace {
 struct Events {
     std::vector<std::wstring> log;  // prompts, job starts and progress windows, in order
     int liveProgress = 0;
+    bool showsWindow = true;   // the progress windows get to the screen
+    bool logReleases = false;  // the job's releases go into the log too
 };
 
 class FakeProgress : public IProgressView {
@@ -23,9 +25,14 @@ public:
         --m_events.liveProgress;
         m_events.log.push_back(L"delete progress " + std::to_wstring(m_id));
     }
-    void RunModal(const std::wstring& text) override {
+    void RunModal(const std::wstring& text, std::function<void()> onShown) override {
         m_events.log.push_back(L"progress " + std::to_wstring(m_id) + L": " + text +
                                (m_closed ? L" (ends at once)" : L""));
+        if (m_events.showsWindow && onShown) {
+            if (m_events.logReleases) m_events.log.push_back(L"progress " + std::to_wstring(m_id) + L" on the screen");
+            onShown();
+        }
+        if (m_events.logReleases) m_events.log.push_back(L"progress " + std::to_wstring(m_id) + L" ends");
     }
     void Close() override {
         m_closed = true;
@@ -48,7 +55,9 @@ public:
         events.log.push_back(L"prompt " + std::to_wstring(style) + L": " + text);
         return style == PromptStyle::ConfirmCancel ? confirmAnswer : IDOK;
     }
+    bool makesProgress = true;
     std::unique_ptr<IProgressView> MakeProgress() override {
+        if (!makesProgress) return nullptr;
         ++progressMade;
         events.log.push_back(L"make progress " + std::to_wstring(progressMade) + L" (live " +
                              std::to_wstring(events.liveProgress) + L")");
@@ -70,6 +79,11 @@ public:
         m_events.log.push_back(L"start job");
         if (onStart) onStart();
         return jobStarts;
+    }
+    int releases = 0;
+    void ReleaseJob() override {
+        ++releases;
+        if (m_events.logReleases) m_events.log.push_back(L"release job");
     }
 
 private:
@@ -322,5 +336,39 @@ TEST_F(CreateCommandTest, ResultMessageShowsOutcomeOnlyForOneAndTwo) {
         EXPECT_EQ(Log(), expected) << "wParam " << c.result;
     }
 }
+
+// The job runs its programs only once its waiting window is on the screen, and is released in
+// every case: a window that never gets there, or none made at all, does not hold it.
+struct ReleaseCase {
+    const char* name;
+    bool makesProgress;
+    bool showsWindow;
+    std::vector<std::wstring> log;
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class CreateCommandReleaseTest : public CreateCommandTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(CreateCommandReleaseTest, TheJobIsReleasedOnceItsWindowIsOnTheScreen) {
+    const ReleaseCase& c = GetParam();
+    host.events.logReleases = true;
+    host.events.showsWindow = c.showsWindow;
+    host.makesProgress = c.makesProgress;
+    Run();
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_GE(engine.releases, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CreateCommandReleaseTest,
+    ::testing::Values(
+        ReleaseCase{"Shown", true, true,
+                    {kConfirm, L"start job", L"make progress 1 (live 0)", kWaiting, L"progress 1 on the screen",
+                     L"release job", L"progress 1 ends", L"release job"}},
+        ReleaseCase{"NeverOnTheScreen", true, false,
+                    {kConfirm, L"start job", L"make progress 1 (live 0)", kWaiting, L"progress 1 ends", L"release job"}},
+        ReleaseCase{"NoWindowMade", false, true, {kConfirm, L"start job", L"release job"}}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -433,7 +433,7 @@ TEST(WaitingWindowTest, CloseBeforeTheRunEndsItAtOnce) {
         }
     });
     script.Start();
-    view.RunModal(texts::kCreating);
+    view.RunModal(texts::kCreating, nullptr);
     EXPECT_FALSE(leftWaiting);
 }
 
