@@ -195,6 +195,11 @@ void ToolTest::TypeInto(int editId, const std::wstring& text) {
 void ToolTest::ClickCreate() {
     const std::string hit = ClickControl(m_main, kCreate);
     if (!IsHitItself(hit)) ADD_FAILURE() << "the create button cannot be clicked: " << hit;
+    // The button takes a click only with the cursor inside it when the tool handles the click,
+    // which on a loaded machine comes a while after it: the cursor stays, as a user's hand does,
+    // until the click's prompt shows (or a moment has passed, where none comes).
+    const DWORD pid = m_tool.Id();
+    WaitUntil([&] { return FindContentWith(pid, kPromptMessage) != nullptr; }, 3000);
     ParkCursor();
 }
 
