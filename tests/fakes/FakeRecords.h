@@ -56,4 +56,14 @@ inline void RecordEnvironment(const std::wstring& dir) {
     WriteNumbered(dir, L"environment", L".txt", lines);
 }
 
+// What a stand-in that only waits writes down: its command line and its environment, in the
+// folder the setting `dirSetting` names, when the test asked for it.
+inline void RecordWhenAsked(const wchar_t* dirSetting) {
+    const fakesettings::Values settings = fakesettings::Find();
+    const auto dir = settings.find(dirSetting);
+    if (dir == settings.end() || dir->second.empty()) return;
+    RecordEnvironment(dir->second);
+    RecordCall(dir->second);
+}
+
 }  // namespace fakerecords

@@ -9,15 +9,9 @@
 #include <cwchar>
 
 #include "tests/fakes/FakeRecords.h"
-#include "tests/fakes/FakeSettings.h"
 
 int main() {
-    const fakesettings::Values settings = fakesettings::Find();
-    const auto dir = settings.find(L"PingDir");
-    if (dir != settings.end() && !dir->second.empty()) {
-        fakerecords::RecordEnvironment(dir->second);
-        fakerecords::RecordCall(dir->second);
-    }
+    fakerecords::RecordWhenAsked(L"PingDir");
     int argc = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     long echoes = 4;  // ping's own default

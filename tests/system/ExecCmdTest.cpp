@@ -201,15 +201,19 @@ TEST_F(ExecCmdTest, DetachedCommandRunsInItsFolderWithItsVariablesAndHoldsNoHand
     ExecOptions options;
     options.currentDir = m_dir.Path();
     options.env = {{L"WENDRICK_TEST_VALUE", L"a & b"}};
+    HANDLE process = nullptr;
     ASSERT_TRUE(StartCmdDetached(L"\"\"" + TimeoutPath() + L"\" /t 2 /nobreak & echo [%WENDRICK_TEST_VALUE%]>out.txt\"",
-                                 options));
+                                 options, &process));
+    fw::UniqueHandle command(process);
     EXPECT_FALSE(Exists(m_dir / L"out.txt")) << "the start waited for the command";
     writeEnd.Reset();
     DWORD available = 0;
     EXPECT_FALSE(::PeekNamedPipe(readEnd.Get(), nullptr, 0, nullptr, &available, nullptr))
         << "the command holds our end of the pipe";
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
-    for (int i = 0; i < 100 && ReadBytes(m_dir / L"out.txt").empty(); ++i) ::Sleep(100);
+    // Its end, however long a loaded machine takes; the deadline only keeps a hung one from
+    // holding the run.
+    ASSERT_EQ(::WaitForSingleObject(command.Get(), 120000), WAIT_OBJECT_0) << "the command did not end";
     EXPECT_EQ(ReadBytes(m_dir / L"out.txt"), "[a & b]\r\n");
     EXPECT_EQ(EnvValue(L"WENDRICK_TEST_VALUE"), L"");
 }
@@ -339,9 +343,11 @@ TEST_F(ExecCmdEnvironmentTest, ADetachedCommandGetsThemToo) {
     ExecOptions options;
     options.env = m_ours;
     options.currentDir = m_record.Path();
-    ASSERT_TRUE(StartCmdDetached(L"\"\"" + TimeoutPath() + L"\" /t 0\"", options));
+    HANDLE process = nullptr;
+    ASSERT_TRUE(StartCmdDetached(L"\"\"" + TimeoutPath() + L"\" /t 0\"", options, &process));
+    fw::UniqueHandle command(process);
+    ASSERT_EQ(::WaitForSingleObject(command.Get(), 120000), WAIT_OBJECT_0) << "the detached command did not end";
     const std::wstring record = m_record / L"environment-1.txt";
-    for (int i = 0; i < 300 && !Exists(record); ++i) ::Sleep(100);
     ASSERT_TRUE(Exists(record)) << "the detached command's timeout did not run";
     ExpectMachineEnvironment(ReadEnvironmentRecord(record));
 }
