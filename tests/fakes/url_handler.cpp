@@ -4,24 +4,12 @@
 // image path ("" when the parent has ended), a tab, the address.
 #include <windows.h>
 #include <shellapi.h>
-#include <tlhelp32.h>
 
 #include <string>
 
-namespace {
+#include "tests/fakes/FakeSettings.h"
 
-DWORD ParentOf(DWORD pid) {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    DWORD parent = 0;
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID == pid) parent = entry.th32ParentProcessID;
-    }
-    ::CloseHandle(snapshot);
-    return parent;
-}
+namespace {
 
 std::wstring ImageOf(DWORD pid) {
     HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
@@ -33,15 +21,6 @@ std::wstring ImageOf(DWORD pid) {
     return ok ? std::wstring(path, size) : std::wstring();
 }
 
-std::string Utf8(const std::wstring& text) {
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                        nullptr);
-    std::string bytes(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
-    return bytes;
-}
-
 }  // namespace
 
 // A window program, as browsers are: a console program would get a console window of its own.
@@ -49,9 +28,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (!argv || argc < 3) return 1;
-    const DWORD parent = ParentOf(::GetCurrentProcessId());
+    const DWORD parent = fakesettings::ParentOf(::GetCurrentProcessId());
     const std::string line =
-        Utf8(std::to_wstring(parent) + L"\t" + ImageOf(parent) + L"\t" + argv[2]) + "\r\n";
+        fakesettings::Utf8(std::to_wstring(parent) + L"\t" + ImageOf(parent) + L"\t" + argv[2]) + "\r\n";
     HANDLE file = ::CreateFileW(argv[1], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                 0, nullptr);
     ::LocalFree(argv);
