@@ -2,7 +2,9 @@
 
 #include "res/Texts.h"
 #include "system/ExeDir.h"
+#include "system/CmdText.h"
 #include "system/FolderHold.h"
+#include "system/PathIdentity.h"
 #include "system/SystemPrograms.h"
 #include "system/Text.h"
 
@@ -54,14 +56,14 @@ bool MayRemoveFolder(const std::wstring& folder, const std::vector<FolderEntry>&
     const size_t root = RootLength(folder);
     // A root itself, or a path that ends in a separator, is never removed.
     if (root == 0 || folder.size() <= root || folder.back() == L'\\') return false;
-    if (folder.find_first_of(L"\"/") != std::wstring::npos) return false;
-    // Some command interpreters (Wine's) expand a variable's value once more, so a %NAME% or
-    // !NAME! in the path could send rmdir to another folder: such a folder is left standing.
-    if (folder.find_first_of(L"%!") != std::wstring::npos) return false;
+    if (folder.find(L'/') != std::wstring::npos) return false;
+    // A %NAME% or !NAME! in the path could send rmdir to another folder: such a folder is left
+    // standing.
+    if (!ReachesCmdAsIs(folder)) return false;
     for (const FolderEntry& e : entries) {
         if (e.isDirectory || !IsOwnFile(e.name, exeName)) return false;
         // The exe's name reaches the interpreter like the folder's.
-        if (e.name.find_first_of(L"%!") != std::wstring::npos) return false;
+        if (!ReachesCmdAsIs(e.name)) return false;
     }
     return true;
 }
@@ -89,14 +91,13 @@ namespace {
 // than a for loop: cmd would read a loop variable's % as a variable's.
 std::wstring AfterInputEnds(const std::wstring& attempt, const std::wstring& target, int tries) {
     const std::wstring ping = std::wstring(L"\"%") + kPingVariable + L"%\"";
-    // The whole command is quoted once more: cmd /C drops the first and the last quotation mark.
     // The prompt (the blank before &) goes nowhere: the first helper's output is the second's input.
-    std::wstring command = L"\"set /p WENDRICK_END=>nul";
+    std::wstring command = L"set /p WENDRICK_END=>nul";
     for (int i = 0; i < tries; ++i) {
         command += L" & if exist " + target + L" (" + attempt + L" >nul 2>nul & if exist " + target + L" " + ping +
                    L" -n 2 127.0.0.1 >nul)";
     }
-    return command + L"\"";
+    return QuotedForCmdC(command);
 }
 
 std::wstring Quoted(const wchar_t* variable) { return std::wstring(L"\"%") + variable + L"%\""; }
@@ -123,18 +124,16 @@ EnvironmentOverrides RemovalVariables(const std::wstring& folder, const std::wst
 bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
     entries->clear();
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
+    const fw::UniqueFind find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (!find) return false;
     do {
         const std::wstring name = data.cFileName;
         if (name == L"." || name == L"..") continue;
         // Links to folders count as folders: nothing of ours is one.
         const bool dir = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
         entries->push_back(FolderEntry{name, dir});
-    } while (::FindNextFileW(find, &data));
-    const DWORD error = ::GetLastError();
-    ::FindClose(find);
-    return error == ERROR_NO_MORE_FILES;
+    } while (::FindNextFileW(find.Get(), &data));
+    return ::GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 bool StartFolderRemoval(HANDLE heldFolder, const std::wstring& exeName, fw::UniqueHandle* endOfRun,

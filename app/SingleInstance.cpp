@@ -3,11 +3,11 @@
 #include <cwchar>
 #include <vector>
 
-#include "log/LogPath.h"
 #include "log/ToolLog.h"
 #include "res/Texts.h"
 #include "system/ExeDir.h"
 #include "system/FileIdentity.h"
+#include "system/PathIdentity.h"
 #include "system/Text.h"
 
 namespace single_instance {
@@ -20,17 +20,6 @@ const wchar_t kDialogClass[] = L"#32770";
 const DWORD kSearchStepMs = 100;
 // How long a second copy looks for the first one's window while that may still be starting.
 const DWORD kFirstCopyWaitMs = 5000;
-
-std::wstring CanonicalFolder(const std::wstring& folder) {
-    const std::wstring full = wlog::FullPath(folder);
-    fw::UniqueFile handle(::CreateFileW(full.c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    std::wstring path = handle ? FinalPathOf(handle.Get()) : std::wstring();
-    if (path.empty()) path = full;
-    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    return path;
-}
 
 std::wstring ProcessImagePath(HANDLE process) {
     std::vector<wchar_t> buf(MAX_PATH + 1);
@@ -110,7 +99,7 @@ void BringToFront(HWND frame) {
 
 }  // namespace
 
-std::wstring FolderKey(const std::wstring& folder) { return UpperCaseInvariant(CanonicalFolder(folder)); }
+std::wstring FolderKey(const std::wstring& folder) { return UpperCaseInvariant(CanonicalFolderPath(folder)); }
 
 std::wstring GuardName(const std::wstring& folder) {
     wchar_t hash[17];

@@ -4,6 +4,7 @@
 
 #include "res/Texts.h"
 #include "system/ExeDir.h"
+#include "system/FileIdentity.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Owners for kernel handles, module handles and memory the system hands out with LocalAlloc.
+// Owners for kernel handles, file searches, module handles and memory the system hands out with LocalAlloc.
 #pragma once
 #include <windows.h>
 
@@ -18,6 +18,13 @@ struct FileHandleTraits : KernelHandleTraits {
     static Type Invalid() { return INVALID_HANDLE_VALUE; }
 };
 
+// FindFirstFileW searches: INVALID_HANDLE_VALUE means "none".
+struct FindTraits : Uncounted {
+    using Type = HANDLE;
+    static Type Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Type h) { ::FindClose(h); }
+};
+
 // Modules loaded with LoadLibraryW.
 struct ModuleTraits : Uncounted {
     using Type = HMODULE;
@@ -35,6 +42,7 @@ struct LocalMemoryTraits : Uncounted {
 
 using UniqueHandle = Unique<KernelHandleTraits>;
 using UniqueFile   = Unique<FileHandleTraits>;
+using UniqueFind   = Unique<FindTraits>;
 using UniqueModule = Unique<ModuleTraits>;
 using UniqueLocal  = Unique<LocalMemoryTraits>;
 

@@ -1,4 +1,5 @@
-// fw::Unique: the one owner of a handle-like value (GDI object, DC, kernel handle, module).
+// fw::Unique: the one owner of a handle-like value (GDI object, DC, kernel handle, file search,
+// module, local memory).
 // A traits struct per kind says which value means "none" and how a value is given back:
 //     struct Traits : fw::Uncounted {
 //         using Type = HANDLE;
@@ -46,11 +47,14 @@ public:
     bool Valid() const noexcept { return IsValid(m_h); }
     explicit operator bool() const noexcept { return Valid(); }
 
-    // Closes what is held and takes `h`.
+    // Closes what is held and takes `h`. The thread's last error stays the caller's: it is
+    // read right after Reset(Create...()) as the error of that call.
     void Reset(Type h = Traits::Invalid()) noexcept {
         if (IsValid(m_h)) {
+            const DWORD error = ::GetLastError();
             Traits::Close(m_h);
             Traits::Track(-1);
+            ::SetLastError(error);
         }
         m_h = h;
         if (IsValid(m_h)) Traits::Track(+1);

@@ -150,8 +150,8 @@ private:
 
 }  // namespace
 
-std::wstring MaskSecret(const std::wstring& output, const std::wstring& secret) {
-    const std::vector<std::wstring> chars = SplitCharacters(secret);
+std::wstring MaskSecret(const std::wstring& output, const CPassphrase& secret) {
+    const std::vector<std::wstring> chars = SplitCharacters(secret.m_text);
     if (chars.empty() || output.empty()) return output;
     std::vector<std::vector<Form>> forms;
     for (const std::wstring& c : chars) forms.push_back(FormsOf(c));

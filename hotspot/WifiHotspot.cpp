@@ -9,6 +9,7 @@
 #include "log/LogSave.h"
 #include "log/ToolLog.h"
 #include "res/Texts.h"
+#include "system/CmdText.h"
 #include "system/ExeDir.h"
 #include "system/FolderHold.h"
 #include "system/SystemPrograms.h"
@@ -23,14 +24,6 @@ struct CreateJob {
     CWifiHotspot* hotspot;
     CHotspotRequest request;
 };
-
-// Characters cmd may act on even inside double quotes (%, !) or that would end the quotes.
-bool IsPlainForCmd(const std::wstring& path) {
-    for (wchar_t c : path) {
-        if (c < 0x20 || wcschr(L"%!^&()<>|\"", c)) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -98,23 +91,20 @@ void CWifiHotspot::ReleaseJob() {
 }
 
 std::wstring CWifiHotspot::BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options) {
-    // cmd /C drops the first and the last quotation mark of a command that starts with one, so
-    // the whole command is quoted once more around the quoted program and script.
     // -NoProfile: none of the user's profile scripts runs elevated with the policy bypassed.
     const std::wstring prefix =
-        L"\"\"" + PowerShellPath() + L"\" -NoProfile -NonInteractive -executionpolicy bypass -file ";
+        L"\"" + PowerShellPath() + L"\" -NoProfile -NonInteractive -executionpolicy bypass -file ";
     const std::wstring path = dir + L"\\" + fileName;
-    // Inside double quotes cmd still expands %NAME% (and !NAME! when delayed expansion is on).
-    if (IsPlainForCmd(path)) return prefix + L"\"" + path + L"\"\"";
+    if (ReachesCmdAsIs(path)) return QuotedForCmdC(prefix + L"\"" + path + L"\"");
     if (dir.compare(0, 2, L"\\\\") != 0) {
         options->currentDir = dir;
-        return prefix + L"\".\\" + fileName + L"\"\"";
+        return QuotedForCmdC(prefix + L"\".\\" + fileName + L"\"");
     }
     options->env.emplace_back(kScriptPathVariable, path);
-    return prefix + L"\"%" + kScriptPathVariable + L"%\"\"";
+    return QuotedForCmdC(prefix + L"\"%" + kScriptPathVariable + L"%\"");
 }
 
-std::wstring CWifiHotspot::MaskedOutputTail(const std::wstring& output, const std::wstring& secret) {
+std::wstring CWifiHotspot::MaskedOutputTail(const std::wstring& output, const CPassphrase& secret) {
     // Masked with some margin before the cut, so a trace at the cut is still seen whole.
     const size_t keep = 2 * kOutputTailChars;
     std::wstring text = MaskSecret(output.size() > keep ? output.substr(output.size() - keep) : output, secret);
@@ -147,16 +137,16 @@ void CWifiHotspot::Report(WPARAM result) {
     ::SendMessageW(m_hMsgWnd, WM_CREATE_HOTSPOT_RESULT, result, 0);
 }
 
-BOOL CWifiHotspot::Fail(const wchar_t* message, const std::wstring* output, const std::wstring& password) {
+BOOL CWifiHotspot::Fail(const wchar_t* message, const std::wstring* output, const CPassphrase& passphrase) {
     Report(kHotspotFailed);
     Log(message);
-    if (output) Log(texts::kLogScriptOutput + MaskedOutputTail(*output, password));
+    if (output) Log(texts::kLogScriptOutput + MaskedOutputTail(*output, passphrase));
     return FALSE;
 }
 
 BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
     const std::wstring& ssid = request.m_strSsid;
-    const std::wstring& password = request.m_strPassword;
+    const CPassphrase password(request.m_strPassword);
     const std::wstring dir = ScriptDir();
     const std::wstring scriptPath = dir + L"\\" + texts::kScriptFileName;
 

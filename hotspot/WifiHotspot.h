@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/Handle.h"
+#include "hotspot/Passphrase.h"
 #include "system/ExecCmd.h"
 
 class CLogSave;
@@ -54,14 +55,14 @@ public:
     // Log facade to use; null (the default) means CLogSave::GetInstance().
     void SetLog(CLogSave* log) { m_pLog = log; }
 
-    // The PowerShell command line for dir\fileName. A folder that cmd could misread (%, !, ^,
-    // &, parentheses, ...) never appears on the command line: the child starts in that folder
-    // and gets the bare file name (on a network path, which cmd cannot start in, the path goes
-    // in an environment variable of the child).
+    // The PowerShell command line for dir\fileName. A path that would not reach PowerShell as it
+    // is (ReachesCmdAsIs: %, !, ...) never appears on the command line: the child starts in that
+    // folder and gets the bare file name (on a network path, which cmd cannot start in, the path
+    // goes in an environment variable of the child).
     static std::wstring BuildCommand(const std::wstring& dir, const std::wstring& fileName, ExecOptions* options);
     // At most the last kOutputTailChars of output, every trace of the secret masked or its
     // line left out (MaskSecret).
-    static std::wstring MaskedOutputTail(const std::wstring& output, const std::wstring& secret);
+    static std::wstring MaskedOutputTail(const std::wstring& output, const CPassphrase& secret);
     // The record that follows a run that did not start: which step failed and its error code.
     static std::wstring RunFailureCause(const ExecFailure& failure);
 
@@ -77,7 +78,7 @@ private:
     std::wstring ScriptDir() const;
     void Log(const std::wstring& message);
     void Report(WPARAM result);
-    BOOL Fail(const wchar_t* message, const std::wstring* output, const std::wstring& password);
+    BOOL Fail(const wchar_t* message, const std::wstring* output, const CPassphrase& passphrase);
     friend DWORD WINAPI CreateHotspotThreadProc(LPVOID param);
 
     std::wstring m_strScriptDir;

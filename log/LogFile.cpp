@@ -7,7 +7,8 @@
 
 #include "framework/Handle.h"
 #include "log/Gbk.h"
-#include "log/LogPath.h"
+#include "system/PathIdentity.h"
+#include "system/Text.h"
 
 namespace wlog {
 
@@ -68,24 +69,15 @@ FileFacts Inspect(HANDLE file, const std::wstring* volumePath) {
     facts.size = static_cast<unsigned long long>(standard.EndOfFile.QuadPart);
     facts.plain = !(basic.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
                   !standard.Directory && !standard.DeletePending && standard.NumberOfLinks == 1 &&
-                  (!volumePath || SameVolumePath(VolumePathOf(file), *volumePath));
+                  (!volumePath || SameName(VolumePathOf(file), *volumePath));
     return facts;
 }
 
 // A backup that is missing, or a plain file of its own, may be replaced; a link may not.
 bool BackupMayBeReplaced(const std::wstring& path, const std::wstring& volumePath) {
-    fw::UniqueFile backup(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, kNoLinkFollowed, nullptr));
+    fw::UniqueFile backup = OpenAsItself(path, FILE_READ_ATTRIBUTES | SYNCHRONIZE);
     if (!backup) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
     return Inspect(backup.Get(), &volumePath).plain;
-}
-
-// The native form of a full path, which the rename takes on every version of the system.
-std::wstring NativePath(const std::wstring& fullPath) {
-    if (fullPath.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + fullPath.substr(4);
-    if (fullPath.compare(0, 2, L"\\\\") == 0) return L"\\??\\UNC\\" + fullPath.substr(2);
-    return L"\\??\\" + fullPath;
 }
 
 // Renames the open file to backupPath, replacing an old backup, through a handle to the same
@@ -94,7 +86,7 @@ void RenameToBackup(HANDLE file, const std::wstring& backupPath) {
     fw::UniqueFile mover(::ReOpenFile(file, DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       FILE_FLAG_OPEN_REPARSE_POINT));
     if (!mover) return;  // a reader that denies deleting: the next record tries again
-    const std::wstring target = NativePath(backupPath);
+    const std::wstring target = NativePathOf(backupPath);
     const size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -177,7 +169,7 @@ bool LogFileRun::Append(const std::wstring& fileName, const std::string& text) {
     if (facts.size + written > kMaxLogFileBytes) {
         const std::wstring backupPath = m_path + L"bak";
         if (BackupMayBeReplaced(backupPath, m_volumePath + L"bak")) {
-            RenameToBackup(m_file.Get(), FullPath(backupPath));
+            RenameToBackup(m_file.Get(), FullPathOf(backupPath));
             // The next record opens and checks the fresh file (or this one again, if the
             // rename was refused, and tries again).
             Close();

@@ -6,10 +6,10 @@
 #pragma once
 #include <windows.h>
 
-#include <initializer_list>
 #include <string>
 
 #include "framework/Handle.h"
+#include "system/AccessList.h"
 
 namespace wlog {
 
@@ -22,41 +22,6 @@ extern const wchar_t kLogFolderAccessList[];
 // The tool's log and its backup: SYSTEM and Administrators full control, Users read; not
 // inheriting from the folder.
 extern const wchar_t kLogFileAccessList[];
-
-// Security attributes holding a list, with the Administrators as owner when asked.
-class NewObjectSecurity {
-public:
-    NewObjectSecurity(const wchar_t* accessList, bool administratorsOwn);
-    NewObjectSecurity(const NewObjectSecurity&) = delete;
-    NewObjectSecurity& operator=(const NewObjectSecurity&) = delete;
-    // Null when the list could not be built.
-    SECURITY_ATTRIBUTES* Get() { return m_sd ? &m_attributes : nullptr; }
-
-private:
-    fw::UniqueLocal m_sd;
-    SECURITY_ATTRIBUTES m_attributes = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-};
-
-// make(attributes) with the list and the Administrators as owner, again with the list alone
-// where the token may not name that owner; the last error is make's. A list that cannot be
-// built makes nothing: nothing is made with another.
-template <class Make>
-auto MakeWithAccessList(const wchar_t* accessList, Make make) -> decltype(make(nullptr)) {
-    decltype(make(nullptr)) made{};
-    for (const bool administratorsOwn : {true, false}) {
-        DWORD error = ERROR_NOT_ENOUGH_MEMORY;
-        {
-            NewObjectSecurity security(accessList, administratorsOwn);
-            if (security.Get()) {
-                made = make(security.Get());
-                error = ::GetLastError();
-            }
-        }
-        ::SetLastError(error);
-        if (made || error != ERROR_INVALID_OWNER) break;
-    }
-    return made;
-}
 
 // Makes the folder with its list. False if it could not be made.
 bool CreateLogFolder(const std::wstring& path);
@@ -78,13 +43,5 @@ private:
     std::wstring m_volumePath;
     bool m_safe = false;
 };
-
-// The path of an open file on its volume, as the system resolved it; empty if unknown.
-std::wstring VolumePathOf(HANDLE file);
-// path without its drive ("C:") or with one backslash of a share's two: the form of
-// VolumePathOf.
-std::wstring VolumeRelative(const std::wstring& fullPath);
-// Names compare without case, as the file system does.
-bool SameVolumePath(const std::wstring& a, const std::wstring& b);
 
 }  // namespace wlog

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "log/LogFolder.h"
-#include "log/LogPath.h"
+#include "system/PathIdentity.h"
 #include "log/LogSaveCloseFile.h"
 
 namespace {
@@ -54,7 +54,7 @@ CLogSave::CLogSave(const std::wstring& baseFolder) {
 
     // The profile functions look in the Windows folder for a bare name, so pin relative
     // paths to the current directory.
-    const std::wstring config = wlog::FullPath(base + kConfigName);
+    const std::wstring config = FullPathOf(base + kConfigName);
     wchar_t value[100] = {};
     ::GetPrivateProfileStringW(L"Log", L"print", L"-1", value, 100, config.c_str());
     m_bPrint = PrintValueIsOn(value);

@@ -20,17 +20,6 @@ const ULONGLONG kEndFlushMs = 1000;
 const ULONGLONG kLongestHoldMs = 50;
 const DWORD kTurnPauseMs = 2;
 
-class QueueLock {
-public:
-    explicit QueueLock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
-    ~QueueLock() { ::ReleaseSRWLockExclusive(&m_lock); }
-    QueueLock(const QueueLock&) = delete;
-    QueueLock& operator=(const QueueLock&) = delete;
-
-private:
-    SRWLOCK& m_lock;
-};
-
 }  // namespace
 
 CLogSaveCloseFile::CLogSaveCloseFile(std::wstring logDir) : CLogBase(std::move(logDir)), m_run(m_strLogDir) {}
@@ -40,7 +29,7 @@ CLogSaveCloseFile::~CLogSaveCloseFile() {
     m_giveUpAt.store(deadline);
     m_run.GiveUpWaitingAt(deadline);
     {
-        QueueLock lock(m_queueLock);
+        CSingleLock lock(m_queueLock);
         m_ending = true;
         ::WakeConditionVariable(&m_work);
     }
@@ -83,7 +72,7 @@ void CLogSaveCloseFile::WritePacket(const CPacketLog& packet) { Hand(CPacketLog(
 
 void CLogSaveCloseFile::Hand(CPacketLog&& packet) {
     {
-        QueueLock lock(m_queueLock);
+        CSingleLock lock(m_queueLock);
         if (StartWriterLocked()) {
             m_queue.push_back(std::move(packet));
             ::WakeConditionVariable(&m_work);
@@ -109,11 +98,11 @@ DWORD WINAPI CLogSaveCloseFile::WriterThreadProc(LPVOID self) {
 void CLogSaveCloseFile::RunWriter() {
     for (;;) {
         {
-            QueueLock lock(m_queueLock);
+            CSingleLock lock(m_queueLock);
             while (m_queue.empty() && !m_ending) {
                 m_writing = false;
                 ::WakeAllConditionVariable(&m_idle);
-                ::SleepConditionVariableSRW(&m_work, &m_queueLock, INFINITE, 0);
+                ::SleepConditionVariableSRW(&m_work, m_queueLock.Native(), INFINITE, 0);
             }
             if (m_queue.empty()) {
                 // The last touch of this object by the thread.
@@ -141,7 +130,7 @@ void CLogSaveCloseFile::WriteQueued() {
     for (;;) {
         const CPacketLog* packet = nullptr;
         {
-            QueueLock lock(m_queueLock);
+            CSingleLock lock(m_queueLock);
             // Only this thread takes records off the queue, and adding records moves none.
             if (!m_queue.empty()) packet = &m_queue.front();
         }
@@ -157,7 +146,7 @@ void CLogSaveCloseFile::WriteQueued() {
             ::Sleep(kTurnPauseMs);
         }
         WriteRecord(folder, file, name, *packet);
-        QueueLock lock(m_queueLock);
+        CSingleLock lock(m_queueLock);
         m_queue.pop_front();
     }
 }
@@ -197,7 +186,7 @@ void CLogSaveCloseFile::Flush() { Drain(false); }
 void CLogSaveCloseFile::Drain(bool untilWriterLeaves) {
     std::deque<CPacketLog> left;
     {
-        QueueLock lock(m_queueLock);
+        CSingleLock lock(m_queueLock);
         if (!m_thread) return;
         // A thread killed at process exit never wakes this wait, so it looks again now and then.
         for (;;) {
@@ -208,7 +197,7 @@ void CLogSaveCloseFile::Drain(bool untilWriterLeaves) {
             if (::GetTickCount64() >= m_giveUpAt.load() && m_queue.size() > 1) {
                 m_queue.erase(m_queue.begin() + 1, m_queue.end());
             }
-            ::SleepConditionVariableSRW(&m_idle, &m_queueLock, kDrainPollMs, 0);
+            ::SleepConditionVariableSRW(&m_idle, m_queueLock.Native(), kDrainPollMs, 0);
         }
         left.swap(m_queue);
     }

@@ -66,7 +66,7 @@ private:
     void Drain(bool untilWriterLeaves);
 
     CCriticalSection m_cs;  // the file work of every record, one at a time
-    SRWLOCK m_queueLock = SRWLOCK_INIT;
+    CSlimLock m_queueLock;  // the queue and the flags below
     CONDITION_VARIABLE m_work = CONDITION_VARIABLE_INIT;  // a record was queued, or the end came
     CONDITION_VARIABLE m_idle = CONDITION_VARIABLE_INIT;  // the queue was written
     std::deque<CPacketLog> m_queue;  // the front one stays until it is written

@@ -7,22 +7,6 @@ std::wstring DirectoryOf(const std::wstring& path) {
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-std::wstring FinalPathOf(HANDLE handle) {
-    std::vector<wchar_t> buf(MAX_PATH + 1);
-    for (;;) {
-        const DWORD n = ::GetFinalPathNameByHandleW(handle, buf.data(), static_cast<DWORD>(buf.size()),
-                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0) return std::wstring();
-        if (n < buf.size()) {
-            std::wstring path(buf.data(), n);
-            if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
-            if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
-            return path;
-        }
-        buf.resize(n + 1);
-    }
-}
-
 std::wstring ModuleFilePath(HMODULE module) {
     // Grows past MAX_PATH instead of returning a cut path.
     std::vector<wchar_t> buf(261);

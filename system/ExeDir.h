@@ -14,9 +14,5 @@ std::wstring GetExeDir();
 // The executable's file name, without its folder.
 std::wstring GetExeFileName();
 
-// The path the file system gives an open file or folder, without the "\\?\" it puts in front;
-// empty when it cannot be read.
-std::wstring FinalPathOf(HANDLE handle);
-
 // The text before the last backslash of path; empty when it holds none.
 std::wstring DirectoryOf(const std::wstring& path);

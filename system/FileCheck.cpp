@@ -118,17 +118,6 @@ bool Sha256OfFile(HANDLE file, Sha256Digest* digest) {
     return true;
 }
 
-bool IsHeldFile(HANDLE held, const std::wstring& path) {
-    // Only the attributes are asked for, and every sharing allowed, so the open never clashes
-    // with the held handle or with the loader's own.
-    fw::UniqueFile other(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    FileIdentity heldId;
-    FileIdentity otherId;
-    return other && IdentityOfHandle(held, &heldId) && IdentityOfHandle(other.Get(), &otherId) && heldId == otherId;
-}
-
 HANDLE OpenHeldForReading(const std::wstring& path) {
     return ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                          nullptr);

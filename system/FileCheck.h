@@ -35,9 +35,6 @@ Sha256Digest Sha256Of(const void* data, size_t size);
 // The digest of the whole file, read from its start through the handle; false when a read fails.
 bool Sha256OfFile(HANDLE file, Sha256Digest* digest);
 
-// Whether path names the file held open by `held` (false when either cannot be read).
-bool IsHeldFile(HANDLE held, const std::wstring& path);
-
 // Opens path for reading so that no one may write, rename or delete the file while the handle
 // is held; INVALID_HANDLE_VALUE when it cannot.
 HANDLE OpenHeldForReading(const std::wstring& path);

@@ -15,9 +15,16 @@ struct FileIdentity {
     bool operator!=(const FileIdentity& o) const { return !(*this == o); }
 };
 
+// The identity in what GetFileInformationByHandle told.
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info);
+
 // The identity of the file a handle is open on; false when the system does not tell.
 bool IdentityOfHandle(HANDLE file, FileIdentity* id);
 
 // The identity of what lies at path itself: a link there is opened as itself, not followed.
 // False when nothing can be opened there.
 bool IdentityOfPath(const std::wstring& path, FileIdentity* id);
+
+// Whether path names the file held open by `held`, a link at path followed as the loader
+// follows it (false when either cannot be read).
+bool IsHeldFile(HANDLE held, const std::wstring& path);

@@ -1,28 +1,10 @@
 #include "system/FolderHold.h"
 
-#include "system/ExeDir.h"
-#include "system/Text.h"
+#include "system/PathIdentity.h"
 
 namespace {
 
-const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 const DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-
-// Some systems (Wine, for one) follow a link even when asked not to and show the target as a
-// plain folder: the name the handle ends at is then another than the one opened.
-bool EndsAtItsOwnName(HANDLE handle, const std::wstring& path) {
-    const size_t slash = path.find_last_of(L'\\');
-    if (slash == std::wstring::npos || slash + 1 >= path.size()) return false;
-    std::wstring parentPath = path.substr(0, slash);
-    if (parentPath.size() == 2 && parentPath[1] == L':') parentPath += L'\\';
-    fw::UniqueFile parent(::CreateFileW(parentPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!parent) return false;
-    std::wstring expected = FinalPathOf(parent.Get());
-    if (expected.empty()) return false;
-    if (expected.back() != L'\\') expected += L'\\';
-    return SameName(FinalPathOf(handle), expected + path.substr(slash + 1));
-}
 
 }  // namespace
 
@@ -51,9 +33,7 @@ PlainFileResult DeletePlainFileIn(HANDLE folder, const std::wstring& name) {
     const std::wstring folderPath = FinalPathOf(folder);
     if (folderPath.empty()) return PlainFileResult::kLeft;
     const std::wstring path = folderPath + L"\\" + name;
-    fw::UniqueFile file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
-                                      nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const fw::UniqueFile file = OpenAsItself(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
     if (!file) {
         const DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? PlainFileResult::kNone : PlainFileResult::kLeft;
@@ -63,18 +43,6 @@ PlainFileResult DeletePlainFileIn(HANDLE folder, const std::wstring& name) {
         info.nNumberOfLinks != 1) {
         return PlainFileResult::kLeft;
     }
-    // Some systems (Wine, for one) follow a link to a file even when asked not to: the handle
-    // then ends at another name.
-    if (!SameName(FinalPathOf(file.Get()), path)) return PlainFileResult::kLeft;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        FILE_BASIC_INFO basic = {};
-        basic.FileAttributes = info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY;
-        if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (!::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic))) return PlainFileResult::kLeft;
-    }
-    FILE_DISPOSITION_INFO disposition = {};
-    disposition.DeleteFile = TRUE;
-    return ::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition))
-               ? PlainFileResult::kDeleted
-               : PlainFileResult::kLeft;
+    if (!EndsAtItsOwnName(file.Get(), path)) return PlainFileResult::kLeft;
+    return DeleteThroughHandle(file.Get(), info.dwFileAttributes) ? PlainFileResult::kDeleted : PlainFileResult::kLeft;
 }

@@ -13,6 +13,7 @@
 
 #include "feedback/service/DesktopShell.h"
 #include "feedback/service/ServiceRules.h"
+#include "framework/Handle.h"
 #include "res/Version.h"
 #include "system/Text.h"
 
@@ -58,12 +59,12 @@ void Record(const std::wstring& exportName, const std::wstring& args) {
     const std::wstring path = ReadSetting(L"Test", L"RecordFile", L"");
     if (bytes.empty() || path.empty()) return;
     ::EnterCriticalSection(&g_recordLock);
-    HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    const fw::UniqueFile file(::CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
         DWORD written = 0;
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        ::CloseHandle(file);
+        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     }
     ::LeaveCriticalSection(&g_recordLock);
 }

@@ -14,12 +14,18 @@ struct FakeTraits : fw::Counted {
     using Type = void*;
     static std::vector<void*> closed;
     static long live;
+    // A close that sets the thread's last error, as a failing close of the system does.
+    static DWORD closeError;
     static Type Invalid() { return reinterpret_cast<void*>(-1); }
-    static void Close(Type h) { closed.push_back(h); }
+    static void Close(Type h) {
+        closed.push_back(h);
+        if (closeError) ::SetLastError(closeError);
+    }
     static void Track(long delta) { live += delta; }
 };
 std::vector<void*> FakeTraits::closed;
 long FakeTraits::live = 0;
+DWORD FakeTraits::closeError = 0;
 using FakeOwner = fw::Unique<FakeTraits>;
 
 void* Value(int n) { return reinterpret_cast<void*>(static_cast<INT_PTR>(n)); }
@@ -29,6 +35,7 @@ protected:
     void SetUp() override {
         FakeTraits::closed.clear();
         FakeTraits::live = 0;
+        FakeTraits::closeError = 0;
     }
     std::vector<void*> Closed() const { return FakeTraits::closed; }
 };
@@ -75,6 +82,36 @@ TEST_F(UniqueOwner, NeitherTheKindsNoneNorNullIsEverClosedOrCounted) {
     }
     EXPECT_EQ(std::vector<void*>{Value(4)}, Closed());
 }
+
+// Callers read the error of the call whose result they just took over (Reset(Create...()) then
+// GetLastError): closing what the owner held before must not overwrite it.
+struct ErrorCase {
+    const char* name;
+    void (*run)(FakeOwner& owner);
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class LastErrorAcrossAClose : public UniqueOwner, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(LastErrorAcrossAClose, IsTheCallersStill) {
+    FakeTraits::closeError = ERROR_INVALID_HANDLE;
+    FakeOwner owner(Value(5));
+    ::SetLastError(ERROR_ALREADY_EXISTS);
+    GetParam().run(owner);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), ::GetLastError());
+    EXPECT_EQ(std::vector<void*>{Value(5)}, Closed()) << "the old value was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, LastErrorAcrossAClose,
+    ::testing::Values(ErrorCase{"ResetToANewValue", [](FakeOwner& o) { o.Reset(Value(6)); }},
+                      ErrorCase{"ResetToNone", [](FakeOwner& o) { o.Reset(); }},
+                      ErrorCase{"MoveAssignment", [](FakeOwner& o) { o = FakeOwner(Value(7)); }},
+                      ErrorCase{"Destruction", [](FakeOwner& o) {
+                                    FakeOwner gone(std::move(o));
+                                }}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 bool HandleOpen(HANDLE h) {
     DWORD flags = 0;

@@ -578,8 +578,12 @@ INSTANTIATE_TEST_SUITE_P(
                     L"C:\\a%PATH%b", nullptr},
         CommandCase{L"C:\\x y\\a&b^c!d(e)", L"-NoProfile -NonInteractive -executionpolicy bypass -file \".\\WifiHotspot.ps1\"",
                     L"C:\\x y\\a&b^c!d(e)", nullptr},
-        CommandCase{L"\\\\server\\share\\a&b", L"-NoProfile -NonInteractive -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
-                    L"\\\\server\\share\\a&b\\WifiHotspot.ps1"}));
+        CommandCase{L"C:\\x y\\a&b^c(d) e", L"-NoProfile -NonInteractive -executionpolicy bypass -file \"C:\\x y\\a&b^c(d) e\\WifiHotspot.ps1\"",
+                    L"", nullptr},
+        CommandCase{L"\\\\server\\share\\a&b", L"-NoProfile -NonInteractive -executionpolicy bypass -file \"\\\\server\\share\\a&b\\WifiHotspot.ps1\"",
+                    L"", nullptr},
+        CommandCase{L"\\\\server\\share\\a%b!", L"-NoProfile -NonInteractive -executionpolicy bypass -file \"%WENDRICK_SCRIPT%\"", L"",
+                    L"\\\\server\\share\\a%b!\\WifiHotspot.ps1"}));
 
 // The record after a run that did not start names the step, so a block that could not be built
 // is told apart from a program that could not be started.

@@ -313,7 +313,7 @@ TEST(LogFolderSecurity, OwnerIsDroppedOnlyWhereTheTokenMayNotNameIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<bool> ownersAsked;
-        const bool made = wlog::MakeWithAccessList(wlog::kLogFileAccessList, [&](SECURITY_ATTRIBUTES* attributes) {
+        const bool made = MakeWithAccessList(wlog::kLogFileAccessList, [&](SECURITY_ATTRIBUTES* attributes) {
             PSID owner = nullptr;
             BOOL defaulted = FALSE;
             EXPECT_TRUE(attributes && ::GetSecurityDescriptorOwner(attributes->lpSecurityDescriptor, &owner,

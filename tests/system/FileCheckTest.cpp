@@ -132,18 +132,4 @@ TEST_F(HeldFileTest, IsHeldFileKnowsTheFileUnderAnyOfItsNames) {
     EXPECT_TRUE(IsHeldFile(m_held.Get(), hardLink));
 }
 
-TEST(FileIdentityTest, DiffersBetweenFilesAndFailsOnAClosedHandle) {
-    TempDir dir(L"identity");
-    ASSERT_TRUE(WriteBytes(dir / L"a", "same"));
-    ASSERT_TRUE(WriteBytes(dir / L"b", "same"));
-    fw::UniqueFile a(OpenHeldForReading(dir / L"a"));
-    fw::UniqueFile b(OpenHeldForReading(dir / L"b"));
-    FileIdentity ia;
-    FileIdentity ib;
-    ASSERT_TRUE(IdentityOfHandle(a.Get(), &ia));
-    ASSERT_TRUE(IdentityOfHandle(b.Get(), &ib));
-    EXPECT_NE(ia, ib);
-    EXPECT_FALSE(IdentityOfHandle(INVALID_HANDLE_VALUE, &ia));
-}
-
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cwctype>
 #include <functional>
 
+#include "framework/Handle.h"
+#include "system/FileCheck.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -66,6 +68,20 @@ TEST(FileIdentity, SpellingsOfOneNameAgreeAndNothingThereHasNone) {
     ASSERT_TRUE(IdentityOfPath(Lower(file), &b));
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(IdentityOfPath(dir / L"Missing.exe", &b));
+}
+
+TEST(FileIdentityTest, DiffersBetweenFilesAndFailsOnAClosedHandle) {
+    TempDir dir(L"identity");
+    ASSERT_TRUE(testsupport::WriteBytes(dir / L"a", "same"));
+    ASSERT_TRUE(testsupport::WriteBytes(dir / L"b", "same"));
+    fw::UniqueFile a(OpenHeldForReading(dir / L"a"));
+    fw::UniqueFile b(OpenHeldForReading(dir / L"b"));
+    FileIdentity ia;
+    FileIdentity ib;
+    ASSERT_TRUE(IdentityOfHandle(a.Get(), &ia));
+    ASSERT_TRUE(IdentityOfHandle(b.Get(), &ib));
+    EXPECT_NE(ia, ib);
+    EXPECT_FALSE(IdentityOfHandle(INVALID_HANDLE_VALUE, &ia));
 }
 
 }  // namespace
