@@ -21,6 +21,12 @@ RootedPath SplitPrefix(const std::wstring& path) {
     return {false, path};
 }
 
+// Opened only to be named: a link on the way is followed, as any later open by that path does.
+fw::UniqueFile OpenToName(const std::wstring& path) {
+    return fw::UniqueFile(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 }  // namespace
 
 std::wstring FullPathOf(const std::wstring& path) {
@@ -76,8 +82,7 @@ std::wstring VolumePathOf(HANDLE handle) {
 
 std::wstring CanonicalFolderPath(const std::wstring& folder) {
     const std::wstring full = FullPathOf(folder);
-    fw::UniqueFile handle(::CreateFileW(full.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const fw::UniqueFile handle = OpenToName(full);
     std::wstring path = handle ? FinalPathOf(handle.Get()) : std::wstring();
     if (path.empty()) path = full;
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();
@@ -94,8 +99,7 @@ bool EndsAtItsOwnName(HANDLE handle, const std::wstring& path) {
     if (slash == std::wstring::npos || slash + 1 >= path.size()) return false;
     std::wstring parentPath = path.substr(0, slash);
     if (parentPath.size() == 2 && parentPath[1] == L':') parentPath += L'\\';
-    fw::UniqueFile parent(::CreateFileW(parentPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const fw::UniqueFile parent = OpenToName(parentPath);
     if (!parent) return false;
     std::wstring expected = FinalPathOf(parent.Get());
     if (expected.empty()) return false;
