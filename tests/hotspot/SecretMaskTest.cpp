@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "hotspot/WifiHotspot.h"
@@ -14,6 +15,10 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// The log takes text: a passphrase must never turn into text.
+static_assert(!std::is_convertible<CPassphrase, std::wstring>::value, "a passphrase reads as text");
+static_assert(!std::is_convertible<CPassphrase, const wchar_t*>::value, "a passphrase reads as text");
 
 using testsupport::WithoutLineEnds;
 using testsupport::Wrap;

@@ -74,7 +74,10 @@ protected:
         ASSERT_TRUE(testsupport::WriteBytes(File(), "the file"));
         ASSERT_TRUE(::CreateDirectoryW(Folder().c_str(), nullptr));
     }
-    void TearDown() override { testsupport::RemoveSymlink(At()); }
+    // The link itself goes first: the folder's removal must not reach what it points to.
+    void TearDown() override {
+        if (!GetParam().itself) testsupport::RemoveSymlink(At());
+    }
     std::wstring File() const { return m_dir / L"file.txt"; }
     std::wstring Folder() const { return m_dir / L"folder"; }
     std::wstring At() const { return m_dir / L"name 名字"; }
