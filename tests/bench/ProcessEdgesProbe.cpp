@@ -164,18 +164,25 @@ int main() {
     std::unique_ptr<bench::ScopedLogPixels> logPixels;
     if (dpi != 96) logPixels = std::make_unique<bench::ScopedLogPixels>(dpi);
     bench::ParkCursor();
+    std::vector<double> pairRatios;  // B/A within each round, which a drift of the machine's speed spares
     for (int i = -1; i < rounds; ++i) {  // round -1 warms the caches
+        std::vector<double> round(builds.size(), -1);
         for (size_t k = 0; k < builds.size(); ++k) {
-            Build& b = builds[(k + static_cast<size_t>(i + 1)) % builds.size()];
+            const size_t which = (k + static_cast<size_t>(i + 1)) % builds.size();
+            Build& b = builds[which];
             const double ms = Sample(s, b, what);
             if (i < 0) continue;
+            round[which] = ms;
             if (ms < 0) ++b.failed;
             else b.times.push_back(ms);
         }
+        if (round.size() == 2 && round[0] > 0 && round[1] > 0) pairRatios.push_back(round[1] / round[0]);
     }
     for (size_t k = 0; k < builds.size(); ++k)
         std::printf("%s at %lu DPI, build %c: %s\n", what.c_str(), dpi, static_cast<char>('A' + k), Line(builds[k]).c_str());
     if (builds.size() == 2 && bench::Median(builds[0].times) > 0)
-        std::printf("ratio B/A of the medians: %.3f\n", bench::Median(builds[1].times) / bench::Median(builds[0].times));
+        std::printf("ratio B/A of the medians: %.3f; median of the rounds' own ratios: %.3f (%d rounds)\n",
+                    bench::Median(builds[1].times) / bench::Median(builds[0].times), bench::Median(pairRatios),
+                    static_cast<int>(pairRatios.size()));
     return 0;
 }
