@@ -2,10 +2,11 @@
 // tool, it starts them in turn (A B A B ...) and times, in each process,
 //   first    the create button's click with empty fields until the empty-name prompt is shown
 //            and painted (the first prompt of the process, after 1.5 s of start-up idle);
+//   second   the same prompt shown a second time, after the first has gone;
 //   end      the close button, then the feedback question's solved answer: its click until
 //            the process has ended;
 //   startup  the process start until the main window is shown and painted.
-// Usage: bench_process_edges.exe <first|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]
+// Usage: bench_process_edges.exe <first|second|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]
 // Prints one line per build with the median and 90th percentile, and the medians' ratio B/A.
 #include <windows.h>
 #include <shellapi.h>
@@ -112,14 +113,21 @@ double Sample(const Setup& s, const Build& b, const std::string& what) {
     if (what == "startup") {
         ms = NowMs() - start;
         bench::Note("startup: started at " + bench::Fixed(start, 3) + ", shown and painted at " + bench::Fixed(start + ms, 3));
-    } else if (what == "first") {
+    } else if (what == "first" || what == "second") {
         ::Sleep(1500);  // past the update check, as a user's first click
         for (int id : {IDC_EDIT_SSID, IDC_EDIT_PASSWORD})
             ::SendMessageW(::GetDlgItem(main, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        const double clicked = ClickInFront(main, IDC_BTN_CREATE);
-        HWND prompt = clicked < 0 ? nullptr : WaitPair(tool.Id(), IDC_PROMPT_MESSAGE, 10000);
-        if (prompt && bench::WindowText(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) == texts::kEnterSsid)
+        // The second: the same prompt once more, once the first has gone.
+        for (int n = what == "first" ? 1 : 2; n > 0; --n) {
+            ms = -1;
+            const double clicked = ClickInFront(main, IDC_BTN_CREATE);
+            HWND prompt = clicked < 0 ? nullptr : WaitPair(tool.Id(), IDC_PROMPT_MESSAGE, 10000);
+            if (!prompt || bench::WindowText(::GetDlgItem(prompt, IDC_PROMPT_MESSAGE)) != texts::kEnterSsid) break;
             ms = NowMs() - clicked;
+            if (n > 1 && (bench::ClickWhenReady(prompt, IDC_PROMPT_FIRST, 5000) < 0 ||
+                          !bench::WaitUntil([&] { return !::IsWindow(prompt); }, 5000)))
+                break;
+        }
     } else if (what == "end") {
         const double clicked = ClickInFront(main, IDC_MAIN_CLOSE);
         HWND feedback = clicked < 0 ? nullptr : WaitPair(tool.Id(), IDC_FEEDBACK_SOLVED, 10000);
@@ -146,7 +154,7 @@ int main() {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: bench_process_edges <first|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]\n");
+        std::fprintf(stderr, "usage: bench_process_edges <first|second|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]\n");
         return 2;
     }
     const std::wstring whatW = argv[1];
