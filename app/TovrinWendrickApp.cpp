@@ -8,6 +8,7 @@
 #include "app/SkinProblemLog.h"
 #include "app/SystemLibraries.h"
 #include "app/TovrinWendrickDlg.h"
+#include "feedback/FeedbackInfoDll.h"
 #include "framework/Fault.h"
 #include "framework/Gdi.h"
 #include "log/ToolLog.h"
@@ -40,6 +41,8 @@ BOOL CTovrinWendrickApp::InitInstance() {
     guard.KeepUntilProcessEnds();
     // Held from here on, so the folder removed at the end is the one the tool started in.
     folder_removal::ToolFolder();
+    // Its digest is taken while the first window is being built; the start-up checks load it.
+    StartFeedbackLibraryCheck(GetExeDir());
 
     fw::SetFaultReporter(&LogWindowFault);
     skin::SetProblemReporter(&LogSkinProblem);

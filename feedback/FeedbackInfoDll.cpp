@@ -14,14 +14,63 @@ bool Resolve(HMODULE module, const char* name, Fn* fn) {
     return *fn != nullptr;
 }
 
+// The library's file opened held and hashed ahead, for the one Load of the same path. The file
+// stays held from its opening until that Load takes it (or the process ends).
+struct EarlyCheck {
+    std::wstring path;
+    fw::UniqueFile file;
+    Sha256Digest digest{};
+    bool hashed = false;
+    fw::UniqueHandle thread;
+};
+
+EarlyCheck& Early() {
+    static EarlyCheck early;
+    return early;
+}
+
+DWORD WINAPI RunEarlyCheck(LPVOID param) {
+    auto* check = static_cast<EarlyCheck*>(param);
+    check->file.Reset(OpenHeldForReading(check->path));
+    check->hashed = check->file && Sha256OfFile(check->file.Get(), &check->digest);
+    return 0;
+}
+
+// The early check's held file and digest when it was made for `path`; false otherwise.
+bool TakeEarlyCheck(const std::wstring& path, fw::UniqueFile* file, Sha256Digest* digest) {
+    EarlyCheck& early = Early();
+    if (!early.thread) return false;
+    ::WaitForSingleObject(early.thread.Get(), INFINITE);
+    early.thread.Reset();
+    if (early.path != path || !early.hashed) {
+        early.file.Reset();
+        return false;
+    }
+    *file = std::move(early.file);
+    *digest = early.digest;
+    return true;
+}
+
 }  // namespace
+
+bool StartFeedbackLibraryCheck(const std::wstring& dir) {
+    EarlyCheck& early = Early();
+    if (early.thread || early.file) return false;
+    early.path = dir + L"\\" + texts::kFeedbackDllName;
+    early.hashed = false;
+    early.thread.Reset(::CreateThread(nullptr, 0, &RunEarlyCheck, &early, 0, nullptr));
+    return static_cast<bool>(early.thread);
+}
 
 // The file's digest is taken before it is loaded, so a library that differs never runs its
 // start-up code; the loaded module must then be the very file that was hashed.
 bool CFeedbackInfoDll::LoadChecked(const std::wstring& path, const Sha256Digest& expected) {
-    m_file.Reset(OpenHeldForReading(path));
     Sha256Digest digest;
-    if (!m_file || !Sha256OfFile(m_file.Get(), &digest) || digest != expected) return false;
+    if (!TakeEarlyCheck(path, &m_file, &digest)) {
+        m_file.Reset(OpenHeldForReading(path));
+        if (!m_file || !Sha256OfFile(m_file.Get(), &digest)) return false;
+    }
+    if (digest != expected) return false;
     m_module.Reset(::LoadLibraryExW(path.c_str(), nullptr, 0));
     if (!m_module) return false;
     if (!IsHeldFile(m_file.Get(), ModuleFilePath(m_module.Get()))) {

@@ -16,6 +16,11 @@ using ServiceInfo = std::array<std::wstring, FEEDBACK_INFO_COUNT>;
 constexpr size_t kMoreToolsServiceIndex = 3;
 constexpr size_t kMoreSolutionsServiceIndex = 4;
 
+// Opens dir's library held (as Load does) and takes its digest on a thread of its own, so the
+// start-up's later Load of that folder finds both done; at most one runs per process. False
+// when none was started (Load then does the work itself).
+bool StartFeedbackLibraryCheck(const std::wstring& dir);
+
 class CFeedbackInfoDll {
 public:
     CFeedbackInfoDll() = default;

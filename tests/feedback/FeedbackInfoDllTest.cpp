@@ -109,6 +109,21 @@ TEST_P(PinnedLoadTest, LoadsOnlyTheLibraryWithTheExpectedDigest) {
     dll.Free();
 }
 
+// The start-up takes the digest ahead on a thread of its own; the load decides the same.
+TEST_P(PinnedLoadTest, LoadsOnlyTheLibraryWithTheExpectedDigestWhenCheckedAhead) {
+    const PinCase& c = GetParam();
+    TempDir dir(L"pinned ahead");
+    const std::wstring file = DllPath(dir.Path());
+    ASSERT_TRUE(c.plant(file));
+    ASSERT_TRUE(StartFeedbackLibraryCheck(dir.Path()));
+    CFeedbackInfoDll dll;
+    EXPECT_EQ(dll.Load(dir.Path(), FileSha256(TestLibrary())) != FALSE, c.loads);
+    EXPECT_EQ(::GetModuleHandleW(file.c_str()) != nullptr, c.loads);
+    EXPECT_FALSE(Exists(file + L".ran")) << "the marker's start-up code ran";
+    if (!c.loads) EXPECT_TRUE(::DeleteFileW(file.c_str())) << ::GetLastError();
+    dll.Free();
+}
+
 INSTANTIATE_TEST_SUITE_P(Feedback, PinnedLoadTest,
                          ::testing::Values(PinCase{"Ours", &PlantOurs, true},
                                            PinCase{"OursWithAByteAppended", &PlantOursWithAByteAppended, false},
@@ -147,6 +162,42 @@ TEST(FeedbackInfoDllLoad, TheLoadedFileIsHeldUntilFree) {
     for (const Attempt& a : attempts) EXPECT_FALSE(a.run(file)) << a.what << " succeeded while the library was loaded";
     dll.Free();
     EXPECT_TRUE(::DeleteFileW(file.c_str())) << "still held after Free: " << ::GetLastError();
+}
+
+bool OpensForWriting(const std::wstring& file) {
+    fw::UniqueFile h(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+    return static_cast<bool>(h);
+}
+
+// Checked ahead, the file is held from the check on: no one swaps it before the load.
+TEST(FeedbackInfoDllLoad, AFileCheckedAheadIsHeldUntilTheLoadAndTheLoadTakesIt) {
+    TempDir dir(L"held ahead");
+    const std::wstring file = DllPath(dir.Path());
+    ASSERT_TRUE(PlantOurs(file));
+    ASSERT_TRUE(StartFeedbackLibraryCheck(dir.Path()));
+    EXPECT_FALSE(StartFeedbackLibraryCheck(dir.Path())) << "a second check ran while the first waited for its load";
+    // The check's thread opens it in its own time: waited for, up to a bound a loaded machine meets.
+    const ULONGLONG giveUpAt = ::GetTickCount64() + 10000;
+    while (OpensForWriting(file) && ::GetTickCount64() < giveUpAt) ::Sleep(1);
+    EXPECT_FALSE(OpensForWriting(file)) << "the checked file was never held";
+    CFeedbackInfoDll dll;
+    ASSERT_TRUE(dll.Load(dir.Path(), FileSha256(TestLibrary())));
+    EXPECT_FALSE(OpensForWriting(file)) << "writable while loaded";
+    dll.Free();
+    EXPECT_TRUE(::DeleteFileW(file.c_str())) << "still held after Free: " << ::GetLastError();
+}
+
+// A check made for another folder is let go, and the load checks its own file.
+TEST(FeedbackInfoDllLoad, ACheckAheadOfAnotherFolderIsNotTaken) {
+    TempDir checked(L"checked"), loaded(L"loaded");
+    ASSERT_TRUE(PlantOurs(DllPath(checked.Path())));
+    ASSERT_TRUE(PlantOursWithAByteAppended(DllPath(loaded.Path())));
+    ASSERT_TRUE(StartFeedbackLibraryCheck(checked.Path()));
+    CFeedbackInfoDll dll;
+    EXPECT_FALSE(dll.Load(loaded.Path(), FileSha256(TestLibrary())));
+    EXPECT_TRUE(::DeleteFileW(DllPath(checked.Path()).c_str())) << "the unused check still holds its file";
+    EXPECT_TRUE(::DeleteFileW(DllPath(loaded.Path()).c_str())) << ::GetLastError();
 }
 
 // The test build of our library, steered by the settings file the environment names.
