@@ -22,19 +22,6 @@ namespace {
 
 bool CopyInto(const std::wstring& from, const std::wstring& to) { return ::CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE; }
 
-// Read-only attributes set by a test must not keep the folder.
-void ClearAttributes(const std::wstring& folder) {
-    ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-    WIN32_FIND_DATAW data = {};
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") ::SetFileAttributesW((folder + L"\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-}
-
 }  // namespace
 
 bool LayOutFolder(const std::wstring& path, Build build) {
@@ -49,7 +36,8 @@ Folder::~Folder() { Remove(); }
 
 void Folder::Remove() {
     if (m_path.empty() || !testsupport::Exists(m_path)) return;
-    ClearAttributes(m_path);
+    // A read-only folder, as a test may leave it, must not stay (the tree's files are cleared).
+    ::SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
     testsupport::RemoveTree(m_path);
 }
 
