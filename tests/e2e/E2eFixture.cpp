@@ -66,7 +66,8 @@ void ToolTest::UseFolderNamed(const std::wstring& name) {
 void ToolTest::UseProductBuild() {
     m_folder.reset();
     m_folder = std::make_unique<ToolFolder>(TestTag().substr(0, 16), L"Wendrick 工具 e2e", Build::kProduct);
-    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the product from " << testsupport::ToUtf8(BuiltExe(Build::kProduct));
+    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the product from "
+                                << testsupport::ToUtf8(BuiltExe(Build::kProduct));
 }
 
 void ToolTest::SetPowerShellOutput(const std::string& bytes) {
@@ -245,7 +246,8 @@ std::vector<std::wstring> ToolTest::PowerShellCalls() const {
 }
 
 std::vector<std::wstring> ToolTest::PowerShellEnvironment(int n) const {
-    return testsupport::ReadEnvironmentRecord(m_work.PowerShellDir() + L"\\environment-" + std::to_wstring(n) + L".txt");
+    return testsupport::ReadEnvironmentRecord(m_work.PowerShellDir() + L"\\environment-" + std::to_wstring(n) +
+                                              L".txt");
 }
 
 std::vector<std::wstring> ToolTest::PingEnvironment(int n) const {

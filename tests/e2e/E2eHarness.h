@@ -1,6 +1,7 @@
 // Driving the real TovrinWendrick.exe like a user: its tool folder, its process, its windows
 // (tests/support/ToolUnderTest), the real cursor and keyboard, the screen's pixels, its log and
-// the record of our feedback library. Everything here is plain Windows code; the tests run it under Wine in Xvfb.
+// the record of our feedback library. Everything here is plain Windows code; the tests run it
+// under Wine in Xvfb.
 #pragma once
 #include <windows.h>
 

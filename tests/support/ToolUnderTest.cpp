@@ -20,7 +20,9 @@ std::wstring BuiltFeedbackDll(Build build) {
 
 namespace {
 
-bool CopyInto(const std::wstring& from, const std::wstring& to) { return ::CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE; }
+bool CopyInto(const std::wstring& from, const std::wstring& to) {
+    return ::CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
 
 }  // namespace
 
@@ -188,7 +190,9 @@ bool EnabledAndPainted(HWND wnd) { return ::IsWindowEnabled(wnd) && IsShownAndPa
 bool TookPress(HWND control) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof(info);
-    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &info) || info.hwndCapture != control) return false;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &info) || info.hwndCapture != control) {
+        return false;
+    }
     DWORD_PTR state = 0;
     return ::SendMessageTimeoutW(control, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 2000, &state) && (state & BST_PUSHED);
 }

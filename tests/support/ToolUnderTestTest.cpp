@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"SwitchesTurned", AllOn(), L"1", L"1", L"0"},
                       // Outside the system's code page too: the file is UTF-16.
                       SettingsCase{"RecordPathOfAnyCharacters",
-                                   RecordingInto(L"C:\\工具 tool\\Zürich ;record=1 \xD83D\xDE00.txt"), L"0", L"0", L"1"}),
+                                   RecordingInto(L"C:\\工具 tool\\Zürich ;record=1 \xD83D\xDE00.txt"),
+                                   L"0", L"0", L"1"}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(FeedbackSettingsFile, ExtraLinesMakeSectionsOfTheirOwn) {
