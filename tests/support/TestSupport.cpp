@@ -7,7 +7,7 @@
 
 #include "framework/Handle.h"
 #include "framework/Wine.h"
-#include "log/LogPath.h"
+#include "system/PathIdentity.h"
 #include "system/ExeDir.h"
 #include "system/Text.h"
 
@@ -26,7 +26,7 @@ std::wstring EnvValue(const std::wstring& name) {
 std::wstring SystemTempFolder() {
     wchar_t tmp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH + 1, tmp);
-    std::wstring folder = wlog::FullPath(tmp);
+    std::wstring folder = FullPathOf(tmp);
     if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
     return folder;
 }
@@ -107,7 +107,7 @@ const char kOutputSuccessBeforeStatus[] =
     "Success of the previous run is unknown\r\n"
     "Status : WiFiDeviceOff\r\n";
 
-std::wstring FakePowerShell::Folder() { return wlog::FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
+std::wstring FakePowerShell::Folder() { return FullPathOf(GetExeDir() + L"\\..\\fakes\\bin"); }
 
 FakeSettings::FakeSettings() {
     m_hadBefore = fakesettings::Read(::GetCurrentProcessId(), &m_before);
