@@ -4,6 +4,7 @@
 #include "skin/LayeredFrame.h"
 #include "skin/PngResource.h"
 #include "skin/StateButton.h"
+#include "skin/WineRestack.h"
 #include <cassert>
 #include <functional>
 #include <vector>
@@ -150,22 +151,11 @@ LRESULT CContentDialog::OnNcHitTest(POINT screenPoint) {
     return Default(WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
 }
 
-// Called for a paint sent from another thread: the controls still waiting for their paint are
-// painted in the same go, or the sender's redraw would wait, control by control, for a round
-// trip and for the window's output to be flushed to the screen each time this thread waits.
-// The thread's own paints keep the order the system gives them: painted within those too, the
-// main frame ended above its content in the window order once activated from another process
-// (under Wine).
-void CContentDialog::PaintWaitingControls() {
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) ::UpdateWindow(child);
-}
-
 bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
     case WM_PAINT:
         result = Default(msg, wp, lp);
-        if (::InSendMessage()) PaintWaitingControls();
+        if (::InSendMessage()) skin::PaintWaitingControls(m_hWnd);
         return true;
     case WM_WINDOWPOSCHANGED:
         // Shown after its frame took the focus: the focus comes on to the controls.

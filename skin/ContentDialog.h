@@ -71,7 +71,6 @@ protected:
 
 private:
     void PaintBackground(HDC dc);
-    void PaintWaitingControls();
     // Copies the background picture, stretched to `rc`, into `dc` from the kept copy; makes
     // that copy first when the size or the picture changed. False when it cannot be made.
     bool BlitScaledBackground(HDC dc, const RECT& rc);

@@ -1,8 +1,8 @@
 #include "skin/LayeredFrame.h"
-#include "framework/Wine.h"
 #include "skin/DrawingCache.h"
 #include "skin/PngResource.h"
 #include "skin/ProblemReporter.h"
+#include "skin/WineRestack.h"
 #include "framework/Sync.h"
 #include <cstring>
 #include <string>
@@ -91,6 +91,7 @@ BOOL CLayeredFrame::OnInitDialog() {
         m_frameImageFromResource = true;
     }
     ComposeLayeredWindow(size, POINT{rc.left, rc.top});
+    m_wineRestack = skin::WineRestack::ForFrame(*this);
     CreateAndPlaceContent(size);
     return TRUE;
 }
@@ -142,11 +143,11 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
     if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;
     m_pContentDlg->MoveWindow(place, TRUE);
     // Where the content is shown again after the frame's show anyway, that show is its first.
-    if (skin::RestackAfter(fw::RunsUnderWine(), skin::FrameEvent::kShown) == skin::ContentRestack::kNone) {
+    if (m_wineRestack) {
+        m_wineRestack->ContentShowWaits();
+    } else {
         m_pContentDlg->ShowWindow(SW_SHOW);
         PaintContentNow();
-    } else {
-        m_contentShowWaits = true;
     }
 }
 
@@ -186,62 +187,6 @@ void skin::ForgetComposedFrames() {
     Composed().frames.clear();
 }
 
-skin::ContentRestack skin::RestackAfter(bool underWine, FrameEvent event) {
-    if (!underWine) return ContentRestack::kNone;
-    // A re-activation may come while a modal dialog over the pair has disabled the frame;
-    // re-showing the content then would put it over that dialog.
-    return event == FrameEvent::kActivated ? ContentRestack::kWhileFrameEnabled : ContentRestack::kAlways;
-}
-
-// The content is shown before its frame. The window system keeps an owned pop-up above its
-// owner, but a display server may still stack the frame's own surface over it (Wine restacks
-// only the topmost window it shows, and again a frame that is activated anew, after a prompt
-// say); showing the content again puts it back on top.
-void CLayeredFrame::KeepContentOnTop(bool onlyWhileEnabled) {
-    if (!m_pContentDlg || !m_pContentDlg->IsWindow()) return;
-    // Hiding an active content activates the frame; that activation is this re-show's own and
-    // asks for no other, or the focus given back below would start the next one.
-    m_restacking = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_restacking};
-    HWND focus = ::GetFocus();
-    // Given back to the frame, the focus would activate it over its content again.
-    if (focus == m_hWnd) focus = m_pContentDlg->m_hWnd;
-    if (m_contentShowWaits) {
-        // Shown after its frame, the content already stands above it.
-        m_contentShowWaits = false;
-    } else {
-        if (!m_pContentDlg->IsWindowVisible()) return;
-        if (onlyWhileEnabled && !IsWindowEnabled()) return;
-        m_pContentDlg->ShowWindow(SW_HIDE);
-    }
-    m_pContentDlg->ShowWindow(SW_SHOWNA);
-    // Given again to a control that has it, the focus would only make it paint once more.
-    HWND now = ::GetFocus();
-    const bool kept = now == focus || (focus == m_pContentDlg->m_hWnd && ::IsChild(focus, now));
-    if (!kept && focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
-    PaintContentNow();
-}
-
-// The show and the activation of a frame come together; one re-show serves both.
-void CLayeredFrame::ScheduleRestack(skin::FrameEvent event) {
-    if (m_restacking) return;
-    skin::ContentRestack restack = skin::RestackAfter(fw::RunsUnderWine(), event);
-    if (restack == skin::ContentRestack::kNone) return;
-    if (restack == skin::ContentRestack::kAlways) m_restackAlways = true;
-    if (m_restackPosted) return;
-    m_restackPosted = PostMessage(kMsgKeepContentOnTop) != FALSE;
-}
-
-// beforeModal: the frame is being disabled for a dialog not shown yet, so nothing can be covered.
-void CLayeredFrame::RunPendingRestack(bool beforeModal) {
-    const bool onlyWhileEnabled = !m_restackAlways && !beforeModal;
-    m_restackPosted = m_restackAlways = false;
-    KeepContentOnTop(onlyWhileEnabled);
-}
-
 // The content window is gone already: the window system destroys owned windows first.
 void CLayeredFrame::OnDestroy() {
     m_pFrameImage.reset();
@@ -262,6 +207,7 @@ void CLayeredFrame::GiveFocusToContent() {
 }
 
 bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (m_wineRestack && m_wineRestack->OnFrameMessage(msg, wp, lp, result)) return true;
     switch (msg) {
     case WM_SETFOCUS:
         GiveFocusToContent();
@@ -269,23 +215,6 @@ bool CLayeredFrame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         return true;
     case WM_NCHITTEST:
         result = Default(msg, wp, lp);
-        return true;
-    case WM_WINDOWPOSCHANGED:
-        // After the show has run to its end (a modal frame is shown only after its init).
-        if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) ScheduleRestack(skin::FrameEvent::kShown);
-        return false;
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE) ScheduleRestack(skin::FrameEvent::kActivated);
-        return false;
-    case WM_ENABLE:
-        // A modal dialog disables the pair before it is shown. A re-show still queued would then
-        // be skipped and leave the frame over its content behind the dialog (the activation that
-        // asked for it has raised the frame); run now, it puts the content under the dialog.
-        if (!wp && m_restackPosted) RunPendingRestack(true);
-        return false;
-    case kMsgKeepContentOnTop:
-        if (m_restackPosted) RunPendingRestack(false);
-        result = 0;
         return true;
     default:
         return false;

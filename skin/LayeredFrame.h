@@ -8,17 +8,8 @@
 #include <memory>
 
 namespace skin {
+class WineRestack;
 
-// Frame events after which the content may have to be shown again to stand above its frame.
-enum class FrameEvent { kShown, kActivated };
-enum class ContentRestack {
-    kNone,               // the window system keeps the owned content on top by itself
-    kAlways,
-    kWhileFrameEnabled,  // not while a modal dialog has disabled the frame
-};
-// Only Wine stacks a frame's surface over its own content; elsewhere the re-show would
-// just flicker and move the focus.
-ContentRestack RestackAfter(bool underWine, FrameEvent event);
 // Composes frame picture `pictureId` at `size` into the process's kept frames, as a frame of
 // that picture and size will (with `smooth` as its smoothing), so its show copies it. From any
 // thread: it loads a picture object of its own. True when it is kept.
@@ -87,18 +78,8 @@ private:
     void CreateAndPlaceContent(SIZE frameSize);
     void GiveFocusToContent();
     void PaintContentNow();
-    // Posts the re-show of the content where the window system needs it (Wine).
-    void ScheduleRestack(skin::FrameEvent event);
-    // onlyWhileEnabled: skip it when a modal dialog has disabled the frame in the meantime.
-    void KeepContentOnTop(bool onlyWhileEnabled);
-    // Runs the re-show asked for since the last one, if any.
-    void RunPendingRestack(bool beforeModal);
-    // The re-shows asked for since the last one ran; they come as one.
-    static constexpr UINT kMsgKeepContentOnTop = WM_APP + 0x1F0;
-    bool m_restackPosted = false;
-    bool m_restacking = false;        // a re-show is running
-    bool m_restackAlways = false;     // one of them was not only for an enabled frame
-    bool m_contentShowWaits = false;  // the content is first shown by the re-show after the frame's
+    friend class skin::WineRestack;
+    std::unique_ptr<skin::WineRestack> m_wineRestack;  // null but under Wine
     bool m_frameImageFromResource = false;  // m_pFrameImage is the frame's own picture, unchanged
 
 protected:

@@ -6,6 +6,7 @@
 #include "log/LogSave.h"
 #include "skin/LayeredFrame.h"
 #include "skin/ProblemReporter.h"
+#include "skin/WineRestack.h"
 #include "DialogTestSupport.h"
 #include "tests/support/LogRecords.h"
 #include "tests/support/TestSupport.h"
@@ -131,25 +132,23 @@ TEST(MissingFramePicture, WithoutReporterNothingIsLogged) {
     EXPECT_EQ(std::wstring::npos, log.Added().find(kRecord)) << U8(log.Added());
 }
 
-// Only Wine stacks a frame over its own content; on Windows the re-show would only flicker.
+// Only Wine stacks a frame over its own content (with its fence off, as on Windows, no re-show
+// runs at all: skin_test WineFence).
 struct RestackCase {
-    bool underWine;
     skin::FrameEvent event;
     skin::ContentRestack expected;
 };
 
 class ContentRestack : public ::testing::TestWithParam<RestackCase> {};
 
-TEST_P(ContentRestack, OnlyUnderWine) {
+TEST_P(ContentRestack, UnderWine) {
     const RestackCase c = GetParam();
-    EXPECT_EQ(c.expected, skin::RestackAfter(c.underWine, c.event));
+    EXPECT_EQ(c.expected, skin::RestackAfter(c.event));
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ContentRestack, ::testing::Values(
-    RestackCase{false, skin::FrameEvent::kShown, skin::ContentRestack::kNone},
-    RestackCase{false, skin::FrameEvent::kActivated, skin::ContentRestack::kNone},
-    RestackCase{true, skin::FrameEvent::kShown, skin::ContentRestack::kAlways},
-    RestackCase{true, skin::FrameEvent::kActivated, skin::ContentRestack::kWhileFrameEnabled}));
+    RestackCase{skin::FrameEvent::kShown, skin::ContentRestack::kAlways},
+    RestackCase{skin::FrameEvent::kActivated, skin::ContentRestack::kWhileFrameEnabled}));
 
 // The detection against a sign of its own: every Wine prefix holds this key, Windows does not.
 TEST(ContentRestackDetection, FindsWineWhereItsPrefixIs) {
@@ -158,6 +157,7 @@ TEST(ContentRestackDetection, FindsWineWhereItsPrefixIs) {
     if (key) ::RegCloseKey(key);
     if (!prefix) GTEST_SKIP() << "no Wine prefix here: the detection is checked where the tests run under Wine";
     EXPECT_TRUE(fw::RunsUnderWine());
+    EXPECT_TRUE(skin::WineFenceOn()) << "the fence is chosen from the detection";
 }
 
 }  // namespace
