@@ -32,12 +32,11 @@ export WINEPREFIX="$WENDRICK_BUILD/wineprefix-bench"
 "$ROOT/tools/wine-prefix.sh"
 # The fake PowerShell and timeout at the system paths the tool runs them by.
 bash "$ROOT/tests/fakes/install-fakes.sh" "$WENDRICK_BUILD/tests/fakes/bin"
-source "$ROOT/tools/wine-env.sh"
+source "$ROOT/tools/lib/wine.sh"; wine_env
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
 # A display of our own, stopped at the end; tall enough for the main pair at 192 DPI, and wide
 # enough that the appearance baselines stand beside the tool's windows, which it centres.
-source "$ROOT/tools/display.sh"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   display_stop

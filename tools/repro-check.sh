@@ -13,7 +13,7 @@ PRODUCT=(bin/TovrinWendrick.exe bin/CorvaneFeedbackInformation.dll)
 build_in() {  # folder
   mkdir -p "$1/src"
   git -C "$ROOT" archive "$commit" | tar -x -C "$1/src"
-  WENDRICK_BUILD="$1/out" bash "$1/src/tools/build.sh" -DWENDRICK_TESTS=OFF >"$1/build.log" 2>&1 ||
+  { cmake -S "$1/src" --preset release -B "$1/out" && cmake --build "$1/out"; } >"$1/build.log" 2>&1 ||
     { tail -20 "$1/build.log"; exit 1; }
 }
 

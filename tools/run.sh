@@ -1,7 +1,8 @@
 #!/bin/bash
-# Installs what is missing, builds, lays out a tool folder (dist/Wendrick/) and starts the tool
-# under Wine. With a display of your own (DISPLAY set and reachable) the tool opens there;
-# otherwise an Xvfb display of our own is started and a screenshot is taken after a few seconds.
+# Installs what is missing, builds the product alone (no tests), lays out a tool folder
+# (dist/Wendrick/) and starts the tool under Wine. With a display of your own (DISPLAY set and
+# reachable) the tool opens there; otherwise an Xvfb display of our own is started and a
+# screenshot is taken after a few seconds.
 #   WENDRICK_BUILD   build tree (default build/)
 #   WENDRICK_SHOT    screenshot file (default dist/wendrick-screen.png)
 #   WENDRICK_WAIT    seconds before the screenshot (default 6)
@@ -13,7 +14,15 @@ SHOT="${WENDRICK_SHOT:-$ROOT/dist/wendrick-screen.png}"
 WAIT="${WENDRICK_WAIT:-6}"
 
 "$ROOT/tools/install-deps.sh"
-WENDRICK_BUILD="$BUILD" "$ROOT/tools/build.sh"
+source "$ROOT/tools/lib/wine.sh"
+# A prefix of its own, so the run's settings never touch the tests' prefix. Making one takes
+# about as long as the build, so the two go side by side.
+export WINEPREFIX="${WENDRICK_RUN_PREFIX:-$ROOT/dist/wineprefix}"
+(wine_env; wine_prefix_make) &
+prefix_maker=$!
+WENDRICK_BUILD="$BUILD" "$ROOT/tools/build.sh" --product
+wait "$prefix_maker" || { echo "run.sh: could not make the Wine prefix $WINEPREFIX" >&2; exit 1; }
+wine_env
 
 # The tool folder: the product's exe and the feedback library it is pinned to, nothing else.
 # The tool removes this folder when it ends normally, so it is laid out afresh on every run.
@@ -22,16 +31,10 @@ mkdir -p "$DIST"
 cp "$BUILD/bin/TovrinWendrick.exe" "$DIST/"
 cp "$BUILD/bin/CorvaneFeedbackInformation.dll" "$DIST/"
 
-# A prefix of its own, so the run's settings never touch the tests' prefix.
-export WINEPREFIX="${WENDRICK_RUN_PREFIX:-$ROOT/dist/wineprefix}"
-"$ROOT/tools/wine-prefix.sh"
-source "$ROOT/tools/wine-env.sh"
-
 own_display=0
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   own_display=1
   unset DISPLAY
-  source "$ROOT/tools/display.sh"
   display_start || { echo "run.sh: could not start an Xvfb display" >&2; exit 1; }
 fi
 # On a desktop with a window manager the windows are managed (task bar, focus); in our own

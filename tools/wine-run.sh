@@ -8,8 +8,9 @@
 # - On a timeout CTest kills this script's Unix process tree, while Wine starts every Windows
 #   child detached from it. So the program and everything it starts carry a mark of this run,
 #   and a guard outside that tree ends what still carries it once this script has ended.
-source "$(dirname "$0")/wine-env.sh"
 TOOLS="$(cd "$(dirname "$0")" && pwd)"
+source "$TOOLS/lib/wine.sh"
+wine_env
 
 # The prefix's server and Wine's own service processes, unmarked and on /dev/null (no-ops when
 # they run already): started by a marked program they would hold its output and carry its mark.

@@ -5,18 +5,15 @@
 # Wine's defaults in case a run changed them in place, and the fakes (from the folder $2) at the
 # system paths the tool runs them by.
 set -uo pipefail
-ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-source "$ROOT/tools/wine-env.sh"
+source "$(dirname "$0")/../../tools/lib/wine.sh"
+wine_env
 shared="$WINEPREFIX"  # the prefix of the other tests
 export WINEPREFIX="$(wine_locale_prefix "$1")"  # the one of this locale
-if [ ! -f "$WINEPREFIX/.wendrick-ready" ] && [ -f "$shared/.wendrick-ready" ]; then
-  rm -rf "$WINEPREFIX" "$WINEPREFIX.part"
-  cp -a "$shared" "$WINEPREFIX.part" && mv "$WINEPREFIX.part" "$WINEPREFIX"
-fi
-"$ROOT/tools/wine-prefix.sh" || exit 1
-bash "$ROOT/tests/fakes/install-fakes.sh" "$2" || exit 1
+wine_prefix_copy "$shared"
+wine_prefix_make || exit 1
+wine_fakes_install "$2" || exit 1
 wine_server_up 5
 wine reg delete 'HKCU\Software\Wine\AppDefaults\TovrinWendrick.exe' /f >/dev/null 2>&1
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
-wineserver -k >/dev/null 2>&1
+wine_server_stop
 exit 0

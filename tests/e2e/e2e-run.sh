@@ -7,27 +7,18 @@
 #   e2e-run.sh <e2e prefix> <test program> [arguments...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BASE="$(source "$ROOT/tools/wine-env.sh"; wine_locale_prefix "$1")"
+source "$ROOT/tools/lib/wine.sh"
+BASE="$(wine_locale_prefix "$1")"
 shift
 export WINEPREFIX="$BASE-runs/$(basename "$1" .exe)${WENDRICK_PROGRAM_LOCALE:+-$WENDRICK_PROGRAM_LOCALE}"
-rm -rf "$WINEPREFIX"  # left behind by a run that was killed
-mkdir -p "$WINEPREFIX"
-# Wine's modules (1.2 GB, only read) as hard links, the rest as real copies: Wine writes into
-# a file that has more than one link in place (the registry, for one), which would carry one
-# program's changes into the e2e prefix and so into the others.
-modules=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs)
-tar -C "$BASE" "${modules[@]/#/--exclude=./}" -cf - . | tar -C "$WINEPREFIX" -xf - || exit 1
-for dir in "${modules[@]}"; do
-  cp -al "$BASE/$dir" "$WINEPREFIX/$dir" || exit 1
-done
+wine_prefix_clone "$BASE" || exit 1
 
-source "$ROOT/tools/display.sh"
 # A program may ask for a larger screen (the main window at 192 DPI is 1222 pixels high).
 display_start ${WENDRICK_E2E_SCREEN:-} || exit 1
 
 cleanup() {
-  source "$ROOT/tools/wine-env.sh"
-  wineserver -k >/dev/null 2>&1
+  wine_env
+  wine_server_stop
   display_stop
   rm -rf "$WINEPREFIX"
 }

@@ -208,6 +208,10 @@ TEST(ContentDestroy, ReleasesThePicturesOfEveryPictureButton) {
             DDX_Control(IDC_T_CHECK, check);
         }
         void LayoutControls(BOOL) override {
+            // Bound as every content binds its drawn controls.
+            png.SetLook(CurrentLook());
+            image.SetLook(CurrentLook());
+            check.SetLook(CurrentLook().WithoutBackground());
             png.LoadImages(IDT_BTN_NORMAL, IDT_BTN_HOVER, IDT_BTN_PRESSED, IDT_BTN_DISABLED);
             image.LoadStripImage(IDT_STRIP);
         }
