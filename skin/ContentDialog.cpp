@@ -12,7 +12,8 @@ CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFig
                                BOOL inCaption)
     : CDialog(templateId, parent), m_bInCaption(inCaption), m_pair(pair), m_bkImageId(bkImageId) {}
 
-CContentDialog::~CContentDialog() = default;
+// A window destroyed without its WM_DESTROY still gives back what it kept.
+CContentDialog::~CContentDialog() { skin::Store().Forget(this); }
 
 bool CContentDialog::EnsureBackground() {
     if (m_pBkImage) return true;
@@ -109,23 +110,21 @@ bool CContentDialog::BlitScaledBackground(HDC dc, const RECT& rc) {
             return ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
         }
     }
-    if (!m_scaledBk || m_scaledFrom != image || m_scaledSize.cx != w || m_scaledSize.cy != h) {
-        ReleaseBackground();
-        // Drawn onto a new bitmap, as the buffered erase did, with the same call.
-        fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
-        if (!bmp) return false;
-        fw::SelectScope select(mem.Get(), bmp.Get());
-        DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), skin::MakeRect(0, 0, w, h));
-        m_scaledBk = std::move(bmp);
-        m_scaledSize = SIZE{w, h};
-        m_scaledFrom = image;
-    }
-    fw::SelectScope select(mem.Get(), m_scaledBk.Get());
+    // Kept for this window alone: a picture put in from outside, or nothing kept for the process.
+    // A new picture or size replaces it.
+    if (m_scaledFrom != image || m_scaledSize.cx != w || m_scaledSize.cy != h) ReleaseBackground();
+    // Drawn onto a new bitmap, as the buffered erase did, with the same call.
+    HBITMAP kept = skin::Store().Owned(this, dc, {reinterpret_cast<LONG_PTR>(image)}, L"", w, h,
+                                       StretchedBackground(m_pBkImage.get(), w, h), true);
+    if (!kept) return false;
+    m_scaledSize = SIZE{w, h};
+    m_scaledFrom = image;
+    fw::SelectScope select(mem.Get(), kept);
     return ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
 }
 
 void CContentDialog::ReleaseBackground() {
-    m_scaledBk.Reset();
+    skin::Store().Forget(this);
     m_scaledSize = SIZE{};
     m_scaledFrom = nullptr;
 }

@@ -82,9 +82,8 @@ private:
     RECT m_rcPlacement{};
     BOOL m_bHasPlacement = FALSE;
     SIZE m_laidOutSize{};  // the client size of the latest layout
-    // The background picture already stretched to the background rectangle: stretching with
-    // GDI+ on every erase is slow, copying a bitmap is not.
-    fw::Bitmap m_scaledBk;
+    // What the background picture kept for this window (in the store) was stretched from and to:
+    // stretching with GDI+ on every erase is slow, copying a bitmap is not.
     SIZE m_scaledSize{};
     const Gdiplus::Image* m_scaledFrom = nullptr;
     const Gdiplus::Image* m_loadedBk = nullptr;  // the picture EnsureBackground loaded
