@@ -93,6 +93,13 @@ void DrawingKey::ShareFont(HFONT font) {
     shared.insert(shared.end(), std::begin(words), std::end(words));
 }
 
+void DrawingKey::ShareBrush(HBRUSH brush) {
+    LOGBRUSH lb{};
+    if (brush && ::GetObjectW(brush, sizeof(lb), &lb) == sizeof(lb)) return Share(static_cast<LONG_PTR>(lb.lbColor));
+    Share(reinterpret_cast<LONG_PTR>(brush));
+    if (brush) byValue = false;
+}
+
 void SetKeepDrawings(bool keep) { g_keepDrawings = keep; }
 bool KeepDrawings() { return g_keepDrawings; }
 
@@ -113,6 +120,9 @@ struct KeptDrawings::Entry {
     std::unique_ptr<Gdiplus::Image> picture;
     size_t bytes = 0;
 };
+
+KeptDrawings::KeptDrawings() = default;
+KeptDrawings::~KeptDrawings() = default;
 
 namespace {
 
@@ -141,6 +151,11 @@ HBITMAP KeptDrawings::Get(HDC target, std::vector<LONG_PTR> key, const std::wstr
 bool KeptDrawings::Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                            const std::function<void(HDC)>& draw) {
     return Make(target, KeyOf(std::move(key), text), width, height, draw, false, false) != nullptr;
+}
+
+HBITMAP KeptDrawings::Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                           const std::function<void(HDC)>& draw) {
+    return Make(target, KeyOf(std::move(key), text), width, height, draw, false, false);
 }
 
 HBITMAP KeptDrawings::Owned(const void* owner, HDC target, std::vector<LONG_PTR> key, const std::wstring& text,

@@ -30,6 +30,8 @@ struct DrawingKey {
     void LookPicture(const void* picture, UINT resourceId);
     // A font by what it is (its LOGFONT), not by its handle.
     void ShareFont(HFONT font);
+    // A solid brush by its colour.
+    void ShareBrush(HBRUSH brush);
     // Every input is known by value: the drawing may be kept for every window of the process,
     // so that a dialog shown again copies what an earlier one drew.
     void KeepForProcess() { processWide = byValue; }
@@ -73,6 +75,11 @@ struct KeptKey {
 // user-interface thread's copies.
 class KeptDrawings {
 public:
+    KeptDrawings();
+    ~KeptDrawings();
+    KeptDrawings(const KeptDrawings&) = delete;
+    KeptDrawings& operator=(const KeptDrawings&) = delete;
+
     // The kept bitmap of `key` in the format of `target`, width x height, made with `draw` into
     // a new bitmap compatible with `target` when none is kept; null when nothing can be kept for
     // this target (the caller then draws directly).
@@ -81,6 +88,9 @@ public:
     // The same drawing made ahead, from any thread, for a later Get on a target of the same
     // format. Never starts the store again; true when the drawing is kept.
     bool Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                 const std::function<void(HDC)>& draw);
+    // The same, giving the kept bitmap (to draw from on that thread; null when not kept).
+    HBITMAP Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                  const std::function<void(HDC)>& draw);
     // A drawing of `owner`'s own, kept until Forget(owner). `anyFormat`: the target's format is
     // not part of the key (one copy for whatever DC it is copied to).
