@@ -210,14 +210,16 @@ void CContentDialog::OnDestroy() {
     m_loadedBk = nullptr;
 }
 
-bool skin::PrepareBackgroundPicture(UINT pictureId, SIZE size) {
+bool skin::PrepareBackgroundPicture(UINT pictureId, SIZE size) { return KeptBackgroundPicture(pictureId, size) != nullptr; }
+
+HBITMAP skin::KeptBackgroundPicture(UINT pictureId, SIZE size) {
     fw::ImagePtr picture;
-    if (!LoadPngResource(&picture, pictureId)) return false;
+    if (!LoadPngResource(&picture, pictureId)) return nullptr;
     // A content's erase gets a DC of the screen's format, as this one is.
     fw::WindowDC screen(nullptr);
-    if (!screen) return false;
-    return skin::Shared().Prepare(screen.Get(), BackgroundKey(pictureId), L"", size.cx, size.cy,
-                                  StretchedBackground(picture.get(), size.cx, size.cy));
+    if (!screen) return nullptr;
+    return skin::Store().Made(screen.Get(), BackgroundKey(pictureId), L"", size.cx, size.cy,
+                              StretchedBackground(picture.get(), size.cx, size.cy));
 }
 
 bool skin::IsSkinnedWindowKey(const MSG& msg, HWND pairWindow) {

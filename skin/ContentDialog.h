@@ -14,6 +14,9 @@ bool IsSkinnedWindowKey(const MSG& msg, HWND pairWindow);
 // content that loaded that picture itself and paints it over that size will, so its first erase
 // copies it. From any thread: it loads a picture object of its own. True when it is kept.
 bool PrepareBackgroundPicture(UINT pictureId, SIZE size);
+// The same, giving the kept bitmap in the screen's format (null when not kept): what a content's
+// erase copies, so a drawing over the content's own background can be made ahead from it.
+HBITMAP KeptBackgroundPicture(UINT pictureId, SIZE size);
 }  // namespace skin
 
 class CContentDialog : public CDialog {
