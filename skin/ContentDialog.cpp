@@ -212,7 +212,7 @@ void CContentDialog::OnDestroy() {
 
 bool skin::PrepareBackgroundPicture(UINT pictureId, SIZE size) { return KeptBackgroundPicture(pictureId, size) != nullptr; }
 
-HBITMAP skin::KeptBackgroundPicture(UINT pictureId, SIZE size) {
+std::shared_ptr<const fw::Bitmap> skin::KeptBackgroundPicture(UINT pictureId, SIZE size) {
     fw::ImagePtr picture;
     if (!LoadPngResource(&picture, pictureId)) return nullptr;
     // A content's erase gets a DC of the screen's format, as this one is.

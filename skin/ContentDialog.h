@@ -5,6 +5,7 @@
 #include "framework/Gdi.h"
 #include "skin/Look.h"
 #include "skin/PairGeometry.h"
+#include <memory>
 
 namespace skin {
 // Enter or Escape aimed at `pairWindow` or one of its controls. Keys of other dialogs that
@@ -16,7 +17,7 @@ bool IsSkinnedWindowKey(const MSG& msg, HWND pairWindow);
 bool PrepareBackgroundPicture(UINT pictureId, SIZE size);
 // The same, giving the kept bitmap in the screen's format (null when not kept): what a content's
 // erase copies, so a drawing over the content's own background can be made ahead from it.
-HBITMAP KeptBackgroundPicture(UINT pictureId, SIZE size);
+std::shared_ptr<const fw::Bitmap> KeptBackgroundPicture(UINT pictureId, SIZE size);
 }  // namespace skin
 
 class CContentDialog : public CDialog {

@@ -115,7 +115,7 @@ bool KeptKey::operator==(const KeptKey& o) const {
 }
 
 struct KeptDrawings::Entry {
-    fw::Bitmap bitmap;
+    std::shared_ptr<fw::Bitmap> bitmap;
     std::vector<DWORD> pixels;
     std::unique_ptr<Gdiplus::Image> picture;
     size_t bytes = 0;
@@ -145,7 +145,8 @@ KeptKey KeyOf(std::vector<LONG_PTR> key, const std::wstring& text) {
 
 HBITMAP KeptDrawings::Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                           const std::function<void(HDC)>& draw) {
-    return Make(target, KeyOf(std::move(key), text), width, height, draw, true, false);
+    auto kept = Make(target, KeyOf(std::move(key), text), width, height, draw, true, false);
+    return kept ? kept->Get() : nullptr;
 }
 
 bool KeptDrawings::Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
@@ -153,20 +154,21 @@ bool KeptDrawings::Prepare(HDC target, std::vector<LONG_PTR> key, const std::wst
     return Make(target, KeyOf(std::move(key), text), width, height, draw, false, false) != nullptr;
 }
 
-HBITMAP KeptDrawings::Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
-                           const std::function<void(HDC)>& draw) {
+std::shared_ptr<const fw::Bitmap> KeptDrawings::Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text,
+                                                     int width, int height, const std::function<void(HDC)>& draw) {
     return Make(target, KeyOf(std::move(key), text), width, height, draw, false, false);
 }
 
 HBITMAP KeptDrawings::Owned(const void* owner, HDC target, std::vector<LONG_PTR> key, const std::wstring& text,
                             int width, int height, const std::function<void(HDC)>& draw, bool anyFormat) {
     KeptKey k{Kept::kOwned, owner, std::move(key), text};
-    return Make(target, std::move(k), width, height, draw, true, anyFormat);
+    auto kept = Make(target, std::move(k), width, height, draw, true, anyFormat);
+    return kept ? kept->Get() : nullptr;
 }
 
-HBITMAP KeptDrawings::FindBitmap(const KeptKey& key) const {
+std::shared_ptr<const fw::Bitmap> KeptDrawings::FindBitmap(const KeptKey& key) const {
     auto it = m_entries.find(key);
-    return it == m_entries.end() ? nullptr : it->second.bitmap.Get();
+    return it == m_entries.end() ? nullptr : it->second.bitmap;
 }
 
 bool KeptDrawings::MakeRoom(size_t bytes, bool mayStartAgain) {
@@ -184,14 +186,15 @@ void KeptDrawings::Insert(KeptKey key, Entry entry) {
     m_entries.emplace(std::move(key), std::move(entry));
 }
 
-HBITMAP KeptDrawings::Make(HDC target, KeptKey key, int width, int height, const std::function<void(HDC)>& draw,
-                           bool mayStartAgain, bool anyFormat) {
+std::shared_ptr<const fw::Bitmap> KeptDrawings::Make(HDC target, KeptKey key, int width, int height,
+                                                     const std::function<void(HDC)>& draw, bool mayStartAgain,
+                                                     bool anyFormat) {
     if (!target || width <= 0 || height <= 0) return nullptr;
     key.values.insert(key.values.end(), {width, height});
     if (!anyFormat && !TargetFormat(target, &key.values)) return nullptr;
     {
         CSingleLock lock(m_lock);
-        if (HBITMAP kept = FindBitmap(key)) return kept;
+        if (auto kept = FindBitmap(key)) return kept;
     }
     fw::MemoryDC mem(target);
     fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
@@ -204,12 +207,12 @@ HBITMAP KeptDrawings::Make(HDC target, KeptKey key, int width, int height, const
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     CSingleLock lock(m_lock);
     // Another thread made the same drawing meanwhile: the same pixels, kept once.
-    if (HBITMAP kept = FindBitmap(key)) return kept;
+    if (auto kept = FindBitmap(key)) return kept;
     if (!MakeRoom(bytes, mayStartAgain)) return nullptr;
     Entry entry;
-    entry.bitmap = std::move(bitmap);
+    entry.bitmap = std::make_shared<fw::Bitmap>(std::move(bitmap));
     entry.bytes = bytes;
-    HBITMAP made = entry.bitmap.Get();
+    std::shared_ptr<const fw::Bitmap> made = entry.bitmap;
     Insert(std::move(key), std::move(entry));
     return made;
 }

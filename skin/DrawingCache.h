@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,10 @@ public:
     // format. Never starts the store again; true when the drawing is kept.
     bool Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                  const std::function<void(HDC)>& draw);
-    // The same, giving the kept bitmap (to draw from on that thread; null when not kept).
-    HBITMAP Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
-                 const std::function<void(HDC)>& draw);
+    // The same, giving the kept bitmap to draw from on that thread; it stays while held, even
+    // should the store start again meanwhile. Null when not kept.
+    std::shared_ptr<const fw::Bitmap> Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width,
+                                           int height, const std::function<void(HDC)>& draw);
     // A drawing of `owner`'s own, kept until Forget(owner). `anyFormat`: the target's format is
     // not part of the key (one copy for whatever DC it is copied to).
     HBITMAP Owned(const void* owner, HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width,
@@ -122,9 +124,9 @@ public:
 
 private:
     struct Entry;
-    HBITMAP Make(HDC target, KeptKey key, int width, int height, const std::function<void(HDC)>& draw,
-                 bool mayStartAgain, bool anyFormat);
-    HBITMAP FindBitmap(const KeptKey& key) const;
+    std::shared_ptr<const fw::Bitmap> Make(HDC target, KeptKey key, int width, int height,
+                                           const std::function<void(HDC)>& draw, bool mayStartAgain, bool anyFormat);
+    std::shared_ptr<const fw::Bitmap> FindBitmap(const KeptKey& key) const;
     // Needs the lock; false when `bytes` do not fit and the store may not start again.
     bool MakeRoom(size_t bytes, bool mayStartAgain);
     void Insert(KeptKey key, Entry entry);

@@ -107,7 +107,8 @@ void DrawButtonsAhead(float s, SIZE size) {
 
 // The message lies on the content's own background (as it paints it), in the content's font.
 void DrawMessagesAhead(const skin::FirstDrawingContext& context, SIZE size) {
-    HBITMAP stretched = skin::KeptBackgroundPicture(IDB_PROMPT_BK, size);
+    // Held while the messages are drawn over it.
+    const std::shared_ptr<const fw::Bitmap> stretched = skin::KeptBackgroundPicture(IDB_PROMPT_BK, size);
     if (!stretched || !context.hasFont) return;
     fw::ImagePtr bk;
     fw::Brush white(::CreateSolidBrush(skin::kWhite));
@@ -118,7 +119,7 @@ void DrawMessagesAhead(const skin::FirstDrawingContext& context, SIZE size) {
     look.background = bk.get();
     look.backgroundId = IDB_PROMPT_BK;
     look.parent.on = true;
-    look.parent.picture = stretched;
+    look.parent.picture = stretched->Get();
     look.parent.client = skin::MakeRect(0, 0, size.cx, size.cy);
     look.parent.place = ui::ComputePromptLayout(look.parent.client, context.scale).message;
     look.font = font.Get();
