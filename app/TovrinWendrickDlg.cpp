@@ -39,7 +39,7 @@ void CTovrinWendrickDlg::OnFrameInitStart() {
 void CTovrinWendrickDlg::OnTimer(UINT_PTR id) {
     if (id != kWarmUpTimer) return CPairFrame::OnTimer(id);
     KillTimer(kWarmUpTimer);
-    if (Content()) m_warmUp.Start(m_fScale);
+    if (Content()) m_warmUp.Start(m_fScale, Content()->m_hWnd);
 }
 
 // The content goes into the screen-centred rectangle; its first move brings the frame along.

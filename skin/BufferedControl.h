@@ -135,3 +135,20 @@ private:
     skin::EraseAnswer m_erase;
     skin::DrawingCache m_drawings;
 };
+
+// A control whose drawing is a look value (TLook: Describe(DrawingKey*) and Draw(HDC, RECT)):
+// the key of a kept drawing and the drawing come from one value, so they cannot drift apart.
+template <class TBase, class TLook>
+class CLookDrawnControl : public TBase {
+public:
+    // What the control draws over `rc` now (a look of the same value drawn anywhere gives its pixels).
+    virtual TLook CurrentLook(const RECT& rc) = 0;
+
+protected:
+    using TBase::TBase;
+    void DoPaint(HDC dc, const RECT& rc) override { CurrentLook(rc).Draw(dc, rc); }
+    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override {
+        CurrentLook(rc).Describe(key);
+        return true;
+    }
+};

@@ -25,7 +25,7 @@ bool SystemMayHaveDrawn(UINT msg) {
 }  // namespace
 
 CCheckBoxBtn::CCheckBoxBtn()
-    : CBufferedControl(skin::PaintAnswer::Self, skin::EraseAnswer::Nothing), m_brBk(::CreateSolidBrush(skin::kWhite)) {}
+    : CLookDrawnControl(skin::PaintAnswer::Self, skin::EraseAnswer::Nothing), m_brBk(::CreateSolidBrush(skin::kWhite)) {}
 
 CCheckBoxBtn::~CCheckBoxBtn() = default;
 
@@ -46,49 +46,57 @@ bool CCheckBoxBtn::EnsureCheckImage() {
     return m_pCheckImage != nullptr;
 }
 
-void CCheckBoxBtn::DrawCheck(Gdiplus::Graphics& g, const RECT& rc) {
-    RECT box = skin::CheckBoxBoxRect(rc, m_fScale);
-    skin::ImageRegion cell = skin::CheckBoxCellSource(GetCheck());
-    skin::DrawImageRegion(g, m_pCheckImage.get(), cell.x, cell.y, cell.width, cell.height, box);
+skin::CheckBoxLook CCheckBoxBtn::CurrentLook(const RECT&) {
+    skin::CheckBoxLook look;
+    look.fill = m_brBk.Get();
+    look.background = m_pBkImage;
+    look.backgroundId = m_bkPictureId;
+    look.backgroundSrc = m_rcBkSrc;
+    if (EnsureCheckImage()) {
+        look.strip = m_pCheckImage.get();
+        look.stripId = IDB_CHECKBOX_STRIP;
+    }
+    look.scale = m_fScale;
+    look.check = GetCheck();
+    look.font = m_font.Get();
+    look.textColor = m_crText;
+    look.text = GetWindowText();
+    return look;
 }
 
-void CCheckBoxBtn::DrawCaption(HDC dc, const RECT& rc) {
-    fw::SelectScope selectFont(dc, m_font.Get());
-    std::wstring text = GetWindowText();
-    ::SetTextColor(dc, m_crText);
-    RECT textRect = skin::CheckBoxTextRect(rc, m_fScale);
-    ::DrawTextW(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER);
+void skin::CheckBoxLook::Describe(DrawingKey* key) const {
+    key->ShareBrush(fill);
+    key->SharePicture(background, backgroundId);
+    key->Share(backgroundSrc);
+    key->SharePicture(strip, stripId);
+    key->ShareScale(scale);
+    key->ShareFont(font);
+    key->Share(textColor);
+    if (strip) key->text = text;
+    const ImageRegion cell = CheckBoxCellSource(check);
+    key->Look(cell.x, cell.y, cell.width, cell.height);
+    key->KeepForProcess();
 }
 
-void CCheckBoxBtn::DoPaint(HDC dc, const RECT& rc) {
-    ::FillRect(dc, &rc, m_brBk.Get());
+void skin::CheckBoxLook::Draw(HDC dc, const RECT& rc) const {
+    ::FillRect(dc, &rc, fill);
     ::SetBkMode(dc, TRANSPARENT);
-    bool haveCheck = false;
     {
         Gdiplus::Graphics g(dc);
-        if (m_pBkImage) {
+        if (background) {
             g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-            DrawBackground(g, rc);
+            DrawImageRegion(g, background, backgroundSrc, rc);
         }
-        haveCheck = EnsureCheckImage();
-        if (haveCheck) DrawCheck(g, rc);
+        if (strip) {
+            const ImageRegion cell = CheckBoxCellSource(check);
+            DrawImageRegion(g, strip, cell.x, cell.y, cell.width, cell.height, CheckBoxBoxRect(rc, scale));
+        }
     }
-    if (haveCheck) DrawCaption(dc, rc);
-}
-
-// The strip is loaded first, as the paint would load it, so the key names the picture drawn.
-bool CCheckBoxBtn::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
-    const bool haveCheck = EnsureCheckImage();
-    key->Share(reinterpret_cast<LONG_PTR>(m_pBkImage));
-    key->Share(m_rcBkSrc);
-    key->Share(reinterpret_cast<LONG_PTR>(m_pCheckImage.get()));
-    key->ShareScale(m_fScale);
-    key->Share(reinterpret_cast<LONG_PTR>(m_font.Get()));
-    key->Share(m_crText);
-    if (haveCheck) key->text = GetWindowText();
-    const skin::ImageRegion cell = skin::CheckBoxCellSource(GetCheck());
-    key->Look(cell.x, cell.y, cell.width, cell.height);
-    return true;
+    if (!strip) return;
+    fw::SelectScope selectFont(dc, font);
+    ::SetTextColor(dc, textColor);
+    RECT textRect = CheckBoxTextRect(rc, scale);
+    ::DrawTextW(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER);
 }
 
 LRESULT CCheckBoxBtn::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {

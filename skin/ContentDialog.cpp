@@ -13,7 +13,8 @@ CContentDialog::CContentDialog(UINT templateId, HWND parent, const skin::PairFig
                                BOOL inCaption)
     : CDialog(templateId, parent), m_bInCaption(inCaption), m_pair(pair), m_bkImageId(bkImageId) {}
 
-CContentDialog::~CContentDialog() = default;
+// A window destroyed without its WM_DESTROY still gives back what it kept.
+CContentDialog::~CContentDialog() { skin::Store().Forget(this); }
 
 bool CContentDialog::EnsureBackground() {
     if (m_pBkImage) return true;
@@ -110,23 +111,21 @@ bool CContentDialog::BlitScaledBackground(HDC dc, const RECT& rc) {
             return ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
         }
     }
-    if (!m_scaledBk || m_scaledFrom != image || m_scaledSize.cx != w || m_scaledSize.cy != h) {
-        ReleaseBackground();
-        // Drawn onto a new bitmap, as the buffered erase did, with the same call.
-        fw::Bitmap bmp(::CreateCompatibleBitmap(dc, w, h));
-        if (!bmp) return false;
-        fw::SelectScope select(mem.Get(), bmp.Get());
-        DrawBackgroundPicture(mem.Get(), m_pBkImage.get(), skin::MakeRect(0, 0, w, h));
-        m_scaledBk = std::move(bmp);
-        m_scaledSize = SIZE{w, h};
-        m_scaledFrom = image;
-    }
-    fw::SelectScope select(mem.Get(), m_scaledBk.Get());
+    // Kept for this window alone: a picture put in from outside, or nothing kept for the process.
+    // A new picture or size replaces it.
+    if (m_scaledFrom != image || m_scaledSize.cx != w || m_scaledSize.cy != h) ReleaseBackground();
+    // Drawn onto a new bitmap, as the buffered erase did, with the same call.
+    HBITMAP kept = skin::Store().Owned(this, dc, {reinterpret_cast<LONG_PTR>(image)}, L"", w, h,
+                                       StretchedBackground(m_pBkImage.get(), w, h), true);
+    if (!kept) return false;
+    m_scaledSize = SIZE{w, h};
+    m_scaledFrom = image;
+    fw::SelectScope select(mem.Get(), kept);
     return ::BitBlt(dc, rc.left, rc.top, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
 }
 
 void CContentDialog::ReleaseBackground() {
-    m_scaledBk.Reset();
+    skin::Store().Forget(this);
     m_scaledSize = SIZE{};
     m_scaledFrom = nullptr;
 }
@@ -201,14 +200,16 @@ void CContentDialog::OnDestroy() {
     m_loadedBk = nullptr;
 }
 
-bool skin::PrepareBackgroundPicture(UINT pictureId, SIZE size) {
+bool skin::PrepareBackgroundPicture(UINT pictureId, SIZE size) { return KeptBackgroundPicture(pictureId, size) != nullptr; }
+
+std::shared_ptr<const fw::Bitmap> skin::KeptBackgroundPicture(UINT pictureId, SIZE size) {
     fw::ImagePtr picture;
-    if (!LoadPngResource(&picture, pictureId)) return false;
+    if (!LoadPngResource(&picture, pictureId)) return nullptr;
     // A content's erase gets a DC of the screen's format, as this one is.
     fw::WindowDC screen(nullptr);
-    if (!screen) return false;
-    return skin::Shared().Prepare(screen.Get(), BackgroundKey(pictureId), L"", size.cx, size.cy,
-                                  StretchedBackground(picture.get(), size.cx, size.cy));
+    if (!screen) return nullptr;
+    return skin::Store().Made(screen.Get(), BackgroundKey(pictureId), L"", size.cx, size.cy,
+                              StretchedBackground(picture.get(), size.cx, size.cy));
 }
 
 bool skin::IsSkinnedWindowKey(const MSG& msg, HWND pairWindow) {

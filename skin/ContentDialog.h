@@ -5,6 +5,7 @@
 #include "framework/Gdi.h"
 #include "skin/Look.h"
 #include "skin/PairGeometry.h"
+#include <memory>
 
 namespace skin {
 // Enter or Escape aimed at `pairWindow` or one of its controls. Keys of other dialogs that
@@ -14,6 +15,9 @@ bool IsSkinnedWindowKey(const MSG& msg, HWND pairWindow);
 // content that loaded that picture itself and paints it over that size will, so its first erase
 // copies it. From any thread: it loads a picture object of its own. True when it is kept.
 bool PrepareBackgroundPicture(UINT pictureId, SIZE size);
+// The same, giving the kept bitmap in the screen's format (null when not kept): what a content's
+// erase copies, so a drawing over the content's own background can be made ahead from it.
+std::shared_ptr<const fw::Bitmap> KeptBackgroundPicture(UINT pictureId, SIZE size);
 }  // namespace skin
 
 class CContentDialog : public CDialog {
@@ -81,9 +85,8 @@ private:
     RECT m_rcPlacement{};
     BOOL m_bHasPlacement = FALSE;
     SIZE m_laidOutSize{};  // the client size of the latest layout
-    // The background picture already stretched to the background rectangle: stretching with
-    // GDI+ on every erase is slow, copying a bitmap is not.
-    fw::Bitmap m_scaledBk;
+    // What the background picture kept for this window (in the store) was stretched from and to:
+    // stretching with GDI+ on every erase is slow, copying a bitmap is not.
     SIZE m_scaledSize{};
     const Gdiplus::Image* m_scaledFrom = nullptr;
     const Gdiplus::Image* m_loadedBk = nullptr;  // the picture EnsureBackground loaded

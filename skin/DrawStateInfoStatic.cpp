@@ -31,17 +31,39 @@ std::wstring CDrawStateInfoStatic::DisplayText() const {
     return GetWindowText() + skin::DotsSuffix(m_nDots);
 }
 
-void CDrawStateInfoStatic::DoPaint(HDC dc, const RECT& rc) {
-    m_rcClient = rc;
-    ::FillRect(dc, &m_rcClient, m_brBk.Get());
-    ::SetBkMode(dc, TRANSPARENT);
-    fw::SelectScope selectFont(dc, m_font.Get());
-    ::SetTextColor(dc, m_crText);
-    std::wstring text = DisplayText();
-    if (m_pBkImage) skin::DrawImageRegion(dc, m_pBkImage, m_rcBkSrc, m_rcClient, false);
+skin::StateInfoLook CDrawStateInfoStatic::CurrentLook(const RECT&) {
+    skin::StateInfoLook look;
+    look.fill = m_brBk.Get();
+    look.background = m_pBkImage;
+    look.backgroundId = m_bkPictureId;
+    look.backgroundSrc = m_rcBkSrc;
+    look.font = m_font.Get();
+    look.text = GetWindowText();
+    look.dots = m_nDots;
+    look.color = m_crText;
+    look.align = m_nAlign;
+    return look;
+}
 
-    skin::TextLayout layout = skin::StateInfoAlignLayout(m_nAlign);
-    skin::DrawLaidOutText(dc, text, &m_rcClient, layout);
+// One kept drawing per dot count; the text, colour or layout changing drops them all.
+void skin::StateInfoLook::Describe(DrawingKey* key) const {
+    DescribeBackgroundAndText(key, background, backgroundId, backgroundSrc, font, text);
+    key->ShareBrush(fill);
+    key->Share(align);
+    key->Share(color);
+    key->Look(dots);
+    key->KeepForProcess();
+}
+
+void skin::StateInfoLook::Draw(HDC dc, const RECT& rc) const {
+    RECT client = rc;
+    ::FillRect(dc, &client, fill);
+    ::SetBkMode(dc, TRANSPARENT);
+    fw::SelectScope selectFont(dc, font);
+    ::SetTextColor(dc, color);
+    const std::wstring shown = text + DotsSuffix(dots);
+    if (background) DrawImageRegion(dc, background, backgroundSrc, client, false);
+    DrawLaidOutText(dc, shown, &client, StateInfoAlignLayout(align));
 }
 
 void CDrawStateInfoStatic::OnTimer(UINT_PTR id) {
@@ -49,14 +71,4 @@ void CDrawStateInfoStatic::OnTimer(UINT_PTR id) {
     if (id != kDotsTimerId) return;
     m_nDots = skin::NextDots(m_nDots);
     Invalidate(TRUE);
-}
-
-// One kept drawing per dot count; the text, colour or layout changing drops them all.
-bool CDrawStateInfoStatic::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
-    DescribeBackgroundAndText(key);
-    key->Share(m_nAlign);
-    key->Share(m_crText);
-    key->Look(m_nDots);
-    key->KeepForProcess();
-    return true;
 }

@@ -6,7 +6,27 @@
 #include "skin/DrawnStatic.h"
 #include <string>
 
-class CDrawStateInfoStatic : public CDrawnStatic {
+namespace skin {
+
+// One look of a status message by value: what CDrawStateInfoStatic describes and draws for it.
+struct StateInfoLook {
+    HBRUSH fill = nullptr;                 // lent: the white under everything
+    Gdiplus::Image* background = nullptr;  // lent; backgroundId its resource id when known
+    UINT backgroundId = 0;
+    RECT backgroundSrc{};
+    HFONT font = nullptr;                  // lent
+    std::wstring text;                     // without the dots
+    int dots = 0;
+    COLORREF color = kBlack;
+    int align = 0;
+
+    void Describe(DrawingKey* key) const;
+    void Draw(HDC dc, const RECT& rc) const;
+};
+
+}  // namespace skin
+
+class CDrawStateInfoStatic : public CLookDrawnControl<CDrawnStatic, skin::StateInfoLook> {
 public:
     static constexpr UINT_PTR kDotsTimerId = 36;
     static constexpr UINT kDotsPeriodMs = 1000;
@@ -27,12 +47,11 @@ public:
     int GetDots() const { return m_nDots; }
     // The text as painted: the window text and the dots.
     std::wstring DisplayText() const;
+    skin::StateInfoLook CurrentLook(const RECT& rc) override;
 
 protected:
     // Timer 36: one dot more.
     void OnTimer(UINT_PTR id) override;
-    void DoPaint(HDC dc, const RECT& rc) override;
-    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
 
 private:
     COLORREF m_crText = skin::kBlack;

@@ -5,8 +5,40 @@
 #include "skin/Colors.h"
 #include "skin/ControlLayout.h"
 #include "skin/DrawnStatic.h"
+#include <string>
 
-class CDrawTextStatic : public CDrawnStatic {
+namespace skin {
+
+// One look of a drawn text by value: what CDrawTextStatic describes and draws for it.
+struct DrawTextLook {
+    HBRUSH fill = nullptr;                 // lent: the fill colour's brush
+    Gdiplus::Image* background = nullptr;  // lent; backgroundId its resource id when known
+    UINT backgroundId = 0;
+    RECT backgroundSrc{};
+    // The dialog's own background under the static instead of a piece of the picture: the
+    // dialog paints it (window), or the dialog's stretched picture as it keeps it (picture)
+    // is copied from the static's place.
+    struct ParentBackground {
+        bool on = false;
+        HWND window = nullptr;
+        HBITMAP picture = nullptr;  // lent, used without window
+        RECT client{};              // the dialog's client rectangle
+        RECT place{};               // the static's place in it
+    } parent;
+    HFONT font = nullptr;  // lent
+    std::wstring text;
+    int format = 0;
+    COLORREF normal = kBlack;
+    COLORREF hover = kLinkHover;
+    bool hovered = false;
+
+    void Describe(DrawingKey* key) const;
+    void Draw(HDC dc, const RECT& rc) const;
+};
+
+}  // namespace skin
+
+class CDrawTextStatic : public CLookDrawnControl<CDrawnStatic, skin::DrawTextLook> {
 public:
     CDrawTextStatic() = default;
     ~CDrawTextStatic() override;
@@ -22,6 +54,7 @@ public:
     BOOL HitTest(POINT screenPoint) const;
 
     BOOL IsHover() const { return m_bHover; }
+    skin::DrawTextLook CurrentLook(const RECT& rc) override;
 
     // The background is the dialog's own, painted at the control's place as the dialog paints
     // it around the control, instead of a piece of the picture stretched on its own: no seam
@@ -31,15 +64,9 @@ public:
         ForgetDrawings();
     }
 
-protected:
-    void DoPaint(HDC dc, const RECT& rc) override;
-    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
-
 private:
-    COLORREF FillColor() const;
     // The control's window rectangle in its parent's client coordinates.
     RECT PlaceInParent() const;
-    void PaintParentBackground(HDC dc) const;
 
     COLORREF m_crNormal = skin::kBlack;
     COLORREF m_crHover = skin::kLinkHover;

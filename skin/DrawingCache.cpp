@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 namespace skin {
 
@@ -92,39 +93,108 @@ void DrawingKey::ShareFont(HFONT font) {
     shared.insert(shared.end(), std::begin(words), std::end(words));
 }
 
+void DrawingKey::ShareBrush(HBRUSH brush) {
+    LOGBRUSH lb{};
+    if (brush && ::GetObjectW(brush, sizeof(lb), &lb) == sizeof(lb)) return Share(static_cast<LONG_PTR>(lb.lbColor));
+    Share(reinterpret_cast<LONG_PTR>(brush));
+    if (brush) byValue = false;
+}
+
 void SetKeepDrawings(bool keep) { g_keepDrawings = keep; }
 bool KeepDrawings() { return g_keepDrawings; }
 
+bool KeptKey::operator<(const KeptKey& o) const {
+    if (kind != o.kind) return kind < o.kind;
+    if (owner != o.owner) return std::less<const void*>()(owner, o.owner);
+    if (values != o.values) return values < o.values;
+    return text < o.text;
+}
+
+bool KeptKey::operator==(const KeptKey& o) const {
+    return kind == o.kind && owner == o.owner && values == o.values && text == o.text;
+}
+
+struct KeptDrawings::Entry {
+    std::shared_ptr<fw::Bitmap> bitmap;
+    std::vector<DWORD> pixels;
+    std::unique_ptr<Gdiplus::Image> picture;
+    size_t bytes = 0;
+};
+
+KeptDrawings::KeptDrawings() = default;
+KeptDrawings::~KeptDrawings() = default;
+
 namespace {
-// Beyond this the store starts again: a process shows few windows at one scale, so this is
-// reached only by something unforeseen, which should not hold memory without end.
-constexpr size_t kSharedBytesLimit = 48u * 1024u * 1024u;
+
+bool IsProcessDrawing(Kept kind) {
+    return kind == Kept::kControl || kind == Kept::kBackground || kind == Kept::kPiece;
+}
+
+KeptKey KeyOf(std::vector<LONG_PTR> key, const std::wstring& text) {
+    KeptKey k;
+    if (!key.empty()) {
+        k.kind = static_cast<Kept>(key.front());
+        key.erase(key.begin());
+    }
+    k.values = std::move(key);
+    k.text = text;
+    return k;
+}
+
 }  // namespace
 
-HBITMAP SharedDrawings::Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
-                            const std::function<void(HDC)>& draw) {
-    return Make(target, std::move(key), text, width, height, draw, true);
+HBITMAP KeptDrawings::Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                          const std::function<void(HDC)>& draw) {
+    auto kept = Make(target, KeyOf(std::move(key), text), width, height, draw, true, false);
+    return kept ? kept->Get() : nullptr;
 }
 
-bool SharedDrawings::Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
-                             const std::function<void(HDC)>& draw) {
-    return Make(target, std::move(key), text, width, height, draw, false) != nullptr;
+bool KeptDrawings::Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
+                           const std::function<void(HDC)>& draw) {
+    return Make(target, KeyOf(std::move(key), text), width, height, draw, false, false) != nullptr;
 }
 
-HBITMAP SharedDrawings::Find(const std::vector<LONG_PTR>& key, const std::wstring& text) const {
-    for (const Entry& e : m_entries)
-        if (e.key == key && e.text == text) return e.bitmap.Get();
-    return nullptr;
+std::shared_ptr<const fw::Bitmap> KeptDrawings::Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text,
+                                                     int width, int height, const std::function<void(HDC)>& draw) {
+    return Make(target, KeyOf(std::move(key), text), width, height, draw, false, false);
 }
 
-HBITMAP SharedDrawings::Make(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
-                             const std::function<void(HDC)>& draw, bool mayStartAgain) {
+HBITMAP KeptDrawings::Owned(const void* owner, HDC target, std::vector<LONG_PTR> key, const std::wstring& text,
+                            int width, int height, const std::function<void(HDC)>& draw, bool anyFormat) {
+    KeptKey k{Kept::kOwned, owner, std::move(key), text};
+    auto kept = Make(target, std::move(k), width, height, draw, true, anyFormat);
+    return kept ? kept->Get() : nullptr;
+}
+
+std::shared_ptr<const fw::Bitmap> KeptDrawings::FindBitmap(const KeptKey& key) const {
+    auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : it->second.bitmap;
+}
+
+bool KeptDrawings::MakeRoom(size_t bytes, bool mayStartAgain) {
+    if (m_bytes + bytes <= kBudgetBytes) return true;
+    // A process shows few windows at one scale, so this is reached only by something unforeseen,
+    // which should not hold memory without end.
+    if (!mayStartAgain || bytes > kBudgetBytes) return false;
+    m_entries.clear();
+    m_bytes = 0;
+    return true;
+}
+
+void KeptDrawings::Insert(KeptKey key, Entry entry) {
+    m_bytes += entry.bytes;
+    m_entries.emplace(std::move(key), std::move(entry));
+}
+
+std::shared_ptr<const fw::Bitmap> KeptDrawings::Make(HDC target, KeptKey key, int width, int height,
+                                                     const std::function<void(HDC)>& draw, bool mayStartAgain,
+                                                     bool anyFormat) {
     if (!target || width <= 0 || height <= 0) return nullptr;
-    key.insert(key.end(), {width, height});
-    if (!TargetFormat(target, &key)) return nullptr;
+    key.values.insert(key.values.end(), {width, height});
+    if (!anyFormat && !TargetFormat(target, &key.values)) return nullptr;
     {
         CSingleLock lock(m_lock);
-        if (HBITMAP kept = Find(key, text)) return kept;
+        if (auto kept = FindBitmap(key)) return kept;
     }
     fw::MemoryDC mem(target);
     fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
@@ -137,85 +207,154 @@ HBITMAP SharedDrawings::Make(HDC target, std::vector<LONG_PTR> key, const std::w
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     CSingleLock lock(m_lock);
     // Another thread made the same drawing meanwhile: the same pixels, kept once.
-    if (HBITMAP kept = Find(key, text)) return kept;
-    if (m_bytes + bytes > kSharedBytesLimit) {
-        if (!mayStartAgain) return nullptr;
-        m_entries.clear();
-        m_bytes = 0;
-    }
-    m_bytes += bytes;
-    m_entries.push_back(Entry{std::move(key), text, std::move(bitmap), bytes});
-    return m_entries.back().bitmap.Get();
+    if (auto kept = FindBitmap(key)) return kept;
+    if (!MakeRoom(bytes, mayStartAgain)) return nullptr;
+    Entry entry;
+    entry.bitmap = std::make_shared<fw::Bitmap>(std::move(bitmap));
+    entry.bytes = bytes;
+    std::shared_ptr<const fw::Bitmap> made = entry.bitmap;
+    Insert(std::move(key), std::move(entry));
+    return made;
 }
 
-void SharedDrawings::Clear() {
+void KeptDrawings::Forget(const void* owner) {
+    CSingleLock lock(m_lock);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->first.kind == Kept::kOwned && it->first.owner == owner) {
+            m_bytes -= it->second.bytes;
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t KeptDrawings::CountOwned(const void* owner) const {
+    CSingleLock lock(m_lock);
+    size_t n = 0;
+    for (const auto& e : m_entries) n += e.first.kind == Kept::kOwned && e.first.owner == owner ? 1 : 0;
+    return n;
+}
+
+bool KeptDrawings::CopyPixels(const KeptKey& key, DWORD* pixels, size_t count) const {
+    CSingleLock lock(m_lock);
+    auto it = m_entries.find(key);
+    if (it == m_entries.end() || it->second.pixels.size() != count) return false;
+    std::memcpy(pixels, it->second.pixels.data(), count * sizeof(DWORD));
+    return true;
+}
+
+void KeptDrawings::KeepPixels(KeptKey key, const DWORD* pixels, size_t count, bool mayStartAgain) {
+    std::vector<DWORD> copy(pixels, pixels + count);  // copied outside the lock
+    CSingleLock lock(m_lock);
+    if (m_entries.count(key)) return;  // made meanwhile elsewhere: the same pixels
+    const size_t bytes = count * sizeof(DWORD);
+    if (!MakeRoom(bytes, mayStartAgain)) return;
+    Entry entry;
+    entry.pixels = std::move(copy);
+    entry.bytes = bytes;
+    Insert(std::move(key), std::move(entry));
+}
+
+Gdiplus::Image* KeptDrawings::ClonePicture(const KeptKey& key) const {
+    CSingleLock lock(m_lock);
+    auto it = m_entries.find(key);
+    if (it == m_entries.end() || !it->second.picture) return nullptr;
+    return it->second.picture->Clone();
+}
+
+bool KeptDrawings::KeepPicture(KeptKey key, Gdiplus::Image* decoded) {
+    std::unique_ptr<Gdiplus::Image> owned(decoded);
+    if (!owned) return false;
+    // What a decoded picture holds: its pixels at four bytes each.
+    const size_t bytes = static_cast<size_t>(owned->GetWidth()) * owned->GetHeight() * 4;
+    CSingleLock lock(m_lock);
+    if (m_entries.count(key)) return true;
+    // Pictures are loaded from any thread: they never start the store again.
+    if (!MakeRoom(bytes, false)) return false;
+    Entry entry;
+    entry.picture = std::move(owned);
+    entry.bytes = bytes;
+    Insert(std::move(key), std::move(entry));
+    return true;
+}
+
+bool KeptDrawings::Has(const KeptKey& key) const {
+    CSingleLock lock(m_lock);
+    return m_entries.count(key) != 0;
+}
+
+void KeptDrawings::Clear() {
     CSingleLock lock(m_lock);
     m_entries.clear();
     m_bytes = 0;
 }
 
-size_t SharedDrawings::Count() const {
+void KeptDrawings::ForgetKind(Kept kind) {
     CSingleLock lock(m_lock);
-    return m_entries.size();
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->first.kind == kind) {
+            m_bytes -= it->second.bytes;
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
-size_t SharedDrawings::CountOfKind(LONG_PTR kind) const {
+size_t KeptDrawings::Count() const {
     CSingleLock lock(m_lock);
     size_t n = 0;
-    for (const Entry& e : m_entries) n += !e.key.empty() && e.key.front() == kind ? 1 : 0;
+    for (const auto& e : m_entries) n += IsProcessDrawing(e.first.kind) ? 1 : 0;
     return n;
 }
 
-SharedDrawings& Shared() {
-    static SharedDrawings* shared = new SharedDrawings;  // kept to the process's end, as the pictures are
-    return *shared;
+size_t KeptDrawings::CountOfKind(Kept kind) const {
+    CSingleLock lock(m_lock);
+    size_t n = 0;
+    for (const auto& e : m_entries) n += e.first.kind == kind ? 1 : 0;
+    return n;
+}
+
+size_t KeptDrawings::Bytes() const {
+    CSingleLock lock(m_lock);
+    return m_bytes;
+}
+
+KeptDrawings& Store() {
+    static KeptDrawings* store = new KeptDrawings;  // kept to the process's end, see the header
+    return *store;
 }
 
 bool DrawingCache::Paint(HDC target, const RECT& rc, const DrawingKey& key, const std::function<void(HDC)>& draw) {
     const int width = rc.right - rc.left;
     const int height = rc.bottom - rc.top;
     if (!target || width <= 0 || height <= 0) return false;
+    HBITMAP kept = nullptr;
     if (key.processWide) {
-        HBITMAP kept = Shared().Get(target, key.ProcessWide(rc), key.text, width, height, draw);
-        if (!kept) return false;
-        fw::MemoryDC mem(target);
-        if (!mem) return false;
-        fw::SelectScope select(mem.Get(), kept);
-        ::BitBlt(target, 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
-        return true;
+        kept = Store().Get(target, key.ProcessWide(rc), key.text, width, height, draw);
+    } else {
+        std::vector<LONG_PTR> shared = key.shared;
+        shared.insert(shared.end(), {rc.left, rc.top, rc.right, rc.bottom});
+        if (!TargetFormat(target, &shared)) return false;
+        if (shared != m_shared || key.text != m_text) {
+            Clear();
+            m_shared = std::move(shared);
+            m_text = key.text;
+        }
+        // One kept drawing per look while the shared inputs stay.
+        kept = Store().Owned(this, target, key.look, L"", width, height, draw);
     }
-    std::vector<LONG_PTR> shared = key.shared;
-    shared.insert(shared.end(), {rc.left, rc.top, rc.right, rc.bottom});
-    if (!TargetFormat(target, &shared)) return false;
-    if (shared != m_shared || key.text != m_text) {
-        Clear();
-        m_shared = std::move(shared);
-        m_text = key.text;
-    }
-
+    if (!kept) return false;
     fw::MemoryDC mem(target);
     if (!mem) return false;
-    Entry* kept = nullptr;
-    for (Entry& e : m_entries)
-        if (e.look == key.look) kept = &e;
-    if (!kept) {
-        // Made exactly as the per-paint bitmap of the direct draw is.
-        fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
-        if (!bitmap) return false;
-        {
-            fw::SelectScope select(mem.Get(), bitmap.Get());
-            draw(mem.Get());
-        }
-        m_entries.push_back(Entry{key.look, std::move(bitmap)});
-        kept = &m_entries.back();
-    }
-    fw::SelectScope select(mem.Get(), kept->bitmap.Get());
+    fw::SelectScope select(mem.Get(), kept);
     ::BitBlt(target, 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
     return true;
 }
 
 void DrawingCache::Clear() {
-    m_entries.clear();
+    Store().Forget(this);
     m_shared.clear();
     m_text.clear();
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct DrawingKey {
     void LookPicture(const void* picture, UINT resourceId);
     // A font by what it is (its LOGFONT), not by its handle.
     void ShareFont(HFONT font);
+    // A solid brush by its colour.
+    void ShareBrush(HBRUSH brush);
     // Every input is known by value: the drawing may be kept for every window of the process,
     // so that a dialog shown again copies what an earlier one drew.
     void KeepForProcess() { processWide = byValue; }
@@ -43,67 +47,126 @@ struct DrawingKey {
 void SetKeepDrawings(bool keep);
 bool KeepDrawings();
 
-// The finished drawings kept for the whole process, by everything their drawing read (with the
-// target's format): what does not change between two shows of a dialog is drawn once.
-class SharedDrawings {
+// What a kept thing is. Keys of different kinds never meet.
+enum class Kept : LONG_PTR {
+    kControl = 1,  // a drawn control's look, for every window of the process
+    kBackground,   // a content's background picture stretched to its size
+    kPiece,
+    kOwned,        // a drawing one window keeps for itself until it forgets it
+    kFrame,        // a frame's composed pixels
+    kPicture,      // a decoded picture, the master every load clones
+};
+
+// The key of one kept thing: its kind, whose it is (null: the process's), what its making read.
+struct KeptKey {
+    Kept kind = Kept::kControl;
+    const void* owner = nullptr;
+    std::vector<LONG_PTR> values;
+    std::wstring text;
+
+    bool operator<(const KeptKey& o) const;
+    bool operator==(const KeptKey& o) const;
+};
+
+// The one store of everything the process keeps drawn or decoded: finished drawings, composed
+// frames, decoded pictures and the drawings a window keeps for itself. One lock and one byte
+// budget over all of them; beyond the budget the store starts again, which only a call from the
+// user-interface thread may do (its bitmaps are copied from there only). Making happens outside
+// the lock: a draw may ask the store for its pieces, and a long one ahead must not hold up the
+// user-interface thread's copies.
+class KeptDrawings {
 public:
-    // The kept bitmap of `key` and `text` in the format of `target`, width x height, made with
-    // `draw` into a new bitmap compatible with `target` when none is kept; null when nothing
-    // can be kept for this target (the caller then draws directly).
+    KeptDrawings();
+    ~KeptDrawings();
+    KeptDrawings(const KeptDrawings&) = delete;
+    KeptDrawings& operator=(const KeptDrawings&) = delete;
+
+    // The kept bitmap of `key` in the format of `target`, width x height, made with `draw` into
+    // a new bitmap compatible with `target` when none is kept; null when nothing can be kept for
+    // this target (the caller then draws directly).
     HBITMAP Get(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                 const std::function<void(HDC)>& draw);
     // The same drawing made ahead, from any thread, for a later Get on a target of the same
-    // format. Never starts the store again (a bitmap another thread copies from stays); true when
-    // the drawing is kept.
+    // format. Never starts the store again; true when the drawing is kept.
     bool Prepare(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
                  const std::function<void(HDC)>& draw);
+    // The same, giving the kept bitmap to draw from on that thread; it stays while held, even
+    // should the store start again meanwhile. Null when not kept.
+    std::shared_ptr<const fw::Bitmap> Made(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width,
+                                           int height, const std::function<void(HDC)>& draw);
+    // A drawing of `owner`'s own, kept until Forget(owner). `anyFormat`: the target's format is
+    // not part of the key (one copy for whatever DC it is copied to).
+    HBITMAP Owned(const void* owner, HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width,
+                  int height, const std::function<void(HDC)>& draw, bool anyFormat = false);
+    void Forget(const void* owner);
+    size_t CountOwned(const void* owner) const;
+
+    // Premultiplied pixels (a frame's), copied out whole into `pixels` of `count`; false when none.
+    bool CopyPixels(const KeptKey& key, DWORD* pixels, size_t count) const;
+    // `mayStartAgain`: only from the user-interface thread.
+    void KeepPixels(KeptKey key, const DWORD* pixels, size_t count, bool mayStartAgain);
+
+    // A clone of the kept picture of `key`, null when none is kept (or it gives no clone).
+    Gdiplus::Image* ClonePicture(const KeptKey& key) const;
+    // Keeps `decoded` (taken) as the master of `key`; false when it is not kept (then deleted).
+    bool KeepPicture(KeptKey key, Gdiplus::Image* decoded);
+
+    bool Has(const KeptKey& key) const;
+    // Empties the store (tests; a window's drawings then are made again at its next paint).
     void Clear();
+    void ForgetKind(Kept kind);
+    // How many bitmaps are kept for the process (of the kinds control, background and piece).
     size_t Count() const;
-    // How many kept drawings have `kind` (a SharedKind) first in their key.
-    size_t CountOfKind(LONG_PTR kind) const;
+    size_t CountOfKind(Kept kind) const;
+    size_t CountOfKind(LONG_PTR kind) const { return CountOfKind(static_cast<Kept>(kind)); }
+    size_t Bytes() const;
+    static constexpr size_t kBudgetBytes = 48u * 1024u * 1024u;
 
 private:
-    struct Entry {
-        std::vector<LONG_PTR> key;
-        std::wstring text;
-        fw::Bitmap bitmap;
-        size_t bytes = 0;
-    };
-    HBITMAP Make(HDC target, std::vector<LONG_PTR> key, const std::wstring& text, int width, int height,
-                 const std::function<void(HDC)>& draw, bool mayStartAgain);
-    HBITMAP Find(const std::vector<LONG_PTR>& key, const std::wstring& text) const;
+    struct Entry;
+    std::shared_ptr<const fw::Bitmap> Make(HDC target, KeptKey key, int width, int height,
+                                           const std::function<void(HDC)>& draw, bool mayStartAgain, bool anyFormat);
+    std::shared_ptr<const fw::Bitmap> FindBitmap(const KeptKey& key) const;
+    // Needs the lock; false when `bytes` do not fit and the store may not start again.
+    bool MakeRoom(size_t bytes, bool mayStartAgain);
+    void Insert(KeptKey key, Entry entry);
 
-    // Drawing happens outside it: a draw may ask the store for its pieces, and a long one ahead
-    // must not hold up the user-interface thread's copies.
     mutable CCriticalSection m_lock;
-    std::vector<Entry> m_entries;
+    std::map<KeptKey, Entry> m_entries;
     size_t m_bytes = 0;
 };
-// The process's store. Its bitmaps are copied from on the user-interface thread only; drawings
-// are made ahead on other threads through Prepare.
-SharedDrawings& Shared();
+using SharedDrawings = KeptDrawings;
+// The process's store, kept to the process's end (its pictures must never be deleted after
+// GDI+ has shut down).
+KeptDrawings& Store();
+inline KeptDrawings& Shared() { return Store(); }
 
-// Kinds of process-wide drawings, so keys of different kinds never meet.
-enum SharedKind : LONG_PTR { kSharedControl = 1, kSharedBackground, kSharedPiece };
+// Kinds of process-wide drawings, as the values of their keys' kind.
+enum SharedKind : LONG_PTR {
+    kSharedControl = static_cast<LONG_PTR>(Kept::kControl),
+    kSharedBackground = static_cast<LONG_PTR>(Kept::kBackground),
+    kSharedPiece = static_cast<LONG_PTR>(Kept::kPiece),
+};
 
+// The drawings one control keeps of its looks, in the store under the control's name. A change
+// of any shared input (or of the rectangle or the target's format) drops every one first.
 class DrawingCache {
 public:
+    DrawingCache() = default;
+    ~DrawingCache() { Clear(); }
+    DrawingCache(const DrawingCache&) = delete;
+    DrawingCache& operator=(const DrawingCache&) = delete;
+
     // Copies the kept drawing of `key` to `target` at (0, 0), drawing it first with `draw` into
-    // a new bitmap compatible with `target` when none is kept. A change of any shared input (or of
-    // the rectangle or the target's format) drops every kept drawing first. False when nothing can
-    // be kept for this target: the caller then draws as without the cache.
+    // a new bitmap compatible with `target` when none is kept. False when nothing can be kept
+    // for this target: the caller then draws as without the cache.
     bool Paint(HDC target, const RECT& rc, const DrawingKey& key, const std::function<void(HDC)>& draw);
     void Clear();
-    size_t Count() const { return m_entries.size(); }
+    size_t Count() const { return Store().CountOwned(this); }
 
 private:
-    struct Entry {
-        std::vector<LONG_PTR> look;
-        fw::Bitmap bitmap;
-    };
     std::vector<LONG_PTR> m_shared;
     std::wstring m_text;
-    std::vector<Entry> m_entries;
 };
 
 }  // namespace skin

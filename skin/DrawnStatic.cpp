@@ -12,11 +12,12 @@ void CDrawnStatic::TakeLook(const skin::Look& look) {
     CreateWindowFont(look.fontWindow ? look.fontWindow : GetParent(), look.fontSizeDelta, look.fontWeight, m_font);
 }
 
-void CDrawnStatic::DescribeBackgroundAndText(skin::DrawingKey* key) const {
-    key->SharePicture(m_pBkImage, m_bkPictureId);
-    key->Share(m_rcBkSrc);
-    key->ShareFont(m_font.Get());
-    key->text = GetWindowText();
+void skin::DescribeBackgroundAndText(DrawingKey* key, const void* background, UINT backgroundId,
+                                     const RECT& backgroundSrc, HFONT font, const std::wstring& text) {
+    key->SharePicture(background, backgroundId);
+    key->Share(backgroundSrc);
+    key->ShareFont(font);
+    key->text = text;
 }
 
 LRESULT CDrawnStatic::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {

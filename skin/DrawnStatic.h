@@ -4,6 +4,14 @@
 #include "framework/Control.h"
 #include "framework/Gdi.h"
 #include "skin/BufferedControl.h"
+#include <string>
+
+namespace skin {
+// Into *key: the background picture with its id, the piece of it under the static, the font and
+// the text, as both drawn statics' looks describe them.
+void DescribeBackgroundAndText(DrawingKey* key, const void* background, UINT backgroundId, const RECT& backgroundSrc,
+                               HFONT font, const std::wstring& text);
+}  // namespace skin
 
 class CDrawnStatic : public CBufferedControl<CStatic> {
 public:
@@ -17,10 +25,7 @@ protected:
     // After WM_SETTEXT and WM_ENABLE, which the system's static may answer by drawing its
     // plain text, the control repaints.
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    // Into *key: the background piece, the font and the window text.
-    void DescribeBackgroundAndText(skin::DrawingKey* key) const;
 
     fw::Brush m_brBk;
-    RECT m_rcClient{};  // the client rectangle of the paint under way
     fw::Font m_font;
 };

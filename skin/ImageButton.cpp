@@ -4,7 +4,7 @@
 #include <windowsx.h>
 
 // The erase paints the button too, so the system never erases it with its own brush.
-CImageButton::CImageButton() : CStateButton(skin::EraseAnswer::Paint) {}
+CImageButton::CImageButton() : CLookDrawnControl(skin::EraseAnswer::Paint) {}
 
 CImageButton::~CImageButton() = default;
 
@@ -50,45 +50,46 @@ bool CImageButton::ReadyToPaint() const {
     return AllImagesLoaded();
 }
 
-Gdiplus::Image* CImageButton::LookPicture(skin::ImageRegion* src) {
+skin::ImageButtonLook CImageButton::CurrentLook(const RECT&) {
     Gdiplus::Image* picture = m_bStrip ? m_pImgNormal.get() : StatePicture();
-    if (!picture) return nullptr;
-    const int width = static_cast<int>(picture->GetWidth());
-    const int height = static_cast<int>(picture->GetHeight());
-    *src = skin::ImageRegion{0, 0, width, height};
-    if (m_bStrip) *src = skin::StripFrameSource(width, height, m_nState, IsWindowEnabled() != FALSE);
-    return picture;
-}
-
-skin::ImageButtonLook CImageButton::CurrentLook() {
-    skin::ImageButtonLook look;
-    look.background = m_pBkImage;
-    look.backgroundId = m_bkPictureId;
-    look.backgroundSrc = m_rcBkSrc;
-    look.captionFont = CaptionFont();
-    look.caption = CaptionText();
-    look.captionColor = m_crText;
-    look.picture = LookPicture(&look.pictureSrc);
-    look.pictureId = m_bStrip ? m_loadedIds[0] : StatePictureId();
+    skin::ImageButtonLook look =
+        skin::ImageButtonLookOf(m_brBk.Get(), m_pBkImage, m_bkPictureId, m_rcBkSrc, CaptionFont(), CaptionText(),
+                                m_crText, picture, m_bStrip ? m_loadedIds[0] : StatePictureId());
+    if (picture && m_bStrip)
+        look.pictureSrc = skin::StripFrameSource(look.pictureSrc.width, look.pictureSrc.height, m_nState,
+                                                 IsWindowEnabled() != FALSE);
     return look;
 }
 
-bool CImageButton::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
-    CurrentLook().Describe(key);
-    return true;
+skin::ImageButtonLook skin::ImageButtonLookOf(HBRUSH fill, Gdiplus::Image* background, UINT backgroundId,
+                                              const RECT& backgroundSrc, HFONT captionFont, const std::wstring& caption,
+                                              COLORREF captionColor, Gdiplus::Image* picture, UINT pictureId) {
+    ImageButtonLook look;
+    look.fill = fill;
+    look.background = background;
+    look.backgroundId = backgroundId;
+    look.backgroundSrc = backgroundSrc;
+    look.captionFont = captionFont;
+    look.caption = caption;
+    look.captionColor = captionColor;
+    if (picture) {
+        look.picture = picture;
+        look.pictureId = pictureId;
+        look.pictureSrc = ImageRegion{0, 0, static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight())};
+    }
+    return look;
 }
-
-void CImageButton::DoPaint(HDC dc, const RECT& rc) { CurrentLook().Draw(dc, rc, m_brBk.Get()); }
 
 void skin::ImageButtonLook::Describe(DrawingKey* key) const {
     DescribeBackgroundAndCaption(key, background, backgroundId, backgroundSrc, captionFont, caption);
     key->Share(captionColor);
     key->LookPicture(picture, pictureId);
     key->Look(pictureSrc.x, pictureSrc.y, pictureSrc.width, pictureSrc.height);
+    key->ShareBrush(fill);
     key->KeepForProcess();
 }
 
-void skin::ImageButtonLook::Draw(HDC dc, const RECT& rc, HBRUSH fill) const {
+void skin::ImageButtonLook::Draw(HDC dc, const RECT& rc) const {
     ::FillRect(dc, &rc, fill);
     ::SetBkMode(dc, TRANSPARENT);
     {

@@ -13,6 +13,7 @@ namespace skin {
 // One look of an image button by value: what CImageButton describes and draws for it, so that the
 // same drawing can be made without the button (ahead of a show, on another thread).
 struct ImageButtonLook {
+    HBRUSH fill = nullptr;                 // lent: the button's white, under everything
     Gdiplus::Image* background = nullptr;  // lent; backgroundId its resource id when known
     UINT backgroundId = 0;
     RECT backgroundSrc{};                  // the piece under the button, picture pixels
@@ -24,13 +25,19 @@ struct ImageButtonLook {
     ImageRegion pictureSrc{};              // its part to draw; width 0: none
 
     void Describe(DrawingKey* key) const;
-    // Over `fill` (the button's white), the background piece, the picture, the caption.
-    void Draw(HDC dc, const RECT& rc, HBRUSH fill) const;
+    // Over the fill, the background piece, the picture, the caption.
+    void Draw(HDC dc, const RECT& rc) const;
 };
+
+// The look of a button with these inputs showing the whole of `picture`: what CurrentLook gives
+// for the button's own (a strip button then shows one frame of it).
+ImageButtonLook ImageButtonLookOf(HBRUSH fill, Gdiplus::Image* background, UINT backgroundId, const RECT& backgroundSrc,
+                                  HFONT captionFont, const std::wstring& caption, COLORREF captionColor,
+                                  Gdiplus::Image* picture, UINT pictureId);
 
 }  // namespace skin
 
-class CImageButton : public CStateButton {
+class CImageButton : public CLookDrawnControl<CStateButton, skin::ImageButtonLook> {
 public:
     CImageButton();
     ~CImageButton() override;
@@ -51,13 +58,11 @@ public:
 protected:
     bool LookFollowsPoint(LPARAM lp) const override;
     bool ReadyToPaint() const override;
-    void DoPaint(HDC dc, const RECT& rc) override;
-    bool DescribeDrawing(const RECT& rc, skin::DrawingKey* key) override;
+
+public:
+    skin::ImageButtonLook CurrentLook(const RECT& rc) override;
 
 private:
-    // The picture of the current look and its part to draw; null or width 0: none.
-    Gdiplus::Image* LookPicture(skin::ImageRegion* src);
-    skin::ImageButtonLook CurrentLook();
 
     RECT m_rcInset{};
     BOOL m_bStrip = FALSE;

@@ -3,7 +3,6 @@
 #include "skin/PngResource.h"
 #include "skin/ProblemReporter.h"
 #include "skin/WineRestack.h"
-#include "framework/Sync.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,45 +10,23 @@
 namespace {
 CLayeredFrame::ComposeHook g_composeHook = nullptr;
 
-// The composed frame pictures of the process, by picture, size and smoothing: a frame shown
+// The composed frame pictures, kept in the store by picture, size and smoothing: a frame shown
 // again copies its pixels instead of resampling the picture in software once more. They may be
-// composed ahead on another thread, hence the lock.
-struct ComposedFrame {
-    UINT pictureId;
-    SIZE size;
-    bool smooth;
-    std::vector<DWORD> pixels;
-};
-struct ComposedFrames {
-    CCriticalSection lock;
-    std::vector<ComposedFrame> frames;
-};
-ComposedFrames& Composed() {
-    static auto* composed = new ComposedFrames;  // process lifetime
-    return *composed;
+// composed ahead on another thread.
+skin::KeptKey ComposedKey(UINT id, SIZE size, bool smooth) {
+    return skin::KeptKey{skin::Kept::kFrame, nullptr, {static_cast<LONG_PTR>(id), size.cx, size.cy, smooth ? 1 : 0}, L""};
 }
 
-// Needs the lock.
-const ComposedFrame* FindComposed(UINT id, SIZE size, bool smooth) {
-    for (const ComposedFrame& f : Composed().frames)
-        if (f.pictureId == id && f.size.cx == size.cx && f.size.cy == size.cy && f.smooth == smooth) return &f;
-    return nullptr;
-}
+size_t PixelCount(SIZE size) { return static_cast<size_t>(size.cx) * size.cy; }
 
 // Copies the kept pixels of (id, size, smooth) to `bits`; false when none are kept.
 bool CopyComposed(UINT id, SIZE size, bool smooth, void* bits) {
-    CSingleLock lock(Composed().lock);
-    const ComposedFrame* kept = FindComposed(id, size, smooth);
-    if (!kept) return false;
-    std::memcpy(bits, kept->pixels.data(), kept->pixels.size() * sizeof(DWORD));
-    return true;
+    return skin::Store().CopyPixels(ComposedKey(id, size, smooth), static_cast<DWORD*>(bits), PixelCount(size));
 }
 
-void KeepComposed(UINT id, SIZE size, bool smooth, const DWORD* pixels) {
-    CSingleLock lock(Composed().lock);
-    if (FindComposed(id, size, smooth)) return;  // composed meanwhile elsewhere: the same pixels
-    const size_t count = static_cast<size_t>(size.cx) * size.cy;
-    Composed().frames.push_back(ComposedFrame{id, size, smooth, std::vector<DWORD>(pixels, pixels + count)});
+// `mayStartAgain`: from the user-interface thread only.
+void KeepComposed(UINT id, SIZE size, bool smooth, const DWORD* pixels, bool mayStartAgain) {
+    skin::Store().KeepPixels(ComposedKey(id, size, smooth), pixels, PixelCount(size), mayStartAgain);
 }
 
 // The picture drawn over `bits`, size.cx x size.cy premultiplied BGRA, top-down, all zero before.
@@ -122,7 +99,7 @@ bool CLayeredFrame::ComposeLayeredWindow(SIZE size, POINT topLeft) {
     if (!keep || !CopyComposed(m_config.frameImageId, size, m_config.smoothFrame, bits)) {
         DrawFramePicture(m_pFrameImage.get(), size, m_config.smoothFrame, bits);
         ::GdiFlush();
-        if (keep) KeepComposed(m_config.frameImageId, size, m_config.smoothFrame, static_cast<const DWORD*>(bits));
+        if (keep) KeepComposed(m_config.frameImageId, size, m_config.smoothFrame, static_cast<const DWORD*>(bits), true);
     }
     if (g_composeHook) g_composeHook(*this, static_cast<const DWORD*>(bits), size.cx, size.cy);
 
@@ -165,27 +142,18 @@ void CLayeredFrame::FollowContent(int left, int top, int right, int bottom) {
 
 bool skin::PrepareFramePicture(UINT pictureId, SIZE size, bool smooth) {
     if (size.cx <= 0 || size.cy <= 0) return false;
-    {
-        CSingleLock lock(Composed().lock);
-        if (FindComposed(pictureId, size, smooth)) return true;
-    }
+    if (skin::Store().Has(ComposedKey(pictureId, size, smooth))) return true;
     fw::ImagePtr picture;
     if (!LoadPngResource(&picture, pictureId)) return false;
     std::vector<DWORD> pixels(static_cast<size_t>(size.cx) * size.cy, 0);
     DrawFramePicture(picture.get(), size, smooth, pixels.data());
-    KeepComposed(pictureId, size, smooth, pixels.data());
-    return true;
+    KeepComposed(pictureId, size, smooth, pixels.data(), false);
+    return skin::Store().Has(ComposedKey(pictureId, size, smooth));
 }
 
-size_t skin::ComposedFrameCount() {
-    CSingleLock lock(Composed().lock);
-    return Composed().frames.size();
-}
+size_t skin::ComposedFrameCount() { return skin::Store().CountOfKind(skin::Kept::kFrame); }
 
-void skin::ForgetComposedFrames() {
-    CSingleLock lock(Composed().lock);
-    Composed().frames.clear();
-}
+void skin::ForgetComposedFrames() { skin::Store().ForgetKind(skin::Kept::kFrame); }
 
 // The content window is gone already: the window system destroys owned windows first.
 void CLayeredFrame::OnDestroy() {

@@ -2,7 +2,7 @@
 #include "skin/ControlLayout.h"
 #include "skin/PngResource.h"
 
-CPngButton::CPngButton() : CStateButton(skin::EraseAnswer::System) {}
+CPngButton::CPngButton() : CLookDrawnControl(skin::EraseAnswer::System) {}
 
 CPngButton::~CPngButton() = default;
 
@@ -13,37 +13,54 @@ void CPngButton::SetCaption(const std::wstring& text, int sizeDelta, int weight)
 // The scale only decides whether an enlarged picture is trimmed.
 void CPngButton::TakeLook(const skin::Look& look) {
     CStateButton::TakeLook(look);
-    m_fScale = look.untrimmedPictures ? 1.0f : look.scale;
+    m_fScale = skin::PngButtonPictureScale(look);
 }
 
-// Without background picture the button lies on white; an enlarged picture leaves out its
-// last column and row.
-void CPngButton::DoPaint(HDC dc, const RECT& rc) {
+skin::PngButtonLook CPngButton::CurrentLook(const RECT&) {
     Gdiplus::Image* picture = StatePicture();
+    return skin::PngButtonLookOf(m_brBk.Get(), m_pBkImage, m_bkPictureId, m_rcBkSrc, CaptionFont(), CaptionText(),
+                                 picture, StatePictureId(), m_fScale, m_nState, IsWindowEnabled() != FALSE);
+}
+
+skin::PngButtonLook skin::PngButtonLookOf(HBRUSH fill, Gdiplus::Image* background, UINT backgroundId,
+                                          const RECT& backgroundSrc, HFONT captionFont, const std::wstring& caption,
+                                          Gdiplus::Image* picture, UINT pictureId, float pictureScale, int state,
+                                          bool enabled) {
+    PngButtonLook look;
+    look.fill = fill;
+    look.background = background;
+    look.backgroundId = backgroundId;
+    look.backgroundSrc = backgroundSrc;
+    look.captionFont = captionFont;
+    look.caption = caption;
+    look.picture = picture;
+    look.pictureId = pictureId;
+    look.captionColor = PngButtonCaptionColor(state, enabled);
+    if (picture)
+        look.pictureSrc = PngButtonSource(static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()), pictureScale);
+    return look;
+}
+
+void skin::PngButtonLook::Describe(DrawingKey* key) const {
+    DescribeBackgroundAndCaption(key, background, backgroundId, backgroundSrc, captionFont, caption);
+    key->ShareBrush(fill);
+    key->LookPicture(picture, pictureId);
+    if (picture) {
+        key->Look(pictureSrc.x, pictureSrc.y, pictureSrc.width, pictureSrc.height);
+        key->Look(captionColor);
+    }
+    key->KeepForProcess();
+}
+
+// Without background picture the button lies on its fill; an enlarged picture leaves out its
+// last column and row.
+void skin::PngButtonLook::Draw(HDC dc, const RECT& rc) const {
     {
         Gdiplus::Graphics g(dc);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        if (m_pBkImage) DrawBackground(g, rc);
-        else ::FillRect(dc, &rc, m_brBk.Get());
-        if (picture) {
-            skin::ImageRegion src = skin::PngButtonSource(static_cast<int>(picture->GetWidth()),
-                                                          static_cast<int>(picture->GetHeight()), m_fScale);
-            skin::DrawImageRegion(g, picture, src.x, src.y, src.width, src.height, rc);
-        }
+        if (background) DrawImageRegion(g, background, backgroundSrc, rc);
+        else ::FillRect(dc, &rc, fill);
+        if (picture) DrawImageRegion(g, picture, pictureSrc.x, pictureSrc.y, pictureSrc.width, pictureSrc.height, rc);
     }
-    if (picture) DrawCaption(dc, rc, skin::PngButtonCaptionColor(m_nState, IsWindowEnabled() != FALSE));
-}
-
-bool CPngButton::DescribeDrawing(const RECT& rc, skin::DrawingKey* key) {
-    DescribeBackgroundAndCaption(key);
-    key->ShareScale(m_fScale);
-    Gdiplus::Image* picture = StatePicture();
-    key->LookPicture(picture, StatePictureId());
-    key->KeepForProcess();
-    if (!picture) return true;
-    skin::ImageRegion src =
-        skin::PngButtonSource(static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()), m_fScale);
-    key->Look(src.x, src.y, src.width, src.height);
-    key->Look(skin::PngButtonCaptionColor(m_nState, IsWindowEnabled() != FALSE));
-    return true;
+    if (picture) DrawButtonCaption(dc, rc, caption, captionFont, captionColor);
 }

@@ -1,9 +1,8 @@
 #include "skin/PngResource.h"
 #include "framework/Window.h"
 #include "framework/Sync.h"
+#include "skin/DrawingCache.h"
 #include <cstring>
-#include <map>
-#include <utility>
 
 namespace {
 
@@ -58,42 +57,39 @@ Gdiplus::Image* DecodeResource(HMODULE module, HRSRC info) {
     return new Gdiplus::Image(stream.Get(), FALSE);
 }
 
-// One decoded copy of each picture for the life of the process; every load hands out a clone,
-// so decoding (slow under some GDI+ implementations) happens once per picture, while each
-// owner still holds an image of its own. The masters are never deleted: they must not be
-// disposed after GDI+ has shut down, and they are not counted as anyone's images.
+// One decoded copy of each picture, kept in the store; every load hands out a clone, so decoding
+// (slow under some GDI+ implementations) happens once per picture, while each owner still holds
+// an image of its own. The masters are not counted as anyone's images.
 class MasterImages {
 public:
     // A clone of the master of (module, id), decoding it first if needed; null when the
     // resource cannot be loaded. A picture that does not decode is not kept: the caller gets
     // a decode of its own, as without the masters.
     Gdiplus::Image* Load(HMODULE module, HRSRC info, UINT id) {
-        CSingleLock lock(m_lock);
-        const Key key{module, id};
-        auto it = m_masters.find(key);
-        if (it == m_masters.end()) {
-            Gdiplus::Image* decoded = DecodeResource(module, info);
-            if (!decoded) return nullptr;
-            // GetLastStatus also clears the status, so a picture that did not decode is
-            // decoded once more for the caller, who gets it with its status as it came.
-            if (decoded->GetLastStatus() != Gdiplus::Ok) {
-                delete decoded;
-                return DecodeResource(module, info);
-            }
-            it = m_masters.emplace(key, decoded).first;
+        const skin::KeptKey key{skin::Kept::kPicture, module, {static_cast<LONG_PTR>(id)}, L""};
+        if (Gdiplus::Image* clone = skin::Store().ClonePicture(key)) return clone;
+        // One decode at a time, so two threads that want the same picture decode it once.
+        CSingleLock decoding(m_decoding);
+        if (Gdiplus::Image* clone = skin::Store().ClonePicture(key)) return clone;
+        Gdiplus::Image* decoded = DecodeResource(module, info);
+        if (!decoded) return nullptr;
+        // GetLastStatus also clears the status, so a picture that did not decode is
+        // decoded once more for the caller, who gets it with its status as it came.
+        if (decoded->GetLastStatus() != Gdiplus::Ok) {
+            delete decoded;
+            return DecodeResource(module, info);
         }
-        if (Gdiplus::Image* clone = it->second->Clone()) return clone;
-        return DecodeResource(module, info);  // no copy: the caller gets its own decode
+        Gdiplus::Image* clone = decoded->Clone();
+        skin::Store().KeepPicture(key, decoded);
+        return clone ? clone : DecodeResource(module, info);  // no copy: the caller gets its own decode
     }
 
 private:
-    using Key = std::pair<HMODULE, UINT>;
-    CCriticalSection m_lock;  // pictures are also loaded ahead on another thread
-    std::map<Key, Gdiplus::Image*> m_masters;
+    CCriticalSection m_decoding;  // pictures are also loaded ahead on other threads
 };
 
 MasterImages& Masters() {
-    static MasterImages* masters = new MasterImages;  // process lifetime, see above
+    static MasterImages* masters = new MasterImages;  // process lifetime, as the store's
     return *masters;
 }
 

@@ -90,14 +90,6 @@ void skin::DrawButtonCaption(HDC dc, const RECT& rc, const std::wstring& caption
     ::DrawTextW(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }
 
-void CStateButton::DescribeBackgroundAndCaption(skin::DrawingKey* key) const {
-    skin::DescribeBackgroundAndCaption(key, m_pBkImage, m_bkPictureId, m_rcBkSrc, m_font.Get(), m_strText);
-}
-
-void CStateButton::DrawCaption(HDC dc, const RECT& rc, COLORREF color) const {
-    skin::DrawButtonCaption(dc, rc, m_strText, m_font.Get(), color);
-}
-
 void CStateButton::SetState(int state) {
     m_nState = state;
     Invalidate(TRUE);

@@ -49,12 +49,8 @@ protected:
     Gdiplus::Image* StatePicture();
     // The resource id the picture of the current state came from (after StatePicture).
     UINT StatePictureId() const;
-    // Into *key: the background, its piece, the caption and its font.
-    void DescribeBackgroundAndCaption(skin::DrawingKey* key) const;
     // The caption text and its font, a copy of the parent's.
     void SetCaptionText(const std::wstring& text, int sizeDelta, int weight);
-    // The caption, centred on one line in `rc`; nothing without caption text.
-    void DrawCaption(HDC dc, const RECT& rc, COLORREF color) const;
     const std::wstring& CaptionText() const { return m_strText; }
     HFONT CaptionFont() const { return m_font.Get(); }
 

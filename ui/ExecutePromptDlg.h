@@ -3,6 +3,7 @@
 // and ends it with IDOK, so the main window stays disabled until the job has ended.
 #pragma once
 #include "hotspot/HotspotMessages.h"
+#include "skin/FirstDrawings.h"
 #include "skin/PairFrame.h"
 #include "ui/ExecutePromptChildDlg.h"
 #include <functional>
@@ -11,6 +12,10 @@
 class CExecutePromptDlg : public CPairFrame<CExecutePromptChildDlg> {
 public:
     explicit CExecutePromptDlg(HWND parent = nullptr);
+
+    static LayeredFrameConfig FrameConfig();
+    // What the waiting window's first show draws: its frame, its background and the creation's message.
+    static skin::FirstDrawings FirstDrawings(const skin::FirstDrawingContext& context);
 
     void SetText(std::wstring text) { m_strText = std::move(text); }
     // Runs once the window is on the screen.

@@ -1,5 +1,7 @@
 #include "ui/PromptChildDlg.h"
 #include "res/resource.h"
+#include "skin/ControlLayout.h"
+#include "skin/PngResource.h"
 #include "ui/PromptLayout.h"
 
 CPromptChildDlg::CPromptChildDlg(HWND parent)
@@ -58,6 +60,81 @@ void CPromptChildDlg::LayoutControls(BOOL first) {
     m_stcMessage.SetBkImage(m_pBkImage.get(), BkPictureId());
     m_stcMessage.SetWindowText(m_strText);
     m_stcMessage.MoveWindow(l.message, TRUE);
+}
+
+namespace {
+
+// The messages most runs show: the checks of the name and passphrase, the confirmation and the outcomes.
+constexpr const wchar_t* kUsualMessages[] = {texts::kEnterSsid,     texts::kEnterPassword,    texts::kPasswordTooShort,
+                                             texts::kConfirmCreate, texts::kCreateSucceeded, texts::kCreateFailed};
+
+// The look the content binds its controls with (CurrentLook), for a content not yet made.
+skin::Look ContentLook(float scale, Gdiplus::Image* background) {
+    skin::Look look;
+    look.scale = scale;
+    look.background = background;
+    look.backgroundId = IDB_PROMPT_BK;
+    return look;
+}
+
+void DrawButtonsAhead(float s, SIZE size) {
+    fw::ImagePtr bk;
+    fw::Brush white(::CreateSolidBrush(skin::kWhite));
+    if (!LoadPngResource(&bk, IDB_PROMPT_BK) || !white) return;
+    const skin::Look look = ContentLook(s, bk.get());
+    const ui::PromptLayout l = ui::ComputePromptLayout(skin::MakeRect(0, 0, size.cx, size.cy), s);
+    struct Button {
+        const ui::ButtonPictures& pictures;
+        RECT bkSrc;
+        RECT place;
+        skin::Look look;
+    };
+    // As LayoutControls binds them: the answer pictures are drawn whole at every scale.
+    const Button buttons[] = {{ui::kPromptClosePictures, ui::kPromptCloseBkSrc, l.close, look},
+                              {ui::kYesPictures, ui::kPromptFirstBkSrc, l.first, look.WithUntrimmedPictures()},
+                              {ui::kConfirmPictures, ui::kPromptFirstBkSrc, l.first, look.WithUntrimmedPictures()},
+                              {ui::kNoPictures, ui::kPromptSecondBkSrc, l.second, look.WithUntrimmedPictures()},
+                              {ui::kCancelPictures, ui::kPromptSecondBkSrc, l.second, look.WithUntrimmedPictures()}};
+    for (const Button& b : buttons) {
+        fw::ImagePtr picture;
+        if (!LoadPngResource(&picture, b.pictures.normal)) continue;
+        skin::PrepareLook(skin::PngButtonLookOf(white.Get(), b.look.background, b.look.backgroundId, b.bkSrc, nullptr,
+                                                L"", picture.get(), b.pictures.normal,
+                                                skin::PngButtonPictureScale(b.look), skin::kStateNormal, true),
+                          skin::SizeOf(b.place));
+    }
+}
+
+// The message lies on the content's own background (as it paints it), in the content's font.
+void DrawMessagesAhead(const skin::FirstDrawingContext& context, SIZE size) {
+    // Held while the messages are drawn over it.
+    const std::shared_ptr<const fw::Bitmap> stretched = skin::KeptBackgroundPicture(IDB_PROMPT_BK, size);
+    if (!stretched || !context.hasFont) return;
+    fw::ImagePtr bk;
+    fw::Brush white(::CreateSolidBrush(skin::kWhite));
+    fw::Font font(::CreateFontIndirectW(&context.font));
+    if (!LoadPngResource(&bk, IDB_PROMPT_BK) || !white || !font) return;
+    skin::DrawTextLook look;
+    look.fill = white.Get();
+    look.background = bk.get();
+    look.backgroundId = IDB_PROMPT_BK;
+    look.parent.on = true;
+    look.parent.picture = stretched->Get();
+    look.parent.client = skin::MakeRect(0, 0, size.cx, size.cy);
+    look.parent.place = ui::ComputePromptLayout(look.parent.client, context.scale).message;
+    look.font = font.Get();
+    look.format = skin::TextFormat::WrappedEditLeft;
+    for (const wchar_t* text : kUsualMessages) {
+        look.text = text;
+        skin::PrepareLook(look, skin::SizeOf(look.parent.place));
+    }
+}
+
+}  // namespace
+
+skin::FirstDrawings CPromptChildDlg::FirstDrawings(const skin::FirstDrawingContext& context, SIZE size) {
+    return {[context, size] { DrawMessagesAhead(context, size); },
+            [context, size] { DrawButtonsAhead(context.scale, size); }};
 }
 
 void CPromptChildDlg::CenterFirstButton() {

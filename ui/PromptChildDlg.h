@@ -3,6 +3,7 @@
 #include "res/PromptStyle.h"
 #include "skin/ContentDialog.h"
 #include "skin/DrawTextStatic.h"
+#include "skin/FirstDrawings.h"
 #include "skin/PngButton.h"
 #include <string>
 
@@ -16,6 +17,9 @@ public:
     explicit CPromptChildDlg(HWND parent = nullptr);
 
     void SetText(std::wstring text) { m_strText = std::move(text); }
+    // Its first drawings over a client of `size`: the background, the buttons of every style and
+    // the messages most runs show.
+    static skin::FirstDrawings FirstDrawings(const skin::FirstDrawingContext& context, SIZE size);
     void SetStyle(int style) { m_nStyle = style; }
 
     CPngButton m_btnClose;        // 1005

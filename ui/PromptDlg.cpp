@@ -1,8 +1,22 @@
 #include "ui/PromptDlg.h"
 #include "res/resource.h"
 
-CPromptDlg::CPromptDlg(HWND parent)
-    : CPairFrame(IDD_PROMPT, parent, {skin::kPromptPair, IDB_PROMPT_FRAME, IDD_PROMPT_CHILD}, TRUE) {}
+LayeredFrameConfig CPromptDlg::FrameConfig() { return {skin::kPromptPair, IDB_PROMPT_FRAME, IDD_PROMPT_CHILD}; }
+
+CPromptDlg::CPromptDlg(HWND parent) : CPairFrame(IDD_PROMPT, parent, FrameConfig(), TRUE) {}
+
+skin::FirstDrawings CPromptDlg::FirstDrawings(const skin::FirstDrawingContext& context) {
+    const LayeredFrameConfig config = FrameConfig();
+    const float s = context.scale;
+    skin::FirstDrawings pieces{[config, s] {
+        skin::PrepareFramePicture(config.frameImageId, skin::FrameSize(config.pair, s), config.smoothFrame);
+    }};
+    // The frame leads its content.
+    for (skin::FirstDrawing& piece :
+         CPromptChildDlg::FirstDrawings(context, skin::FollowingContentSize(config.pair, s)))
+        pieces.push_back(std::move(piece));
+    return pieces;
+}
 
 void CPromptDlg::PrepareContent(CPromptChildDlg& content) {
     content.SetText(m_strText);

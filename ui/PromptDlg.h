@@ -2,6 +2,7 @@
 // the first button and IDCANCEL for the second button or the close button.
 #pragma once
 #include "res/PromptStyle.h"
+#include "skin/FirstDrawings.h"
 #include "skin/PairFrame.h"
 #include "ui/PromptChildDlg.h"
 #include <string>
@@ -9,6 +10,11 @@
 class CPromptDlg : public CPairFrame<CPromptChildDlg> {
 public:
     explicit CPromptDlg(HWND parent = nullptr);
+
+    static LayeredFrameConfig FrameConfig();
+    // What a prompt's first show draws: its frame, its background, its buttons and the usual
+    // messages.
+    static skin::FirstDrawings FirstDrawings(const skin::FirstDrawingContext& context);
 
     void SetText(std::wstring text) { m_strText = std::move(text); }
     // A PromptStyle.

@@ -285,7 +285,7 @@ TEST_P(KeptDrawingByScale, EqualsTheDirectDrawingInEveryState) {
 TEST_P(KeptDrawingByScale, ASecondWindowCopiesTheProcessDrawings) {
     const float scale = GetParam();
     const std::vector<ControlSetup> setups = Setups();
-    for (size_t index : {size_t{9}, size_t{10}, size_t{11}, size_t{12}, size_t{2}, size_t{6}}) {
+    for (size_t index : {size_t{9}, size_t{10}, size_t{11}, size_t{12}, size_t{2}, size_t{6}, size_t{4}}) {  // 4: the check box
         const ControlSetup& setup = setups[index];
         skin::Shared().Clear();
         for (int window = 0; window < 2; ++window) {

@@ -3,6 +3,7 @@
 // once drawing everything anew and twice with the kept drawings, at 96, 120, 144 and 192 DPI; the
 // frame's composed pixels and the content with all its controls, as painted on the screen, are
 // compared pixel by pixel, in the normal look and with the first button hovered and pressed.
+#include "res/Texts.h"
 #include "res/resource.h"
 #include "skin/DrawingCache.h"
 #include "skin/Look.h"
@@ -214,6 +215,9 @@ TEST_P(KeptPairDrawing, EveryShowGivesTheDirectPixels) {
     }
 }
 
+// The prompt, the waiting window and the feedback question.
+constexpr size_t kWindowsDrawnAhead = 3;
+
 // firstButton 0: only the look as shown, before any button takes the hover.
 Look ShowFeedback(float scale, int firstButton = IDC_FEEDBACK_SOLVED) {
     ScaledFeedback dlg(scale);
@@ -249,14 +253,16 @@ TEST_P(KeptPairDrawing, FeedbackDrawnAheadGivesTheDirectPixels) {
         ASSERT_TRUE(warmUp.Start(scale));
         warmUp.Wait();
     }
-    EXPECT_EQ(skin::ComposedFrameCount(), 1u);
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
-    // The three answer buttons; the small close button on white draws at the show.
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), 3u);
+    // One frame and one background for each window drawn ahead.
+    EXPECT_EQ(skin::ComposedFrameCount(), kWindowsDrawnAhead);
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), kWindowsDrawnAhead);
+    const size_t controls = skin::Shared().CountOfKind(skin::kSharedControl);
     const Look shown = ShowFeedback(scale, 0);
-    EXPECT_EQ(skin::ComposedFrameCount(), 1u) << "the show composed its frame anew";
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u) << "the show stretched its background anew";
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), 4u) << "the show drew an answer button anew";
+    EXPECT_EQ(skin::ComposedFrameCount(), kWindowsDrawnAhead) << "the show composed its frame anew";
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), kWindowsDrawnAhead)
+        << "the show stretched its background anew";
+    // The small close button on white draws at the show.
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), controls + 1) << "the show drew an answer button anew";
     ExpectSameLook(shown, direct, "after the drawings made ahead");
 }
 
@@ -276,13 +282,84 @@ TEST_P(KeptPairDrawing, FeedbackShownWhileDrawnAheadKeepsEachDrawingOnce) {
     ASSERT_TRUE(warmUp.Start(scale));
     const Look during = ShowFeedback(scale);
     warmUp.Wait();
-    EXPECT_EQ(skin::ComposedFrameCount(), 1u);
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
+    EXPECT_EQ(skin::ComposedFrameCount(), kWindowsDrawnAhead);
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), kWindowsDrawnAhead);
     ExpectSameLook(during, direct, "while drawn ahead");
     const Look after = ShowFeedback(scale);
-    EXPECT_EQ(skin::ComposedFrameCount(), 1u);
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), 1u);
+    EXPECT_EQ(skin::ComposedFrameCount(), kWindowsDrawnAhead);
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), kWindowsDrawnAhead);
     ExpectSameLook(after, direct, "after");
+}
+
+// A window made from one of the tool's dialog templates, for the font their texts are drawn in.
+struct TemplateWindow {
+    static INT_PTR CALLBACK Proc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+    HWND hwnd = ::CreateDialogParamW(ResourceInstance(), MAKEINTRESOURCEW(IDD_PROMPT_CHILD), nullptr, &Proc, 0);
+    ~TemplateWindow() {
+        if (hwnd) ::DestroyWindow(hwnd);
+    }
+};
+
+Look ShowPromptAsShown(float scale, int style, const wchar_t* text) {
+    CPromptDlg dlg;
+    dlg.m_fScale = scale;
+    dlg.SetText(text);
+    dlg.SetStyle(style);
+    return ShowAndLook(dlg, 0, [&] { ::SendMessageW(dlg.m_hWnd, WM_PROMPT_ANSWER, 2, 0); });
+}
+
+// After the warm-up, the first show of each window copies what the window said it draws first:
+// nothing composed or stretched anew, no control drawn anew but those it leaves to its show, and
+// the pixels of a direct drawing (a look's key that drifted from its drawing would show here).
+TEST_P(KeptPairDrawing, FirstShowsAfterTheWarmUpCopyWhatWasMadeAhead) {
+    const float scale = GetParam();
+    ::SetCursorPos(1, 1);
+    testsupport::Pump(300);
+    struct Case {
+        const char* name;
+        std::function<Look(float)> show;
+        size_t drawnAtShow;
+    };
+    const Case cases[] = {
+        {"confirmation", [](float s) { return ShowPromptAsShown(s, PromptStyle::ConfirmCancel, texts::kConfirmCreate); }, 0},
+        {"empty name", [](float s) { return ShowPromptAsShown(s, PromptStyle::Confirm, texts::kEnterSsid); }, 0},
+        {"short passphrase", [](float s) { return ShowPromptAsShown(s, PromptStyle::Confirm, texts::kPasswordTooShort); }, 0},
+        {"outcome", [](float s) { return ShowPromptAsShown(s, PromptStyle::Confirm, texts::kCreateSucceeded); }, 0},
+        {"waiting",
+         [](float s) {
+             CExecutePromptDlg dlg;
+             dlg.m_fScale = s;
+             dlg.SetText(texts::kCreating);
+             return ShowAndLook(dlg, 0, [&] { ::SendMessageW(dlg.m_hWnd, WM_CLOSE_EXECUTE_PROMPT, 0, 0); });
+         },
+         0},
+        // The small close button on white draws at the show.
+        {"feedback", [](float s) { return ShowFeedback(s, 0); }, 1},
+    };
+    TemplateWindow fontWindow;
+    ASSERT_TRUE(fontWindow.hwnd);
+    for (const Case& c : cases) {
+        skin::SetKeepDrawings(false);
+        const Look direct = c.show(scale);
+        skin::SetKeepDrawings(true);
+        ASSERT_FALSE(direct.content.empty()) << c.name;
+        skin::Shared().Clear();
+        {
+            ui::DrawingWarmUp warmUp;
+            ASSERT_TRUE(warmUp.Start(scale, fontWindow.hwnd)) << c.name;
+            warmUp.Wait();
+        }
+        const size_t frames = skin::ComposedFrameCount();
+        const size_t backgrounds = skin::Shared().CountOfKind(skin::kSharedBackground);
+        const size_t controls = skin::Shared().CountOfKind(skin::kSharedControl);
+        const Look shown = c.show(scale);
+        EXPECT_EQ(skin::ComposedFrameCount(), frames) << c.name << ": the frame composed anew";
+        EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), backgrounds)
+            << c.name << ": the background stretched anew";
+        EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), controls + c.drawnAtShow)
+            << c.name << ": a control drawn anew";
+        ExpectSameLook(shown, direct, std::string(c.name) + " after the drawings made ahead");
+    }
 }
 
 // Every drawn control of every pair got its look; a forgotten one would draw at scale 1.0.
