@@ -80,7 +80,7 @@ RECT FrameArea(HWND content) {
 
 // Learns the look of the tool's window `shown` once it has settled.
 bool LearnLook(HWND shown, ScreenLook* look) {
-    ::Sleep(100);
+    ::Sleep(200);
     WaitToolRanItsQueue(shown);
     return look->Learn(FrameArea(shown));
 }

@@ -77,13 +77,15 @@ void MakeBitmaps() {
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP frame = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    // An opaque inner part and a half-transparent edge, premultiplied, as a frame with a shadow.
+    // Per-pixel alpha, as the tool's frame, but opaque: on a display without a compositor a
+    // translucent edge came out unlike from one show to the next, so the pair's look on the
+    // screen, which times it, would not repeat.
     auto* px = static_cast<UINT32*>(bits);
     for (int y = 0; y < g_premade.frame.cy; ++y)
         for (int x = 0; x < g_premade.frame.cx; ++x) {
             const bool edge = x < 4 || y < 4 || x >= g_premade.frame.cx - 4 || y >= g_premade.frame.cy - 4;
-            const UINT32 a = edge ? 0x60 : 0xFF, c = edge ? 0x10 : 0xE0 - (y % 32);
-            px[y * g_premade.frame.cx + x] = (a << 24) | (c * a / 255 << 16) | (c * a / 255 << 8) | (0x90 * a / 255);
+            const UINT32 c = edge ? 0x30 : 0xE0 - (y % 32);
+            px[y * g_premade.frame.cx + x] = 0xFF000000u | (c << 16) | (c << 8) | 0x90;
         }
     g_premade.frameDc = MemoryDcWith(frame);
     HDC screen = ::GetDC(nullptr);

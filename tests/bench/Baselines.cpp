@@ -79,7 +79,9 @@ double ClickedBaseline::Show() {
         return -1;
     }
     const bool learn = !m_look.Known();
-    const std::vector<uint32_t> before = learn ? std::vector<uint32_t>() : CaptureStill(m_look.area, 1000);
+    const RECT area = WindowRect();
+    WipeArea(area);  // the last window's pixels stay where nothing paints
+    const std::vector<uint32_t> before = CaptureStill(area, 1000);
     const double clicked = bench::ClickButton(button, 5000);
     if (clicked < 0) {
         bench::Note("appearance: the baseline's button did not take the click");
@@ -90,7 +92,8 @@ double ClickedBaseline::Show() {
     if (learn) {
         if (bench::WaitUntil([&] { return bench::IsShownAndPainted(shown = FindShown()); }, 5000)) {
             ms = NowMs() - clicked;
-            if (!m_look.Learn(WindowRect())) ms = -1;
+            ::Sleep(300);  // the frame counts as painted before its content has painted
+            if (!m_look.Learn(area, before)) ms = -1;
         }
     } else {
         const double at = WaitForLook(m_look, before, 5000);

@@ -17,13 +17,19 @@ double AlikeShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
 // The area's pixels once two captures in a row are alike (at most timeoutMs): no paint under way.
 std::vector<uint32_t> CaptureStill(const RECT& area, DWORD timeoutMs);
 
+// Covers the area with a window of our own in one colour until the screen shows it, then
+// destroys it: the X server keeps a killed program's last pixels where nothing paints, so a
+// program started again in the same place would already seem to be there.
+void WipeArea(const RECT& area);
+
 struct ScreenLook {
     RECT area{};
     std::vector<uint32_t> settled;
 
     bool Known() const { return !settled.empty(); }
-    // The area's look from now, once it stands still.
-    bool Learn(const RECT& where);
+    // The area's look from now, once it stands still and, when `before` (a capture of the same
+    // area made before the window came) is given, differs from it (at most 5 s).
+    bool Learn(const RECT& where, const std::vector<uint32_t>& before = {});
 };
 
 // The share of the settled look's changed pixels a capture must show to count as arrived: the

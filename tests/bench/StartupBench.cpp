@@ -68,6 +68,7 @@ RECT AreaOf(HWND wnd) {
 // One start of program `which`: its first full frame by pixels (once its look is learned) and
 // its window shown and painted; false when either did not come.
 bool TimedStart(const Setup& s, int which, Program* p, bool learn) {
+    if (!learn) WipeArea(p->look.area);
     const std::vector<uint32_t> before = learn ? std::vector<uint32_t>() : CaptureStill(p->look.area, 1000);
     Child child;
     const double start = NowMs();
