@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "system/ExeDir.h"
 #include "tests/support/Desktop.h"
 
 namespace {
@@ -20,11 +21,7 @@ std::vector<BYTE> VersionInfoOf(const std::wstring& path) {
     return data;
 }
 
-std::vector<BYTE> OwnVersionInfo() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return VersionInfoOf(path);
-}
+std::vector<BYTE> OwnVersionInfo() { return VersionInfoOf(ModuleFilePath(nullptr)); }
 
 // The manifest resource of a module loaded as data, as the loader reads it.
 std::string ManifestOf(const std::wstring& path) {

@@ -1,6 +1,7 @@
 // Small pieces the benchmarks need to drive real programs under Wine: a clock, medians,
 // child processes with their own environment, finding and waiting for windows, the real
-// cursor and keyboard, and the table rows every benchmark prints.
+// cursor and keyboard (the tool's own clicks are tests/support/ToolUnderTest's), and the table
+// rows every benchmark prints.
 #pragma once
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 
 #include "system/ExecCmd.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/ToolUnderTest.h"
 
 namespace bench {
 
@@ -38,39 +40,24 @@ size_t HostPrivateResident(const std::wstring& exePath);
 
 using desktop::FindTopWith;  // a visible top-level window of pid holding a control of that id
 using desktop::WindowText;   // WM_GETTEXT, also across processes
-// Shown and painted: visible, its thread has handled a message after showing it, and neither
-// the window nor any of its children has anything left to paint.
-bool IsShownAndPainted(HWND wnd);
+using tool::IsShownAndPainted;
 inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 1) {
     return desktop::WaitUntil(condition, timeoutMs, stepMs);
 }
-// Ready to take a click on control `id` of dlg: dlg and the window owning it (a skinned pair's
-// frame) shown, painted and enabled, one of them in the foreground, and the control itself
-// the window under its centre.
-bool ReadyForClick(HWND dlg, int id);
+using tool::ReadyForClick;
 
 // ---- Input ------------------------------------------------------------------------------
 
 using desktop::MoveCursorTo;
 using desktop::ParkCursor;
 // Moves there, presses and releases the left button; returns the clock at the release.
-double ClickAt(POINT screen);
-double ClickControl(HWND dlg, int id);
-// Waits until the push button `id` of dlg is ready for a click, then clicks it, each input
-// once the one before has taken effect (cursor there; button pushed and holding the capture);
-// returns the clock at the release, or a negative value if it never became ready or never
-// took the press.
+inline double ClickAt(POINT screen) { return tool::ClickAt(screen, tool::kQuick); }
+inline double ClickControl(HWND dlg, int id) { return tool::ClickControl(dlg, id, tool::kQuick); }
+// tool::ClickWhenReady, saying in the run's log why a click was slow or lost.
 double ClickWhenReady(HWND dlg, int id, DWORD timeoutMs);
-// The same click on a push button of a window that does not take the foreground (a baseline's):
-// the cursor there, the press and the release carrying the button's centre, the release once
-// the button is pushed and holds the capture; the clock at the release, or negative.
-double ClickButton(HWND button, DWORD timeoutMs);
-// With TRUE, ClickWhenReady moves the cursor within the control before every press even when
-// it already rests there (for the cause of presses the outcome prompt did not take).
-void MoveBeforeEveryPress(bool move);
-// With TRUE, ClickWhenReady sends a bare button-down and -up where the cursor rests, as it
-// did before; by default both carry the control's centre (for the cause of presses lost).
-void PressWhereTheCursorRests(bool bare);
+using tool::ClickButton;
+using tool::MoveBeforeEveryPress;
+using tool::PressWhereTheCursorRests;
 void TypeText(const std::wstring& text);
 
 // ---- Registry ---------------------------------------------------------------------------
@@ -90,8 +77,8 @@ void RemoveLogPixels();
 // One row of the table: | figure | measured | baseline | ratio | target | met |
 void PrintRow(const std::string& figure, const std::string& measured, const std::string& baseline,
               const std::string& ratio, const std::string& target, const std::string& met);
-std::string Fixed(double value, int decimals);
-std::string Ms(double value);   // "12.3 ms"
+using desktop::Fixed;
+using desktop::Ms;  // "12.3 ms"
 std::string MiB(double bytes);  // "1.23 MiB"
 void Note(const std::string& text);  // a line for the log of the run, on standard error
 

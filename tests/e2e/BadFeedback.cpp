@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/Handle.h"
+#include "system/Text.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ void Record(const std::wstring& line) {
     const std::wstring path = Setting(L"Test", L"RecordFile");
     if (path.empty()) return;
     const std::wstring text = line + L"\r\n";
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
+    const std::string bytes = ToUtf8(text);
     fw::UniqueFile file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_ALWAYS, 0, nullptr));
     if (!file) return;

@@ -21,10 +21,10 @@ struct Answer {
 };
 
 const Answer kAnswers[] = {
-    {"Solved", CloseBy::kCloseButton, kFeedbackSolved, 1},
-    {"NotSolved", CloseBy::kCloseButton, kFeedbackUnsolved, 2},
-    {"Closed", CloseBy::kCloseButton, kFeedbackClose, 3},
-    {"TaskBarThenClosed", CloseBy::kTaskBar, kFeedbackClose, 3},
+    {"Solved", CloseBy::kCloseButton, IDC_FEEDBACK_SOLVED, 1},
+    {"NotSolved", CloseBy::kCloseButton, IDC_FEEDBACK_UNSOLVED, 2},
+    {"Closed", CloseBy::kCloseButton, IDC_FEEDBACK_CLOSE, 3},
+    {"TaskBarThenClosed", CloseBy::kTaskBar, IDC_FEEDBACK_CLOSE, 3},
 };
 
 class FeedbackAnswerTest : public ToolTest, public ::testing::WithParamInterface<Answer> {};
@@ -48,7 +48,7 @@ TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
     if (a.closeBy == CloseBy::kCloseButton) {
-        ClickControl(main, kMainClose);
+        ClickControl(main, IDC_MAIN_CLOSE);
     } else {
         // What the task bar's close does: the system command to the frame.
         ::PostMessageW(MainFrame(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -62,7 +62,7 @@ TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
     // The keys and the 9-pixel margin of the big buttons do not answer.
     ClickAt(POINT{ClientRectOnScreen(dialog).left + 100, ClientRectOnScreen(dialog).top + 60});
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
-    if (a.button != kFeedbackClose) {
+    if (a.button != IDC_FEEDBACK_CLOSE) {
         const RECT rc = WindowRectOf(::GetDlgItem(dialog, a.button));
         ClickAt(POINT{rc.left + 5, (rc.top + rc.bottom) / 2});
         ClickAt(POINT{(rc.left + rc.right) / 2, rc.top + 4});
@@ -72,8 +72,8 @@ TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
     EXPECT_TRUE(::IsWindowVisible(dialog));
 
     // More solutions opens its page each time and leaves the dialog open.
-    ClickControl(dialog, kFeedbackMore);
-    ClickControl(dialog, kFeedbackMore);
+    ClickControl(dialog, IDC_FEEDBACK_MORE);
+    ClickControl(dialog, IDC_FEEDBACK_MORE);
     EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUrl https://www.corvane.example/solutions") == 2; },
                           3000));
     EXPECT_TRUE(::IsWindowVisible(dialog));
@@ -236,10 +236,10 @@ TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
         return log.Valid();
     }, 20000)) << "the log could not be held";
     for (int i = 0; i < 2; ++i) EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", L"12345678")), U8(L"创建热点失败"));
-    ClickControl(main, kMainClose);
+    ClickControl(main, IDC_MAIN_CLOSE);
     HWND dialog = WaitFeedbackDialog();
     ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
-    ClickControl(dialog, kFeedbackSolved);
+    ClickControl(dialog, IDC_FEEDBACK_SOLVED);
     // The behaviour asked for, not a benchmark: the process has ended 3 s after the answer.
     EXPECT_EQ(WaitExitCode(3000), 0) << "the end waited for the held log";
     log.Reset();

@@ -46,18 +46,18 @@ TEST_F(HighDpiTest, MainWindowScalesByOneAndAHalf) {
     ASSERT_EQ(Width(client), 600) << "Wine did not start the tool at 144 DPI (or the window did not scale)";
     // trunc(611 x 1.5) - trunc(11 x 1.5): the content's height from the centred frame.
     EXPECT_EQ(Height(client), 899);
-    EXPECT_EQ(Text(ControlRectInClient(main, kMainClose)), "(553, 0)-(592, 51)");
-    EXPECT_EQ(Text(ControlRectInClient(main, kMainMin)), "(510, 0)-(549, 51)");
-    EXPECT_EQ(Text(ControlRectInClient(main, kVersion)), "(282, 24)-(492, 46)");
-    EXPECT_EQ(Text(ControlRectInClient(main, kEditSsid)), "(149, 310)-(483, 340)");
-    EXPECT_EQ(Text(ControlRectInClient(main, kEditPassword)), "(149, 390)-(483, 420)");
-    EXPECT_EQ(Text(ControlRectInClient(main, kCreate)), "(115, 448)-(484, 518)");
-    EXPECT_EQ(Text(ControlRectInClient(main, kMoreTools)), "(75, 817)-(162, 844)");
-    const RECT agree = ControlRectInClient(main, kCheckAgree);
+    EXPECT_EQ(Text(ControlRectInClient(main, IDC_MAIN_CLOSE)), "(553, 0)-(592, 51)");
+    EXPECT_EQ(Text(ControlRectInClient(main, IDC_MAIN_MIN)), "(510, 0)-(549, 51)");
+    EXPECT_EQ(Text(ControlRectInClient(main, IDC_STATIC_VERSION)), "(282, 24)-(492, 46)");
+    EXPECT_EQ(Text(ControlRectInClient(main, IDC_EDIT_SSID)), "(149, 310)-(483, 340)");
+    EXPECT_EQ(Text(ControlRectInClient(main, IDC_EDIT_PASSWORD)), "(149, 390)-(483, 420)");
+    EXPECT_EQ(Text(ControlRectInClient(main, IDC_BTN_CREATE)), "(115, 448)-(484, 518)");
+    EXPECT_EQ(Text(ControlRectInClient(main, IDC_BTN_MORE_TOOLS)), "(75, 817)-(162, 844)");
+    const RECT agree = ControlRectInClient(main, IDC_CHECK_AGREE);
     EXPECT_EQ(agree.left, 12);
     EXPECT_EQ(agree.top, 861);
     EXPECT_EQ(Height(agree), 30);
-    EXPECT_EQ(ControlRectInClient(main, kFeedbackLink).right, 594);
+    EXPECT_EQ(ControlRectInClient(main, IDC_LINK_FEEDBACK).right, 594);
 
     // The frame follows the content, widened by 7, 6, 7 and 10 pixels.
     const RECT frame = WindowRectOf(MainFrame());
@@ -86,10 +86,10 @@ TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
     EXPECT_TRUE(Width(promptClient) == 489 || Width(promptClient) == 490) << Width(promptClient);
     // The single confirm button, centred: trunc(w / 2 - 41.25), trunc(107 x 1.5), 82 x 36.
     const int left = static_cast<int>(Width(promptClient) / 2 - 55 * 1.5f / 2);
-    EXPECT_EQ(Text(ControlRectInClient(prompt, kPromptFirst)),
+    EXPECT_EQ(Text(ControlRectInClient(prompt, IDC_PROMPT_FIRST)),
               Text(RECT{left, 160, left + 82, 196}));
     Screenshot(promptFrame, L"e2e-prompt-144dpi");
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
 
     HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(progress != nullptr);
@@ -99,7 +99,7 @@ TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
     Screenshot(progressFrame, L"e2e-progress-144dpi");
     EXPECT_EQ(U8(TakePrompt(20000)), U8(L"创建热点成功"));
 
-    ClickControl(main, kMainClose);
+    ClickControl(main, IDC_MAIN_CLOSE);
     HWND dialog = WaitFeedbackDialog();
     ASSERT_TRUE(dialog != nullptr);
     const RECT feedbackFrame = WindowRectOf(::GetWindow(dialog, GW_OWNER));
@@ -110,14 +110,14 @@ TEST_F(HighDpiTest, PromptProgressAndFeedbackScaleToo) {
     RECT close = {};
     const bool placed = WaitUntil([&] {
         ::GetClientRect(dialog, &feedbackClient);
-        close = ControlRectInClient(dialog, kFeedbackClose);
+        close = ControlRectInClient(dialog, IDC_FEEDBACK_CLOSE);
         return close.left == feedbackClient.right - 27;
     }, 2000);
     EXPECT_TRUE(placed) << "client " << Text(feedbackClient) << ", close " << Text(close) << ", content "
                         << Text(WindowRectOf(dialog)) << ", frame " << Text(feedbackFrame);
     EXPECT_EQ(Width(close), 18);
     Screenshot(feedbackFrame, L"e2e-feedback-144dpi");
-    ClickControl(dialog, kFeedbackUnsolved);
+    ClickControl(dialog, IDC_FEEDBACK_UNSOLVED);
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx 10135 1.0.21.1008 2 "), 1);
 }
@@ -158,7 +158,7 @@ int StripBottom(const Pixels& px, int x, int from) {
 void ExpectStraightStrip(HWND prompt) {
     Pixels shot;
     ASSERT_TRUE(CaptureScreen(ClientRectOnScreen(prompt), &shot));
-    const RECT message = ControlRectInClient(prompt, kPromptMessage);
+    const RECT message = ControlRectInClient(prompt, IDC_PROMPT_MESSAGE);
     const int from = message.top + (message.bottom - message.top) / 4;
     const int edge = StripBottom(shot, 3, from);
     ASSERT_GT(edge, 0) << "no title strip on the screen";
@@ -175,7 +175,7 @@ void ExpectStraightStrip(HWND prompt) {
 // The close button's pixels now, on the screen.
 Pixels CloseButtonOnScreen(HWND main) {
     Pixels shot;
-    CaptureScreen(WindowRectOf(::GetDlgItem(main, kMainClose)), &shot);
+    CaptureScreen(WindowRectOf(::GetDlgItem(main, IDC_MAIN_CLOSE)), &shot);
     return shot;
 }
 
@@ -196,16 +196,16 @@ TEST_P(ScaledToolTest, WindowsLookRightAndTheCloseButtonCoolsDownBehindTheQuesti
     ASSERT_TRUE(prompt != nullptr);
     ExpectStraightStrip(prompt);
     DocsShot(::GetWindow(prompt, GW_OWNER), L"e2e-prompt");
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
 
     // The close button, hot under the cursor, clicked: the question opens beside it. The cursor
     // goes on to an answer of the question, and the close button is normal again.
     const Pixels normal = CloseButtonOnScreen(main);
     ASSERT_GT(normal.width, 0);
-    MoveCursorTo(CenterOf(WindowRectOf(::GetDlgItem(main, kMainClose))));
+    MoveCursorTo(CenterOf(WindowRectOf(::GetDlgItem(main, IDC_MAIN_CLOSE))));
     EXPECT_TRUE(WaitUntil([&] { return MatchingFraction(CloseButtonOnScreen(main), normal, 8) < 0.9; }, 3000))
         << "the close button shows no hover look";
-    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(main, kMainClose))));
+    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(main, IDC_MAIN_CLOSE))));
     HWND feedback = WaitFeedbackDialog();
     ASSERT_TRUE(feedback != nullptr);
     const RECT question = ClientRectOnScreen(feedback);
@@ -215,7 +215,7 @@ TEST_P(ScaledToolTest, WindowsLookRightAndTheCloseButtonCoolsDownBehindTheQuesti
     ParkCursor();
     ::Sleep(300);  // the screenshot only
     DocsShot(::GetWindow(feedback, GW_OWNER), L"e2e-feedback");
-    ClickControl(feedback, kFeedbackSolved);
+    ClickControl(feedback, IDC_FEEDBACK_SOLVED);
     EXPECT_EQ(WaitExitCode(), 0);
 }
 

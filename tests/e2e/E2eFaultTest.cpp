@@ -144,7 +144,7 @@ TEST_F(HostileInputTest, LongestTextsReachTheScriptExactlyAndThePassphraseNotThe
 TEST_F(HostileInputTest, APassphraseThatPowerShellEchoesIsMaskedInTheLog) {
     const std::wstring password = Hostile(kAsciiEchoed, kMaxPasswordLength);
     // The error echoes the passphrase as typed and as written in the script's literal.
-    SetPowerShellOutput(Gbk(L"Cannot bind '" + password + L"' (literal " + CHotspotScript::QuoteLiteral(password) +
+    SetPowerShellOutput(ToGbk(L"Cannot bind '" + password + L"' (literal " + CHotspotScript::QuoteLiteral(password) +
                             L"): no Wi-Fi\r\n"));
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
@@ -184,7 +184,7 @@ TEST_F(KilledJobTest, PowerShellKilledMidOutputReportsFailureAndClosesTheProgres
     ASSERT_TRUE(outcome != nullptr) << "no outcome after the kill";
     EXPECT_EQ(U8(PromptText(outcome)), U8(L"创建热点失败"));
     EXPECT_FALSE(::IsWindow(progress) && ::IsWindowVisible(progress)) << "the progress dialog stayed";
-    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(outcome, IDC_PROMPT_FIRST));
     EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点文件失败1"); }, 3000));
     EXPECT_FALSE(testsupport::Exists(Folder().File(L"WifiHotspot.ps1")));
     EXPECT_TRUE(Tool().Running());
@@ -227,10 +227,10 @@ public:
 
     // The close button is dead too: the click waits in the queue of the blocked thread.
     static void NeverReturns(LibraryHangTest& t, HWND main) {
-        ClickControl(main, kMainClose);
+        ClickControl(main, IDC_MAIN_CLOSE);
         ::Sleep(1000);
         EXPECT_TRUE(t.Tool().Running());
-        EXPECT_TRUE(FindContentWith(t.Tool().Id(), kFeedbackSolved) == nullptr);
+        EXPECT_TRUE(FindContentWith(t.Tool().Id(), IDC_FEEDBACK_SOLVED) == nullptr);
     }
 };
 
@@ -239,7 +239,7 @@ TEST_P(LibraryHangTest, FreezesTheShownWindow) {
     UseBadLibrary(c.settings);
     ASSERT_TRUE(StartTool());
     const DWORD pid = Tool().Id();
-    HWND main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, 20000);
+    HWND main = WaitForWindow([&] { return FindContentWith(pid, IDC_BTN_CREATE); }, 20000);
     ASSERT_TRUE(main != nullptr);
     ASSERT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"GetToolIsNewVersion 10135") == 1; }, 5000));
     ::Sleep(c.settleMs);
@@ -261,17 +261,17 @@ TEST_F(BadLibraryTest, OddValuesFromEveryCallChangeNothingTheUserSees) {
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr) << "an odd nonzero init result or unterminated strings stopped the tool";
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kPromptMessage) == nullptr) << "-3 from the update check showed a prompt";
-    ClickControl(main, kMoreTools);
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_PROMPT_MESSAGE) == nullptr) << "-3 from the update check showed a prompt";
+    ClickControl(main, IDC_BTN_MORE_TOOLS);
     // Element 3 was filled to the last character: the tool cuts it at its buffer's end.
     EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUrl 2083 chars") == 1; }, 3000));
-    ClickControl(main, kAgreementLink);
+    ClickControl(main, IDC_LINK_AGREEMENT);
     EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUseAgreementUrl") == 1; }, 3000));
-    ClickControl(main, kMainClose);
+    ClickControl(main, IDC_MAIN_CLOSE);
     HWND dialog = WaitFeedbackDialog();
     ASSERT_TRUE(dialog != nullptr);
-    ClickControl(dialog, kFeedbackMore);
-    ClickControl(dialog, kFeedbackUnsolved);
+    ClickControl(dialog, IDC_FEEDBACK_MORE);
+    ClickControl(dialog, IDC_FEEDBACK_UNSOLVED);
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx 10135 1.0.21.1008 2 "), 1);
 }

@@ -46,8 +46,8 @@ TEST_P(RefusedLibraryTest, EndsTheStartAsAFailedLoadWithoutRunningIt) {
     HWND prompt = WaitPrompt(20000);
     ASSERT_TRUE(prompt != nullptr) << "no prompt: the tool took the library";
     EXPECT_EQ(U8(PromptText(prompt)), U8(L"工具初始化失败"));
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kCreate) == nullptr);
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_BTN_CREATE) == nullptr);
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_TRUE(LogHas(L"加载反馈DLL失败")) << "log: " << U8(LogFilePath());
     EXPECT_FALSE(testsupport::Exists(Folder().File(std::wstring(kLibrary) + L".ran")))
@@ -75,7 +75,7 @@ TEST_F(ProductLibraryTest, LoadsAndTakesNoSettingsFromTheFolderOrTheEnvironment)
     ASSERT_TRUE(StartTool());
 
     const DWORD pid = Tool().Id();
-    HWND main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, 20000);
+    HWND main = WaitForWindow([&] { return FindContentWith(pid, IDC_BTN_CREATE); }, 20000);
     ASSERT_TRUE(main != nullptr) << "the product's library took a test switch: " << U8(TakePrompt(1000));
     EXPECT_TRUE(LogMessages().empty());
     EXPECT_FALSE(testsupport::Exists(WorkFile(L"product calls.txt")));

@@ -36,21 +36,16 @@ void ToolTest::SetUp() {
     ::SetProcessDPIAware();
     m_gdiplus = std::make_unique<fw::GdiplusSession>();
     const std::wstring tag = TestTag();
-    m_workDir = TempRoot() + L"\\work " + tag + L" " + std::to_wstring(::GetCurrentProcessId());
-    testsupport::RemoveTree(m_workDir);
-    ASSERT_TRUE(::CreateDirectoryW(m_workDir.c_str(), nullptr));
-    m_psDir = m_workDir + L"\\powershell";
-    ASSERT_TRUE(::CreateDirectoryW(m_psDir.c_str(), nullptr));
+    m_work.dir = TempRoot() + L"\\work " + tag + L" " + std::to_wstring(::GetCurrentProcessId());
+    testsupport::RemoveTree(m_work.dir);
+    ASSERT_TRUE(::CreateDirectoryW(m_work.dir.c_str(), nullptr));
     m_folder = std::make_unique<ToolFolder>(tag.substr(0, 16));
-    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the tool folder from " << testsupport::ToUtf8(BuiltToolExe());
-    m_feedback.recordFile = WorkFile(L"feedback calls.txt");
+    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the tool folder from " << testsupport::ToUtf8(BuiltExe());
+    m_feedback.recordFile = m_work.FeedbackRecord();
     DeleteLog();
 
     // The fake PowerShell and timeout stand at their system paths in the prefix (e2e-prefix.sh).
-    m_fakes.Set(L"PowerShellDir", m_psDir);
-    m_fakes.Set(L"PowerShellOutput", WorkFile(L"powershell output.txt"));
-    ASSERT_TRUE(m_fakes.Ok()) << "the stand-ins' settings could not be written";
-    SetPowerShellOutput(kOutputSuccess);
+    ASSERT_TRUE(tool::PrepareStandIns(m_work, &m_fakes)) << "the stand-ins' settings could not be written";
     ParkCursor();
 }
 
@@ -58,7 +53,7 @@ void ToolTest::TearDown() {
     m_tool.Kill();
     if (m_folder) m_folder->Remove();
     // Kept after a failure, to look at what the fakes recorded.
-    if (!HasFailure()) testsupport::RemoveTree(m_workDir);
+    if (!HasFailure()) testsupport::RemoveTree(m_work.dir);
     ParkCursor();
 }
 
@@ -71,11 +66,12 @@ void ToolTest::UseFolderNamed(const std::wstring& name) {
 void ToolTest::UseProductBuild() {
     m_folder.reset();
     m_folder = std::make_unique<ToolFolder>(TestTag().substr(0, 16), L"Wendrick 工具 e2e", Build::kProduct);
-    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the product from " << testsupport::ToUtf8(BuiltProductExe());
+    ASSERT_TRUE(m_folder->Ok()) << "could not lay out the product from "
+                                << testsupport::ToUtf8(BuiltExe(Build::kProduct));
 }
 
 void ToolTest::SetPowerShellOutput(const std::string& bytes) {
-    ASSERT_TRUE(testsupport::WriteBytes(WorkFile(L"powershell output.txt"), bytes));
+    ASSERT_TRUE(testsupport::WriteBytes(m_work.PowerShellOutput(), bytes));
 }
 
 void ToolTest::SetPowerShellPieces(const std::wstring& sizes, int pauseMs) {
@@ -105,8 +101,8 @@ void ToolTest::AddEnvironment(const std::wstring& name, const std::wstring& valu
 
 bool ToolTest::StartTool() {
     const std::wstring settings = FeedbackSettingsFile();
-    if (!WriteSettingsFile(m_feedback, settings)) return false;
-    AddEnvironment(kFeedbackSettingsVariable, settings);
+    if (!WriteFeedbackSettings(m_feedback, settings)) return false;
+    tool::NameFeedbackSettings(&m_env, settings);
     m_main = nullptr;
     m_mainFrame = nullptr;
     if (!m_tool.Start(m_folder->Exe(), m_env)) return false;
@@ -117,7 +113,7 @@ bool ToolTest::StartTool() {
 
 HWND ToolTest::WaitMainWindow(DWORD timeoutMs) {
     const DWORD pid = m_tool.Id();
-    m_main = WaitForWindow([&] { return FindContentWith(pid, kCreate); }, timeoutMs);
+    m_main = WaitForWindow([&] { return tool::FindMainContent(pid); }, timeoutMs);
     if (!m_main) return nullptr;
     m_mainFrame = WaitForWindow([&] { return FindMainFrame(pid); }, 5000);
     // The update check runs once, 100 ms after start-up; wait until it has been asked.
@@ -133,16 +129,16 @@ long ToolTest::WaitExitCode(DWORD timeoutMs) {
 }
 
 void ToolTest::CloseAsSolved(HWND main) {
-    ClickControl(main, kMainClose);
+    ClickControl(main, IDC_MAIN_CLOSE);
     HWND dialog = WaitFeedbackDialog();
     ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
-    ClickControl(dialog, kFeedbackSolved);
+    ClickControl(dialog, IDC_FEEDBACK_SOLVED);
     EXPECT_EQ(WaitExitCode(), 0);
 }
 
 HWND ToolTest::WaitPrompt(DWORD timeoutMs) {
     const DWORD pid = m_tool.Id();
-    HWND prompt = WaitForWindow([&] { return FindContentWith(pid, kPromptMessage); }, timeoutMs);
+    HWND prompt = WaitForWindow([&] { return tool::FindPrompt(pid); }, timeoutMs);
     if (prompt) ::Sleep(200);  // the second layout pass and the first paint
     return prompt;
 }
@@ -159,18 +155,18 @@ std::wstring ToolTest::TakePrompt(DWORD timeoutMs) {
     HWND prompt = WaitPrompt(timeoutMs);
     if (!prompt) return L"<no prompt>";
     const std::wstring text = PromptText(prompt);
-    if (!AnswerPrompt(prompt, kPromptFirst)) return L"<prompt stayed open> " + text;
+    if (!AnswerPrompt(prompt, IDC_PROMPT_FIRST)) return L"<prompt stayed open> " + text;
     return text;
 }
 
 HWND ToolTest::WaitProgress(DWORD timeoutMs) {
     const DWORD pid = m_tool.Id();
-    return WaitForWindow([&] { return FindContentWith(pid, kProgressMessage); }, timeoutMs);
+    return WaitForWindow([&] { return tool::FindProgress(pid); }, timeoutMs);
 }
 
 HWND ToolTest::WaitFeedbackDialog(DWORD timeoutMs) {
     const DWORD pid = m_tool.Id();
-    HWND dialog = WaitForWindow([&] { return FindContentWith(pid, kFeedbackSolved); }, timeoutMs);
+    HWND dialog = WaitForWindow([&] { return tool::FindFeedback(pid); }, timeoutMs);
     if (dialog) ::Sleep(200);
     return dialog;
 }
@@ -193,19 +189,19 @@ void ToolTest::TypeInto(int editId, const std::wstring& text) {
 }
 
 void ToolTest::ClickCreate() {
-    const std::string hit = ClickControl(m_main, kCreate);
+    const std::string hit = ClickControl(m_main, IDC_BTN_CREATE);
     if (!IsHitItself(hit)) ADD_FAILURE() << "the create button cannot be clicked: " << hit;
     // The button takes a click only with the cursor inside it when the tool handles the click,
     // which on a loaded machine comes a while after it: the cursor stays, as a user's hand does,
     // until the click's prompt shows (or a moment has passed, where none comes).
     const DWORD pid = m_tool.Id();
-    WaitUntil([&] { return FindContentWith(pid, kPromptMessage) != nullptr; }, 3000);
+    WaitUntil([&] { return tool::FindPrompt(pid) != nullptr; }, 3000);
     ParkCursor();
 }
 
 HWND ToolTest::FillAndCreate(const std::wstring& ssid, const std::wstring& password) {
-    TypeInto(kEditSsid, ssid);
-    TypeInto(kEditPassword, password);
+    TypeInto(IDC_EDIT_SSID, ssid);
+    TypeInto(IDC_EDIT_PASSWORD, password);
     if (::testing::Test::HasFatalFailure()) return nullptr;
     ClickCreate();
     return WaitPrompt();
@@ -217,7 +213,7 @@ HWND ToolTest::CreateUntilProgress(const std::wstring& ssid, const std::wstring&
         ADD_FAILURE() << "no confirmation";
         return nullptr;
     }
-    if (!AnswerPrompt(confirm, kPromptFirst)) {
+    if (!AnswerPrompt(confirm, IDC_PROMPT_FIRST)) {
         ADD_FAILURE() << "the confirmation stayed open";
         return nullptr;
     }
@@ -231,7 +227,7 @@ std::wstring ToolTest::CreateAndConfirm(const std::wstring& ssid, const std::wst
     if (!confirm) return L"<no confirmation>";
     const std::wstring question = PromptText(confirm);
     if (question != L"您确定创建热点吗？") return L"<unexpected prompt> " + question;
-    if (!AnswerPrompt(confirm, kPromptFirst)) return L"<confirmation stayed open>";
+    if (!AnswerPrompt(confirm, IDC_PROMPT_FIRST)) return L"<confirmation stayed open>";
     return TakePrompt(30000);
 }
 
@@ -245,10 +241,13 @@ int ToolTest::CountLibraryCalls(const std::wstring& prefix) const {
     return count;
 }
 
-std::vector<std::wstring> ToolTest::PowerShellCalls() const { return ReadUtf8Lines(m_psDir + L"\\calls.txt"); }
+std::vector<std::wstring> ToolTest::PowerShellCalls() const {
+    return ReadUtf8Lines(m_work.PowerShellDir() + L"\\calls.txt");
+}
 
 std::vector<std::wstring> ToolTest::PowerShellEnvironment(int n) const {
-    return testsupport::ReadEnvironmentRecord(m_psDir + L"\\environment-" + std::to_wstring(n) + L".txt");
+    return testsupport::ReadEnvironmentRecord(m_work.PowerShellDir() + L"\\environment-" + std::to_wstring(n) +
+                                              L".txt");
 }
 
 std::vector<std::wstring> ToolTest::PingEnvironment(int n) const {
@@ -256,7 +255,7 @@ std::vector<std::wstring> ToolTest::PingEnvironment(int n) const {
 }
 
 std::string ToolTest::CapturedScript(int n) const {
-    return testsupport::ReadBytes(m_psDir + L"\\script-" + std::to_wstring(n) + L".ps1");
+    return testsupport::ReadBytes(m_work.PowerShellDir() + L"\\script-" + std::to_wstring(n) + L".ps1");
 }
 
 std::vector<std::wstring> ToolTest::LogMessages() const {

@@ -14,29 +14,6 @@
 
 namespace e2e {
 
-// Control ids of the windows (res/resource.h names, kept local to the driver).
-enum ControlId {
-    kProgressMessage = 1000,
-    kFeedbackMore = 1001,
-    kFeedbackClose = 1002,
-    kFeedbackSolved = 1003,
-    kFeedbackUnsolved = 1004,
-    kPromptClose = 1005,
-    kPromptMessage = 1006,
-    kPromptFirst = 1007,
-    kPromptSecond = 1008,
-    kMainClose = 1010,
-    kMainMin = 1011,
-    kEditSsid = 1012,
-    kEditPassword = 1013,
-    kCheckAgree = 1014,
-    kVersion = 1015,
-    kCreate = 1016,
-    kMoreTools = 1017,
-    kAgreementLink = 1018,
-    kFeedbackLink = 1019,
-};
-
 using testsupport::kOutputNoStatus;
 using testsupport::kOutputSuccess;
 using testsupport::kOutputSuccessBeforeStatus;
@@ -79,7 +56,7 @@ protected:
 
     // ---- windows of the run
     HWND WaitPrompt(DWORD timeoutMs = 10000);       // the content of a visible prompt
-    std::wstring PromptText(HWND prompt) { return ControlText(prompt, kPromptMessage); }
+    std::wstring PromptText(HWND prompt) { return ControlText(prompt, IDC_PROMPT_MESSAGE); }
     // Clicks a prompt button and waits until the prompt is gone.
     bool AnswerPrompt(HWND prompt, int buttonId);
     // Waits for a prompt, checks nothing, returns its text after closing it with its first button.
@@ -115,15 +92,14 @@ protected:
     std::string ExpectedScript(const std::wstring& ssid, const std::wstring& password) const;
 
     // Where StartTool writes Feedback() for the test build's library.
-    std::wstring FeedbackSettingsFile() const { return WorkFile(L"feedback settings.ini"); }
-    const std::wstring& WorkDir() const { return m_workDir; }
-    std::wstring WorkFile(const std::wstring& name) const { return m_workDir + L"\\" + name; }
+    std::wstring FeedbackSettingsFile() const { return m_work.FeedbackSettingsFile(); }
+    const std::wstring& WorkDir() const { return m_work.dir; }
+    std::wstring WorkFile(const std::wstring& name) const { return m_work.dir + L"\\" + name; }
 
 private:
     FeedbackSettings m_feedback;
     std::unique_ptr<ToolFolder> m_folder;
-    std::wstring m_workDir;
-    std::wstring m_psDir;
+    tool::WorkFiles m_work;
     EnvironmentOverrides m_env;
     testsupport::FakeSettings m_fakes;
     ToolProcess m_tool;

@@ -50,19 +50,8 @@ bool PngEncoder(CLSID* clsid) {
 
 std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
 
-std::string Gbk(const std::wstring& text) {
-    const int n = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
-    return bytes;
-}
-
 // ---- Paths ----------------------------------------------------------------------------------
 
-std::wstring BuiltToolExe() { return WinePath(WENDRICK_E2E_TOOL_EXE); }
-std::wstring BuiltFeedbackDll() { return WinePath(WENDRICK_E2E_FEEDBACK_DLL); }
-std::wstring BuiltProductExe() { return WinePath(WENDRICK_E2E_PRODUCT_EXE); }
-std::wstring BuiltProductFeedbackDll() { return WinePath(WENDRICK_E2E_PRODUCT_FEEDBACK_DLL); }
 std::wstring BuiltBadToolExe() { return WinePath(WENDRICK_E2E_BAD_TOOL_EXE); }
 std::wstring BuiltBadFeedbackDll() { return WinePath(WENDRICK_E2E_BAD_FEEDBACK_DLL); }
 std::wstring BuiltMarkerDll() { return WinePath(WENDRICK_E2E_MARKER_DLL); }
@@ -126,59 +115,22 @@ std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path) {
 
 // ---- The tool folder ------------------------------------------------------------------------
 
-ToolFolder::ToolFolder(const std::wstring& tag, const std::wstring& name, Build build) {
+namespace {
+
+std::wstring NewToolFolderPath(const std::wstring& tag, const std::wstring& name) {
     static std::atomic<int> counter{0};
-    const std::wstring base = TempRoot() + L"\\" + name + L" " + tag + L" " +
-                              std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
-    testsupport::RemoveTree(base);
-    m_path = base;
-    m_ok = ::CreateDirectoryW(m_path.c_str(), nullptr) &&
-           ::CopyFileW((build == Build::kTest ? BuiltToolExe() : BuiltProductExe()).c_str(), Exe().c_str(), FALSE) &&
-           ::CopyFileW((build == Build::kTest ? BuiltFeedbackDll() : BuiltProductFeedbackDll()).c_str(),
-                       File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE);
+    return TempRoot() + L"\\" + name + L" " + tag + L" " + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++counter);
 }
 
-ToolFolder::~ToolFolder() { Remove(); }
+}  // namespace
 
-void ToolFolder::Remove() {
-    if (!m_path.empty() && FolderExists(m_path)) {
-        // Read-only attributes set by a test must not keep the folder.
-        ::SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        for (const std::wstring& name : ListNames(m_path)) ::SetFileAttributesW(File(name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        testsupport::RemoveTree(m_path);
-    }
-}
+ToolFolder::ToolFolder(const std::wstring& tag, const std::wstring& name, Build build)
+    : tool::Folder(NewToolFolderPath(tag, name), build) {}
 
-bool WriteSettingsFile(const FeedbackSettings& s, const std::wstring& path) {
-    std::wstring ini = L"\xFEFF[Test]\r\n";
-    ini += L"FailInit=" + std::wstring(s.failInit ? L"1" : L"0") + L"\r\n";
-    ini += L"NewVersion=" + std::wstring(s.newVersion ? L"1" : L"0") + L"\r\n";
-    ini += L"NoBrowser=" + std::wstring(s.noBrowser ? L"1" : L"0") + L"\r\n";
-    if (!s.recordFile.empty()) ini += L"RecordFile=" + s.recordFile + L"\r\n";
-    ini += s.extra;
-    // UTF-16 with byte-order mark, so paths with any characters survive.
-    const std::string bytes(reinterpret_cast<const char*>(ini.data()), ini.size() * sizeof(wchar_t));
-    return testsupport::WriteBytes(path, bytes);
-}
-
-bool ToolFolder::RemoveFeedbackDll() {
-    return ::DeleteFileW(File(L"CorvaneFeedbackInformation.dll").c_str()) != FALSE;
-}
-
-bool ToolFolder::UseBadFeedbackDll() {
-    return ::CopyFileW(BuiltBadFeedbackDll().c_str(), File(L"CorvaneFeedbackInformation.dll").c_str(), FALSE) &&
-           ::CopyFileW(BuiltBadToolExe().c_str(), Exe().c_str(), FALSE);
-}
+bool ToolFolder::UseBadFeedbackDll() { return Replace(BuiltBadToolExe(), BuiltBadFeedbackDll()); }
 
 // ---- The tool's process ---------------------------------------------------------------------
-
-bool ToolProcess::Start(const std::wstring& exe, const EnvironmentOverrides& env) {
-    const size_t slash = exe.rfind(L'\\');
-    const std::wstring dir = slash == std::wstring::npos ? std::wstring() : exe.substr(0, slash);
-    const size_t parentSlash = dir.rfind(L'\\');
-    const std::wstring cwd = parentSlash == std::wstring::npos ? dir : dir.substr(0, parentSlash);
-    return desktop::Process::Start(L"\"" + exe + L"\"", env, cwd);
-}
 
 size_t ToolProcess::PrivateBytes() const {
     // Wine leaves PrivateUsage at 0; its PagefileUsage is the private (data) size.
@@ -186,18 +138,6 @@ size_t ToolProcess::PrivateBytes() const {
 }
 
 // ---- Windows --------------------------------------------------------------------------------
-
-HWND FindMainFrame(DWORD pid) {
-    HWND content = FindContentWith(pid, 1016);
-    if (!content) return nullptr;
-    HWND owner = ::GetWindow(content, GW_OWNER);
-    return owner && WindowText(owner) == L"Wendrick" ? owner : nullptr;
-}
-
-std::wstring ControlText(HWND dlg, int id) {
-    HWND control = ::GetDlgItem(dlg, id);
-    return control ? WindowText(control) : std::wstring();
-}
 
 RECT WindowRectOf(HWND wnd) {
     RECT rc = {};
@@ -243,51 +183,10 @@ void ParkCursor() {
     ::Sleep(30);
 }
 
-void ClickAt(POINT screen) {
-    // Two clicks on one spot within the double-click time would make the second a double
-    // click; a user who means two clicks leaves a pause between them.
-    static ULONGLONG lastTick = 0;
-    static POINT lastPoint = {-1000, -1000};
-    const ULONGLONG wait = ::GetDoubleClickTime() + 80;
-    if (std::labs(screen.x - lastPoint.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
-        std::labs(screen.y - lastPoint.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) &&
-        ::GetTickCount64() - lastTick < wait) {
-        ::Sleep(static_cast<DWORD>(wait - (::GetTickCount64() - lastTick)));
-    }
-    desktop::ClickAt(screen, desktop::ClickPace{70, 60});
-    lastTick = ::GetTickCount64();
-    lastPoint = screen;
-    ::Sleep(60);
-}
-
-std::string WhatIsHit(HWND control) {
-    HWND hit = nullptr;
-    const desktop::AtCentre at = desktop::WhatIsAtCentre(control, &hit);
-    // WindowFromPoint passes over a disabled control to its dialog.
-    if (at == desktop::AtCentre::kControl || (at == desktop::AtCentre::kItsDialog && !::IsWindowEnabled(control))) {
-        return "the control itself is under the cursor";
-    }
-    if (at == desktop::AtCentre::kItsFrame) return "the pair's layered frame covers its content at that point";
-    char text[128];
-    snprintf(text, sizeof(text), "another window (%p) lies over the control", static_cast<void*>(hit));
-    return text;
-}
-
-bool IsHitItself(const std::string& hit) { return hit.compare(0, 11, "the control") == 0; }
-
-// Right after a prompt closes, a pair's frame stands over its content until the content's
-// re-show, posted at the frame's activation, has run (under Wine); a loaded machine makes that
-// moment long enough for a click to land in it.
-std::string WaitClickable(HWND control) {
-    std::string hit;
-    WaitUntil([&] { return IsHitItself(hit = WhatIsHit(control)); }, 2000, 10);
-    return hit;
-}
-
 std::string ClickControl(HWND dlg, int id) {
     HWND control = ::GetDlgItem(dlg, id);
     const std::string hit = WaitClickable(control);
-    ClickAt(CenterOf(WindowRectOf(control)));
+    tool::ClickControl(dlg, id, tool::kAsAUser);
     return hit;
 }
 
@@ -432,7 +331,7 @@ std::vector<LogRecord> ReadLog() { return testsupport::ReadLogRecords(LogFilePat
 bool LogIsGbk() {
     const std::string bytes = testsupport::ReadBytes(LogFilePath());
     return bytes.empty() ||
-           ::MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0) > 0;
+           ::MultiByteToWideChar(wlog::kGbkCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0) > 0;
 }
 
 

@@ -1,6 +1,7 @@
-// Driving the real TovrinWendrick.exe like a user: its tool folder, its process, its windows,
-// the real cursor and keyboard, the screen's pixels, its log and the record of our feedback
-// library. Everything here is plain Windows code; the tests run it under Wine in Xvfb.
+// Driving the real TovrinWendrick.exe like a user: its tool folder, its process, its windows
+// (tests/support/ToolUnderTest), the real cursor and keyboard, the screen's pixels, its log and
+// the record of our feedback library. Everything here is plain Windows code; the tests run it
+// under Wine in Xvfb.
 #pragma once
 #include <windows.h>
 
@@ -11,21 +12,20 @@
 #include <vector>
 
 #include "framework/Handle.h"
+#include "log/Gbk.h"
 #include "system/ExecCmd.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/LogRecords.h"
+#include "tests/support/ToolUnderTest.h"
 
 namespace e2e {
 
 // ---- Paths of what the build made and of the source tree ----------------------------------
 
 using desktop::WinePath;  // "/a/b" -> "Z:\a\b"
-// The test build: the exe pinned to the feedback library with its test hooks.
-std::wstring BuiltToolExe();
-std::wstring BuiltFeedbackDll();
-// The product: the exe pinned to the library that takes no settings.
-std::wstring BuiltProductExe();
-std::wstring BuiltProductFeedbackDll();
+using tool::Build;
+using tool::BuiltExe;          // of the test build, or of the product
+using tool::BuiltFeedbackDll;  // likewise
 // Our misbehaving library and an exe pinned to it.
 std::wstring BuiltBadToolExe();
 std::wstring BuiltBadFeedbackDll();
@@ -45,50 +45,22 @@ std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path);  // CR LF or 
 // ---- Texts ----------------------------------------------------------------------------------
 
 std::string U8(const std::wstring& text);   // UTF-8: expectations on it print readably
-std::string Gbk(const std::wstring& text);  // code page 936, as PowerShell prints for the tool
+using wlog::ToGbk;  // code page 936, as PowerShell prints for the tool
 
 // ---- The tool folder ------------------------------------------------------------------------
 
-// The test build's library reads its settings from the file this variable of the tool's
-// environment names; nothing lies in the tool folder for it.
-constexpr wchar_t kFeedbackSettingsVariable[] = L"WENDRICK_FEEDBACK_TEST_SETTINGS";
-
-struct FeedbackSettings {
-    bool failInit = false;
-    bool newVersion = false;
-    bool noBrowser = true;
-    std::wstring recordFile;          // where every library call lands
-    std::wstring extra;               // more ini lines, verbatim
-};
-
-bool WriteSettingsFile(const FeedbackSettings& settings, const std::wstring& path);
-
-// Which pair of exe and library a tool folder holds.
-enum class Build { kTest, kProduct };
+using tool::FeedbackSettings;
+using tool::kFeedbackSettingsVariable;
+using tool::WriteFeedbackSettings;
 
 // A fresh folder whose path holds blanks and Chinese characters, with the exe and our feedback
 // library of one build. Removed with everything in it on destruction (if still there).
-class ToolFolder {
+class ToolFolder : public tool::Folder {
 public:
     // The folder is TempRoot()\<name> <tag> <pid>-<n>.
     explicit ToolFolder(const std::wstring& tag, const std::wstring& name = L"Wendrick 工具 e2e",
                         Build build = Build::kTest);
-    ~ToolFolder();
-    ToolFolder(const ToolFolder&) = delete;
-    ToolFolder& operator=(const ToolFolder&) = delete;
-
-    const std::wstring& Path() const { return m_path; }
-    std::wstring Exe() const { return m_path + L"\\TovrinWendrick.exe"; }
-    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
-    bool Ok() const { return m_ok; }
-
-    bool RemoveFeedbackDll();
     bool UseBadFeedbackDll();  // our misbehaving library and the exe pinned to it
-    void Remove();
-
-private:
-    std::wstring m_path;
-    bool m_ok = false;
 };
 
 // ---- The tool's process ---------------------------------------------------------------------
@@ -98,7 +70,7 @@ private:
 class ToolProcess : public desktop::Process {
 public:
     // Starts exe with the current environment plus env (PATH already put together by the caller).
-    bool Start(const std::wstring& exe, const EnvironmentOverrides& env);
+    bool Start(const std::wstring& exe, const EnvironmentOverrides& env) { return tool::Start(this, exe, env); }
     // Private bytes of the process now (0 when unknown).
     size_t PrivateBytes() const;
 };
@@ -106,12 +78,10 @@ public:
 // ---- Windows --------------------------------------------------------------------------------
 
 using desktop::VisibleTopWindows;
-// A visible top-level window of pid that holds a child control with this id.
-inline HWND FindContentWith(DWORD pid, int controlId) { return desktop::FindTopWith(pid, controlId); }
-// The main frame: the unowned window titled "Wendrick" that owns the content with control 1016.
-HWND FindMainFrame(DWORD pid);
+using tool::FindContentWith;  // a visible top-level window of pid holding a control with this id
+using tool::FindMainFrame;
 using desktop::WindowText;
-std::wstring ControlText(HWND dlg, int id);
+using tool::ControlText;
 RECT WindowRectOf(HWND wnd);
 RECT ClientRectOnScreen(HWND wnd);
 RECT ControlRectInClient(HWND dlg, int id);  // the control's window rectangle, dlg client coordinates
@@ -127,12 +97,10 @@ bool Responds(HWND wnd, DWORD timeoutMs);
 POINT CenterOf(const RECT& rc);
 void MoveCursorTo(POINT screen);
 void ParkCursor();  // a corner of the screen where no window of the tool stands
-void ClickAt(POINT screen);
-// What a click at the centre of control would hit, in words for a failure message.
-std::string WhatIsHit(HWND control);
-bool IsHitItself(const std::string& hit);
-// Waits a moment for a click at the centre of control to reach it; says what would be hit then.
-std::string WaitClickable(HWND control);
+inline void ClickAt(POINT screen) { tool::ClickAt(screen, tool::kAsAUser); }
+using tool::IsHitItself;
+using tool::WaitClickable;
+using tool::WhatIsHit;
 // At the centre of the control, once a click there reaches it (or after the moment's wait);
 // says what the click was aimed at, as WhatIsHit.
 std::string ClickControl(HWND dlg, int id);

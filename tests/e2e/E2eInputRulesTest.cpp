@@ -37,12 +37,12 @@ TEST_F(InputRulesTest, RefusedTextsGetTheirPromptAndNothingIsWrittenRunOrLogged)
         HWND prompt = FillAndCreate(c.ssid, c.password);
         ASSERT_TRUE(prompt != nullptr);
         EXPECT_EQ(U8(PromptText(prompt)), U8(c.prompt));
-        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(prompt, kPromptFirst)));
-        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(prompt, kPromptSecond))) << "a notice has a single confirm button";
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(prompt, IDC_PROMPT_FIRST)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(prompt, IDC_PROMPT_SECOND))) << "a notice has a single confirm button";
         if (std::string(c.name) == "PassphraseInHangulAndUmlauts") {
             Screenshot(WindowRectOf(::GetWindow(prompt, GW_OWNER)), L"prompt-rule", true);
         }
-        ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+        ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
         EXPECT_TRUE(WaitProgress(500) == nullptr) << "a refused text started a creation";
     }
     EXPECT_TRUE(PowerShellCalls().empty());
@@ -92,7 +92,7 @@ TEST_P(NameCodePageTest, NameIsMeasuredInTheSystemsCodePage) {
         ASSERT_TRUE(prompt != nullptr);
         EXPECT_EQ(U8(PromptText(prompt)), U8(attempt.prompt ? attempt.prompt : L"您确定创建热点吗？"));
         // The confirmation is declined: a taken name only has to get this far.
-        ASSERT_TRUE(AnswerPrompt(prompt, attempt.prompt ? kPromptFirst : kPromptSecond));
+        ASSERT_TRUE(AnswerPrompt(prompt, attempt.prompt ? IDC_PROMPT_FIRST : IDC_PROMPT_SECOND));
         EXPECT_TRUE(WaitProgress(500) == nullptr);
     }
     EXPECT_TRUE(PowerShellCalls().empty());

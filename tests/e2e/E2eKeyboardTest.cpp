@@ -62,34 +62,34 @@ TEST_F(KeyboardTest, EveryControlHasTheNameOfWhatItDoes) {
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    ExpectNames(main, {{kMainClose, L"关闭"}, {kMainMin, L"最小化"}, {kEditSsid, L"热点名称"},
-                       {kEditPassword, L"热点密码"}, {kCreate, L"一键创建"}, {kMoreTools, L"更多工具"},
-                       {kCheckAgree, L"同意"}});
+    ExpectNames(main, {{IDC_MAIN_CLOSE, L"关闭"}, {IDC_MAIN_MIN, L"最小化"}, {IDC_EDIT_SSID, L"热点名称"},
+                       {IDC_EDIT_PASSWORD, L"热点密码"}, {IDC_BTN_CREATE, L"一键创建"}, {IDC_BTN_MORE_TOOLS, L"更多工具"},
+                       {IDC_CHECK_AGREE, L"同意"}});
 
     // A field keeps its name once it holds text.
-    TypeInto(kEditSsid, L"Wendrick");
-    EXPECT_EQ(U8(AccessibleName(::GetDlgItem(main, kEditSsid))), U8(L"热点名称"));
+    TypeInto(IDC_EDIT_SSID, L"Wendrick");
+    EXPECT_EQ(U8(AccessibleName(::GetDlgItem(main, IDC_EDIT_SSID))), U8(L"热点名称"));
 
     // A notice: a single confirm button.
-    TypeInto(kEditSsid, L"");
+    TypeInto(IDC_EDIT_SSID, L"");
     ClickCreate();
     HWND notice = WaitPrompt();
     ASSERT_TRUE(notice != nullptr);
-    ExpectNames(notice, {{kPromptFirst, L"确认"}, {kPromptClose, L"关闭"}});
-    ASSERT_TRUE(AnswerPrompt(notice, kPromptFirst));
+    ExpectNames(notice, {{IDC_PROMPT_FIRST, L"确认"}, {IDC_PROMPT_CLOSE, L"关闭"}});
+    ASSERT_TRUE(AnswerPrompt(notice, IDC_PROMPT_FIRST));
 
     // The question: confirm and cancel.
     HWND question = FillAndCreate(L"Wendrick", L"12345678");
     ASSERT_TRUE(question != nullptr);
-    ExpectNames(question, {{kPromptFirst, L"确认"}, {kPromptSecond, L"取消"}, {kPromptClose, L"关闭"}});
-    ASSERT_TRUE(AnswerPrompt(question, kPromptSecond));
+    ExpectNames(question, {{IDC_PROMPT_FIRST, L"确认"}, {IDC_PROMPT_SECOND, L"取消"}, {IDC_PROMPT_CLOSE, L"关闭"}});
+    ASSERT_TRUE(AnswerPrompt(question, IDC_PROMPT_SECOND));
 
-    ClickControl(main, kMainClose);
+    ClickControl(main, IDC_MAIN_CLOSE);
     HWND feedback = WaitFeedbackDialog();
     ASSERT_TRUE(feedback != nullptr);
-    ExpectNames(feedback, {{kFeedbackSolved, L"解决"}, {kFeedbackUnsolved, L"未解决"},
-                           {kFeedbackMore, L"更多方案"}, {kFeedbackClose, L"关闭"}});
-    ClickControl(feedback, kFeedbackSolved);
+    ExpectNames(feedback, {{IDC_FEEDBACK_SOLVED, L"解决"}, {IDC_FEEDBACK_UNSOLVED, L"未解决"},
+                           {IDC_FEEDBACK_MORE, L"更多方案"}, {IDC_FEEDBACK_CLOSE, L"关闭"}});
+    ClickControl(feedback, IDC_FEEDBACK_SOLVED);
     EXPECT_EQ(WaitExitCode(), 0);
 }
 
@@ -98,42 +98,42 @@ TEST_F(KeyboardTest, TheMainWindowTakesTypingAtOnceAndTabWalksItsControls) {
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
     ParkCursor();
-    ASSERT_TRUE(FocusComesTo(main, kEditSsid)) << "the main window did not give its name field the focus";
+    ASSERT_TRUE(FocusComesTo(main, IDC_EDIT_SSID)) << "the main window did not give its name field the focus";
 
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
-    EXPECT_FALSE(WaitUntil([&] { return FindContentWith(Tool().Id(), kPromptMessage) != nullptr; }, 800))
+    EXPECT_FALSE(WaitUntil([&] { return FindContentWith(Tool().Id(), IDC_PROMPT_MESSAGE) != nullptr; }, 800))
         << "a key in the name field started the create command";
 
     // No click: the typing lands in the name field, Tab takes it to the password.
     TypeText(L"Wendrick");
-    EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kEditSsid) == L"Wendrick"; }, 3000))
-        << U8(ControlText(main, kEditSsid));
-    ExpectWalk(main, 0, {kEditPassword});
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(main, IDC_EDIT_SSID) == L"Wendrick"; }, 3000))
+        << U8(ControlText(main, IDC_EDIT_SSID));
+    ExpectWalk(main, 0, {IDC_EDIT_PASSWORD});
     TypeText(L"12345678");
-    EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kEditPassword) == L"12345678"; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(main, IDC_EDIT_PASSWORD) == L"12345678"; }, 3000));
 
-    ExpectWalk(main, 0, {kCreate, kMoreTools, kCheckAgree, kMainMin, kMainClose, kEditSsid});
-    ExpectWalk(main, VK_SHIFT, {kMainClose, kMainMin, kCheckAgree, kMoreTools, kCreate, kEditPassword, kEditSsid});
-    ExpectOwnerDrawn(main, {kMainClose, kMainMin, kCreate, kMoreTools});
+    ExpectWalk(main, 0, {IDC_BTN_CREATE, IDC_BTN_MORE_TOOLS, IDC_CHECK_AGREE, IDC_MAIN_MIN, IDC_MAIN_CLOSE, IDC_EDIT_SSID});
+    ExpectWalk(main, VK_SHIFT, {IDC_MAIN_CLOSE, IDC_MAIN_MIN, IDC_CHECK_AGREE, IDC_BTN_MORE_TOOLS, IDC_BTN_CREATE, IDC_EDIT_PASSWORD, IDC_EDIT_SSID});
+    ExpectOwnerDrawn(main, {IDC_MAIN_CLOSE, IDC_MAIN_MIN, IDC_BTN_CREATE, IDC_BTN_MORE_TOOLS});
 
     // Space on the create button is no click with the cursor on it: nothing starts.
-    ExpectWalk(main, 0, {kEditPassword, kCreate});
+    ExpectWalk(main, 0, {IDC_EDIT_PASSWORD, IDC_BTN_CREATE});
     PressKey(VK_SPACE);
-    EXPECT_FALSE(WaitUntil([&] { return FindContentWith(Tool().Id(), kPromptMessage) != nullptr; }, 800))
+    EXPECT_FALSE(WaitUntil([&] { return FindContentWith(Tool().Id(), IDC_PROMPT_MESSAGE) != nullptr; }, 800))
         << "Space on the create button started the create command";
 
     // Space on the agreement box ticks it off and on.
-    ExpectWalk(main, 0, {kMoreTools, kCheckAgree});
+    ExpectWalk(main, 0, {IDC_BTN_MORE_TOOLS, IDC_CHECK_AGREE});
     PressKey(VK_SPACE);
-    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(::GetDlgItem(main, kCreate)); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(::GetDlgItem(main, IDC_BTN_CREATE)); }, 3000));
     PressKey(VK_SPACE);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(main, kCreate)) != FALSE; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(main, IDC_BTN_CREATE)) != FALSE; }, 3000));
 
     // Enter and Escape on the focused box still do nothing.
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
-    EXPECT_FALSE(WaitUntil([&] { return FindContentWith(Tool().Id(), kPromptMessage) != nullptr; }, 800))
+    EXPECT_FALSE(WaitUntil([&] { return FindContentWith(Tool().Id(), IDC_PROMPT_MESSAGE) != nullptr; }, 800))
         << "a key started the create command";
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kFeedbackSolved) == nullptr) << "a key closed the main window";
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_FEEDBACK_SOLVED) == nullptr) << "a key closed the main window";
     EXPECT_TRUE(::IsWindowVisible(main));
 }
 
@@ -142,24 +142,24 @@ TEST_F(KeyboardTest, PromptsAreAnsweredWithTabAndSpaceAndTheFocusComesBack) {
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    ASSERT_TRUE(FocusComesTo(main, kEditSsid));
+    ASSERT_TRUE(FocusComesTo(main, IDC_EDIT_SSID));
     TypeText(L"Wendrick");
-    ExpectWalk(main, 0, {kEditPassword});
+    ExpectWalk(main, 0, {IDC_EDIT_PASSWORD});
     TypeText(L"12345678");
 
     // The question's first answer holds the focus; Tab walks cancel, close and back.
     ClickCreate();
     HWND question = WaitPrompt();
     ASSERT_TRUE(question != nullptr);
-    ASSERT_TRUE(FocusComesTo(question, kPromptFirst)) << "the question did not give its first answer the focus";
-    ExpectWalk(question, 0, {kPromptSecond, kPromptClose, kPromptFirst});
-    ExpectWalk(question, VK_SHIFT, {kPromptClose, kPromptSecond});
-    ExpectOwnerDrawn(question, {kPromptFirst, kPromptSecond, kPromptClose});
+    ASSERT_TRUE(FocusComesTo(question, IDC_PROMPT_FIRST)) << "the question did not give its first answer the focus";
+    ExpectWalk(question, 0, {IDC_PROMPT_SECOND, IDC_PROMPT_CLOSE, IDC_PROMPT_FIRST});
+    ExpectWalk(question, VK_SHIFT, {IDC_PROMPT_CLOSE, IDC_PROMPT_SECOND});
+    ExpectOwnerDrawn(question, {IDC_PROMPT_FIRST, IDC_PROMPT_SECOND, IDC_PROMPT_CLOSE});
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
     EXPECT_FALSE(WaitUntil([&] { return !::IsWindowVisible(question); }, 800)) << "a key answered the question";
 
     // Space on cancel: the question goes, nothing starts, the main window has the focus again.
-    ASSERT_TRUE(FocusComesTo(question, kPromptSecond));
+    ASSERT_TRUE(FocusComesTo(question, IDC_PROMPT_SECOND));
     PressKey(VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(question) || !::IsWindowVisible(question); }, 5000))
         << "Space on cancel did not answer";
@@ -170,15 +170,15 @@ TEST_F(KeyboardTest, PromptsAreAnsweredWithTabAndSpaceAndTheFocusComesBack) {
     ClickCreate();
     question = WaitPrompt();
     ASSERT_TRUE(question != nullptr);
-    ASSERT_TRUE(FocusComesTo(question, kPromptFirst));
+    ASSERT_TRUE(FocusComesTo(question, IDC_PROMPT_FIRST));
     PressKey(VK_SPACE);
     HWND outcome = WaitForWindow([&] {
-        HWND p = FindContentWith(Tool().Id(), kPromptMessage);
+        HWND p = FindContentWith(Tool().Id(), IDC_PROMPT_MESSAGE);
         return p && p != question ? p : nullptr;
     }, 20000);
     ASSERT_TRUE(outcome != nullptr) << "Space on confirm did not start the creation";
     EXPECT_EQ(U8(PromptText(outcome)), U8(L"创建热点成功"));
-    ASSERT_TRUE(FocusComesTo(outcome, kPromptFirst)) << "the outcome did not give its answer the focus";
+    ASSERT_TRUE(FocusComesTo(outcome, IDC_PROMPT_FIRST)) << "the outcome did not give its answer the focus";
     PressKey(VK_SPACE);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(outcome) || !::IsWindowVisible(outcome); }, 5000));
     EXPECT_EQ(PowerShellCalls().size(), 1u);
@@ -190,26 +190,26 @@ TEST_F(KeyboardTest, TheFeedbackQuestionTakesTheFocusAndIsClosedByKeyboard) {
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
     ParkCursor();
-    ASSERT_TRUE(FocusComesTo(main, kEditSsid));
+    ASSERT_TRUE(FocusComesTo(main, IDC_EDIT_SSID));
     // Shift+Tab reaches the close button; Space closes as its click does.
-    ExpectWalk(main, VK_SHIFT, {kMainClose});
+    ExpectWalk(main, VK_SHIFT, {IDC_MAIN_CLOSE});
     PressKey(VK_SPACE);
     HWND feedback = WaitFeedbackDialog();
     ASSERT_TRUE(feedback != nullptr) << "Space on the close button did not ask for feedback";
-    ASSERT_TRUE(FocusComesTo(feedback, kFeedbackSolved)) << "the question did not give its first answer the focus";
-    ExpectWalk(feedback, 0, {kFeedbackUnsolved, kFeedbackMore, kFeedbackClose, kFeedbackSolved});
-    ExpectWalk(feedback, VK_SHIFT, {kFeedbackClose});
-    ExpectOwnerDrawn(feedback, {kFeedbackSolved, kFeedbackUnsolved, kFeedbackMore, kFeedbackClose});
+    ASSERT_TRUE(FocusComesTo(feedback, IDC_FEEDBACK_SOLVED)) << "the question did not give its first answer the focus";
+    ExpectWalk(feedback, 0, {IDC_FEEDBACK_UNSOLVED, IDC_FEEDBACK_MORE, IDC_FEEDBACK_CLOSE, IDC_FEEDBACK_SOLVED});
+    ExpectWalk(feedback, VK_SHIFT, {IDC_FEEDBACK_CLOSE});
+    ExpectOwnerDrawn(feedback, {IDC_FEEDBACK_SOLVED, IDC_FEEDBACK_UNSOLVED, IDC_FEEDBACK_MORE, IDC_FEEDBACK_CLOSE});
 
     // Solved and not solved count only with the cursor on them (the cursor is parked).
-    ExpectWalk(feedback, 0, {kFeedbackSolved});
+    ExpectWalk(feedback, 0, {IDC_FEEDBACK_SOLVED});
     PressKey(VK_SPACE);
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
     EXPECT_FALSE(WaitUntil([&] { return !Tool().Running() || !::IsWindowVisible(feedback); }, 800))
         << "a key without the cursor on the answer closed the question";
     EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx"), 0);
 
-    ExpectWalk(feedback, VK_SHIFT, {kFeedbackClose});
+    ExpectWalk(feedback, VK_SHIFT, {IDC_FEEDBACK_CLOSE});
     PressKey(VK_SPACE);
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx 10135 1.0.21.1008 3 "), 1);

@@ -164,7 +164,7 @@ protected:
         ToolTest::TearDown();
         RestoreToolLog();
     }
-    std::wstring Sibling() const { return m_toolLog + L"\Sibling.txt"; }
+    std::wstring Sibling() const { return m_toolLog + L"\\Sibling.txt"; }
 };
 
 TEST_F(SharedToolLogTest, ToolLogOfAnotherAccountGetsTheRecordAndStaysTheirs) {

@@ -19,13 +19,13 @@ namespace {
 // True when no prompt shows up within ms.
 bool NoPromptWithin(ToolTest* test, DWORD pid, DWORD ms) {
     (void)test;
-    return !WaitUntil([&] { return FindContentWith(pid, kPromptMessage) != nullptr; }, ms);
+    return !WaitUntil([&] { return FindContentWith(pid, IDC_PROMPT_MESSAGE) != nullptr; }, ms);
 }
 
 // The create button as it stands on the screen.
 Pixels CreateButtonOnScreen(HWND main) {
     Pixels shot;
-    CaptureScreen(WindowRectOf(::GetDlgItem(main, kCreate)), &shot);
+    CaptureScreen(WindowRectOf(::GetDlgItem(main, IDC_BTN_CREATE)), &shot);
     return shot;
 }
 
@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, TheMainWindowStaysOverItsFrameBehindTheWaitingWindowAndTh
     ASSERT_TRUE(CaptureScreen(strip, &answered));
     Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-outcome");
     EXPECT_GT(MatchingFraction(idle, answered, 8), 0.97) << "the main window is hidden behind the outcome";
-    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(outcome, IDC_PROMPT_FIRST));
 }
 
 // Captures a strip of the screen one capture after another on a thread of its own, keeping the
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, TheMainWindowDoesNotFlashWhenAPromptOpensOrCloses) {
             // The empty fields' notice: a prompt that starts nothing.
             ClickCreate();
             ASSERT_TRUE(WaitUntil([&] {
-                prompt = FindContentWith(pid, kPromptMessage);
+                prompt = FindContentWith(pid, IDC_PROMPT_MESSAGE);
                 return prompt && ::IsWindowVisible(prompt);
             }, 10000));
             ASSERT_TRUE(ToolRanItsQueue(main));
@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, TheMainWindowDoesNotFlashWhenAPromptOpensOrCloses) {
             EXPECT_GT(watch.Lowest(), 0.97) << "the main window flashed while the prompt came up";
         }
         StripWatch watch(strip, idle);
-        const std::string hit = ClickControl(prompt, kPromptFirst);
+        const std::string hit = ClickControl(prompt, IDC_PROMPT_FIRST);
         ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }, 5000))
             << "the prompt stayed: " << hit;
         ASSERT_TRUE(ToolRanItsQueue(main));
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTicki
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    HWND create = ::GetDlgItem(main, kCreate);
+    HWND create = ::GetDlgItem(main, IDC_BTN_CREATE);
     ParkCursor();
     ::Sleep(300);
     Screenshot(WindowRectOf(MainFrame()), L"e2e-main", true);
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTicki
     EXPECT_TRUE(::IsWindowEnabled(create));
     EXPECT_GT(MatchingFraction(CreateButtonOnScreen(main), normal, 8), 0.97) << "enabled button is not picture 145";
 
-    ClickControl(main, kCheckAgree);
+    ClickControl(main, IDC_CHECK_AGREE);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(create); }, 3000)) << "unticking left create enabled";
     ParkCursor();
     ::Sleep(400);
@@ -206,12 +206,12 @@ TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTicki
     Screenshot(WindowRectOf(MainFrame()), L"e2e-main-unticked");
 
     // A click on the disabled button starts nothing.
-    TypeInto(kEditSsid, L"Wendrick");
-    TypeInto(kEditPassword, L"12345678");
+    TypeInto(IDC_EDIT_SSID, L"Wendrick");
+    TypeInto(IDC_EDIT_PASSWORD, L"12345678");
     ClickCreate();
     EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 1500));
 
-    ClickControl(main, kCheckAgree);
+    ClickControl(main, IDC_CHECK_AGREE);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(create) != FALSE; }, 3000)) << "ticking left create disabled";
     ParkCursor();
     ::Sleep(400);
@@ -247,10 +247,10 @@ TEST_F(MainWindowTest, ChecksPromptInOrderAndEightCharactersGoThrough) {
         ASSERT_TRUE(prompt != nullptr);
         EXPECT_EQ(U8(PromptText(prompt)), U8(c.prompt));
         const bool question = std::wstring(c.prompt) == L"您确定创建热点吗？";
-        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(prompt, kPromptFirst)));
-        EXPECT_EQ(::IsWindowVisible(::GetDlgItem(prompt, kPromptSecond)) != FALSE, question)
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(prompt, IDC_PROMPT_FIRST)));
+        EXPECT_EQ(::IsWindowVisible(::GetDlgItem(prompt, IDC_PROMPT_SECOND)) != FALSE, question)
             << "confirm and cancel for the question, a single confirm for a notice";
-        ASSERT_TRUE(AnswerPrompt(prompt, question ? kPromptSecond : kPromptFirst));
+        ASSERT_TRUE(AnswerPrompt(prompt, question ? IDC_PROMPT_SECOND : IDC_PROMPT_FIRST));
         EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 300));
     }
     EXPECT_TRUE(PowerShellCalls().empty()) << "a refused or declined attempt ran PowerShell";
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, ChecksPromptInOrderAndEightCharactersGoThrough) {
 TEST_F(MainWindowTest, CancellingOrClosingTheConfirmationStartsNothing) {
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
-    for (int button : {kPromptSecond, kPromptClose}) {
+    for (int button : {IDC_PROMPT_SECOND, IDC_PROMPT_CLOSE}) {
         HWND prompt = FillAndCreate(L"Wendrick", L"12345678");
         ASSERT_TRUE(prompt != nullptr);
         ASSERT_EQ(U8(PromptText(prompt)), U8(L"您确定创建热点吗？"));
@@ -285,14 +285,14 @@ TEST_F(MainWindowTest, ConfirmingShowsTheDotsThenSuccessAndTheScriptHadTheTypedT
     ASSERT_TRUE(confirm != nullptr);
     ASSERT_EQ(U8(PromptText(confirm)), U8(L"您确定创建热点吗？"));
     Screenshot(WindowRectOf(::GetWindow(confirm, GW_OWNER)), L"e2e-confirm", true);
-    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(confirm, IDC_PROMPT_FIRST));
 
     HWND progress = WaitProgress(5000);
     ASSERT_TRUE(progress != nullptr) << "no progress dialog";
-    EXPECT_EQ(U8(ControlText(progress, kProgressMessage)), U8(L"正在创建热点，请稍等"));
+    EXPECT_EQ(U8(ControlText(progress, IDC_PROGRESS_MESSAGE)), U8(L"正在创建热点，请稍等"));
     HWND progressFrame = ::GetWindow(progress, GW_OWNER);
     // The dots are painted after the text: the white of the message grows and shrinks.
-    const RECT message = WindowRectOf(::GetDlgItem(progress, kProgressMessage));
+    const RECT message = WindowRectOf(::GetDlgItem(progress, IDC_PROGRESS_MESSAGE));
     std::vector<int> whites;
     for (int i = 0; i < 4 && ::IsWindowVisible(progress); ++i) {
         Pixels shot;
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, ConfirmingShowsTheDotsThenSuccessAndTheScriptHadTheTypedT
     EXPECT_EQ(U8(PromptText(outcome)), U8(L"创建热点成功"));
     EXPECT_FALSE(::IsWindow(progress) && ::IsWindowVisible(progress)) << "the progress dialog is still shown";
     Screenshot(WindowRectOf(::GetWindow(outcome, GW_OWNER)), L"e2e-prompt", true);
-    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(outcome, IDC_PROMPT_FIRST));
 
     const std::vector<std::wstring> calls = PowerShellCalls();
     ASSERT_EQ(calls.size(), 1u);
@@ -368,23 +368,23 @@ TEST_F(MainWindowTest, EnterAndEscapeDoNothingInTheMainWindowThePromptAndTheProg
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    TypeInto(kEditSsid, L"Wendrick");
-    TypeInto(kEditPassword, L"12345678");
+    TypeInto(IDC_EDIT_SSID, L"Wendrick");
+    TypeInto(IDC_EDIT_PASSWORD, L"12345678");
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
     EXPECT_TRUE(NoPromptWithin(this, Tool().Id(), 800)) << "a key started the create command";
     EXPECT_TRUE(::IsWindowVisible(main));
     EXPECT_EQ(CountLibraryCalls(L"CustomerFeedbackEx"), 0);
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kFeedbackSolved) == nullptr) << "a key closed the main window";
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_FEEDBACK_SOLVED) == nullptr) << "a key closed the main window";
 
     ClickCreate();
     HWND confirm = WaitPrompt();
     ASSERT_TRUE(confirm != nullptr);
-    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(confirm, kPromptMessage))));  // focus inside the prompt
+    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(confirm, IDC_PROMPT_MESSAGE))));  // focus inside the prompt
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
     ::Sleep(600);
     EXPECT_TRUE(::IsWindowVisible(confirm)) << "a key answered the confirmation";
     EXPECT_TRUE(PowerShellCalls().empty());
-    ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(confirm, IDC_PROMPT_FIRST));
 
     HWND progress = WaitProgress(5000);
     ASSERT_TRUE(progress != nullptr);
@@ -394,12 +394,12 @@ TEST_F(MainWindowTest, EnterAndEscapeDoNothingInTheMainWindowThePromptAndTheProg
     EXPECT_TRUE(::IsWindow(progress) && ::IsWindowVisible(progress)) << "a key closed the progress dialog";
     HWND outcome = WaitPrompt(20000);
     ASSERT_TRUE(outcome != nullptr);
-    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(outcome, kPromptMessage))));
+    ClickAt(CenterOf(WindowRectOf(::GetDlgItem(outcome, IDC_PROMPT_MESSAGE))));
     for (WORD key : {VK_RETURN, VK_ESCAPE}) PressKey(key);
     ::Sleep(500);
     EXPECT_TRUE(::IsWindowVisible(outcome)) << "a key closed the outcome prompt";
     EXPECT_EQ(U8(PromptText(outcome)), U8(L"创建热点成功"));
-    ASSERT_TRUE(AnswerPrompt(outcome, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(outcome, IDC_PROMPT_FIRST));
 }
 
 TEST_F(MainWindowTest, LinksAndMoreToolsReachTheLibraryAndTheSpaceBetweenDoesNot) {
@@ -408,17 +408,17 @@ TEST_F(MainWindowTest, LinksAndMoreToolsReachTheLibraryAndTheSpaceBetweenDoesNot
     ASSERT_TRUE(main != nullptr);
     const size_t before = LibraryCalls().size();
 
-    const RECT agreement = WindowRectOf(::GetDlgItem(main, kAgreementLink));
-    const RECT feedback = WindowRectOf(::GetDlgItem(main, kFeedbackLink));
+    const RECT agreement = WindowRectOf(::GetDlgItem(main, IDC_LINK_AGREEMENT));
+    const RECT feedback = WindowRectOf(::GetDlgItem(main, IDC_LINK_FEEDBACK));
     ClickAt(POINT{(agreement.right + feedback.left) / 2, (agreement.top + agreement.bottom) / 2});
     ::Sleep(300);
     EXPECT_EQ(LibraryCalls().size(), before) << "a click between the links reached the library";
 
-    ClickControl(main, kAgreementLink);
+    ClickControl(main, IDC_LINK_AGREEMENT);
     EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUseAgreementUrl") == 1; }, 3000));
-    ClickControl(main, kFeedbackLink);
+    ClickControl(main, IDC_LINK_FEEDBACK);
     EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"FeedbackQuestion 10135 1.0.21.1008") == 1; }, 3000));
-    ClickControl(main, kMoreTools);
+    ClickControl(main, IDC_BTN_MORE_TOOLS);
     EXPECT_TRUE(WaitUntil([&] { return CountLibraryCalls(L"OpenUrl https://www.corvane.example/tools") == 1; }, 3000));
     EXPECT_EQ(LibraryCalls().size(), before + 3);
     EXPECT_TRUE(Tool().Running());
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, MinimiseHidesThePairAndRestoringBringsBackAWorkingWindow)
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
     HWND frame = MainFrame();
-    ClickControl(main, kMainMin);
+    ClickControl(main, IDC_MAIN_MIN);
     EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(frame) != FALSE; }, 3000)) << "the frame was not minimised";
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(main); }, 3000)) << "the content stayed on the screen";
     // What the task bar does when the user clicks the tool's button.
@@ -532,7 +532,7 @@ TEST_F(MainWindowTest, DraggingAPromptMovesItsFrameAlong) {
     EXPECT_EQ(frame1.left - frame0.left, 90);
     EXPECT_EQ(frame1.top - frame0.top, -80);
     EXPECT_EQ(U8(PromptText(prompt)), U8(L"请输入热点名称"));
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(SingleInstanceTest, SecondStartRestoresTheMinimisedFirstCopyAndLeavesNoTr
     HWND frame = MainFrame();
     const std::wstring script = Folder().File(L"WifiHotspot.ps1");
     ASSERT_TRUE(testsupport::WriteBytes(script, kLiveScript));
-    ClickControl(main, kMainMin);
+    ClickControl(main, IDC_MAIN_MIN);
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(frame) != FALSE; }, 3000)) << "the frame was not minimised";
     ParkCursor();
     const std::vector<std::wstring> filesBefore = ListNames(Folder().Path());
@@ -110,10 +110,10 @@ TEST_F(SingleInstanceTest, CopiesInTwoFoldersBothRunAndASecondStartFindsItsOwnFo
     FeedbackSettings settings;
     settings.recordFile = WorkFile(L"other feedback calls.txt");
     const std::wstring settingsFile = WorkFile(L"other feedback settings.ini");
-    ASSERT_TRUE(WriteSettingsFile(settings, settingsFile));
+    ASSERT_TRUE(WriteFeedbackSettings(settings, settingsFile));
     ToolProcess other;
     ASSERT_TRUE(other.Start(otherFolder.Exe(), {{kFeedbackSettingsVariable, settingsFile}}));
-    HWND otherMain = WaitForWindow([&] { return FindContentWith(other.Id(), kCreate); }, 20000);
+    HWND otherMain = WaitForWindow([&] { return FindContentWith(other.Id(), IDC_BTN_CREATE); }, 20000);
     ASSERT_TRUE(otherMain != nullptr) << "the copy in the other folder did not start";
     HWND otherFrame = WaitForWindow([&] { return FindMainFrame(other.Id()); }, 5000);
     ASSERT_TRUE(otherFrame != nullptr);
@@ -314,7 +314,7 @@ TEST_F(SingleInstanceTest, RealFirstCopyComesToTheFrontNotALookAlikeAboveIt) {
     LookAlike lookAlike;
     ASSERT_EQ(lookAlike.Start(planted, true), "");
     ::ShowWindow(lookAlike.Dialog(), SW_MINIMIZE);
-    ClickControl(MainContent(), kMainMin);
+    ClickControl(MainContent(), IDC_MAIN_MIN);
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(frame) && ::IsIconic(lookAlike.Dialog()); }, 5000));
     ParkCursor();
 

@@ -19,8 +19,8 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
-    TypeInto(kEditSsid, kSsid);
-    TypeInto(kEditPassword, kPassword);
+    TypeInto(IDC_EDIT_SSID, kSsid);
+    TypeInto(IDC_EDIT_PASSWORD, kPassword);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(Tool().PrivateBytes(), 0u) << "no memory figures for the tool's process";
     ASSERT_GT(Tool().WorkingSet(), 0u);
@@ -38,7 +38,7 @@ TEST_F(SoakTest, FiftyCreationsAlternatingSuccessAndFailure) {
         HWND confirm = WaitPrompt();
         ASSERT_TRUE(confirm != nullptr) << "creation " << i << ": no confirmation";
         ASSERT_EQ(U8(PromptText(confirm)), U8(L"您确定创建热点吗？")) << "creation " << i;
-        ASSERT_TRUE(AnswerPrompt(confirm, kPromptFirst)) << "creation " << i;
+        ASSERT_TRUE(AnswerPrompt(confirm, IDC_PROMPT_FIRST)) << "creation " << i;
         const std::wstring outcome = TakePrompt(30000);
         if (outcome != (succeed ? L"创建热点成功" : L"创建热点失败")) {
             ++wrongOutcomes;

@@ -47,15 +47,15 @@ TEST_P(StartupFailureTest, PromptLogRecordAndExitStatusZero) {
     ASSERT_TRUE(prompt != nullptr) << "no prompt appeared";
     EXPECT_EQ(testsupport::ToUtf8(PromptText(prompt)), testsupport::ToUtf8(c.prompt));
     // The checks run before the pair is shown: the prompt stands alone.
-    HWND mainContent = FindContentWith(Tool().Id(), kCreate);
+    HWND mainContent = FindContentWith(Tool().Id(), IDC_BTN_CREATE);
     EXPECT_TRUE(mainContent == nullptr) << "the main window is visible behind the start-up prompt";
     // A single confirm button, no cancel.
-    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(prompt, kPromptFirst)));
-    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(prompt, kPromptSecond)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(prompt, IDC_PROMPT_FIRST)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(prompt, IDC_PROMPT_SECOND)));
     Screenshot(WindowRectOf(::GetWindow(prompt, GW_OWNER)), std::wstring(L"e2e-startup-") +
                                                                  testsupport::FromUtf8(c.name));
 
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_TRUE(LogHas(c.logRecord)) << "log: " << testsupport::ToUtf8(LogFilePath());
     EXPECT_TRUE(LogIsGbk());
@@ -78,7 +78,7 @@ TEST_P(AdmittedVersionTest, MainWindowAppears) {
     ASSERT_TRUE(version.Ok());
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kPromptMessage) == nullptr);
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_PROMPT_MESSAGE) == nullptr);
     EXPECT_EQ(CountLibraryCalls(L"InitFreedbackDll"), 1);
     EXPECT_TRUE(LogMessages().empty());
 }
@@ -96,11 +96,11 @@ TEST_F(UpdateCheckTest, NewerVersionShowsThePromptOpensTheDownloadAndEnds) {
     EXPECT_EQ(testsupport::ToUtf8(PromptText(prompt)),
               testsupport::ToUtf8(L"检测到当前工具有新的版本更新，请下载最新版本使用。"));
     // Shown from the timer, after the pair: the main window stands behind the prompt.
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kCreate) != nullptr);
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_BTN_CREATE) != nullptr);
     EXPECT_EQ(CountLibraryCalls(L"OpenToolDownUrl"), 0) << "the download page opened before the prompt was closed";
     Screenshot(WindowRectOf(::GetWindow(prompt, GW_OWNER)), L"e2e-update-prompt");
 
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
     EXPECT_EQ(WaitExitCode(), 0);
     const std::vector<std::wstring> calls = LibraryCalls();
     ASSERT_EQ(calls.size(), 3u);
@@ -117,7 +117,7 @@ TEST_F(UpdateCheckTest, ClosingTheUpdatePromptByItsCrossEndsTheToolToo) {
     ASSERT_TRUE(StartTool());
     HWND prompt = WaitPrompt(20000);
     ASSERT_TRUE(prompt != nullptr);
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptClose));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_CLOSE));
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_EQ(CountLibraryCalls(L"OpenToolDownUrl"), 1);
 }
@@ -126,7 +126,7 @@ TEST_F(UpdateCheckTest, UpToDateAsksOnceAndShowsNothing) {
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
     ::Sleep(1000);
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kPromptMessage) == nullptr);
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_PROMPT_MESSAGE) == nullptr);
     EXPECT_EQ(CountLibraryCalls(L"GetToolIsNewVersion 10135 1.0.21.1008"), 1);
     EXPECT_TRUE(Tool().Running());
 }

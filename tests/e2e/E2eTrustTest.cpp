@@ -64,14 +64,14 @@ TEST_F(ProgressWindowTest, OutlivesEveryCloseAttemptAndASecondCreation) {
     }
 
     // A click on create that reaches the disabled main window all the same starts no second job.
-    MoveCursorTo(CenterOf(WindowRectOf(::GetDlgItem(MainContent(), kCreate))));
-    ::PostMessageW(MainContent(), WM_COMMAND, MAKEWPARAM(kCreate, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(MainContent(), kCreate)));
+    MoveCursorTo(CenterOf(WindowRectOf(::GetDlgItem(MainContent(), IDC_BTN_CREATE))));
+    ::PostMessageW(MainContent(), WM_COMMAND, MAKEWPARAM(IDC_BTN_CREATE, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(MainContent(), IDC_BTN_CREATE)));
     HWND second = WaitPrompt(5000);
     ParkCursor();
     ASSERT_TRUE(second != nullptr) << "the forged click showed no confirmation";
     ASSERT_EQ(U8(PromptText(second)), U8(L"您确定创建热点吗？"));
-    ASSERT_TRUE(AnswerPrompt(second, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(second, IDC_PROMPT_FIRST));
     EXPECT_EQ(U8(TakePrompt()), U8(L"创建热点失败！"));
     EXPECT_TRUE(stillWaiting()) << "the second creation ended the first one's waiting window";
     EXPECT_TRUE(WaitUntil([&] { return LogHas(L"创建WIFI热点任务正在运行"); }, 3000));
@@ -125,7 +125,7 @@ TEST_P(PassphraseEchoTest, LeavesNoRunOfItInTheLog) {
                                    L"+ ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\r\n"
                                    L"    + CategoryInfo          : NotSpecified: (:) [], SetValueInvocationException\r\n",
                                    80);
-    SetPowerShellOutput(Gbk(echo) + kOutputSuccessBeforeStatus);
+    SetPowerShellOutput(ToGbk(echo) + kOutputSuccessBeforeStatus);
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
     EXPECT_EQ(U8(CreateAndConfirm(L"Wendrick", password)), U8(L"创建热点失败"));
@@ -195,7 +195,7 @@ TEST_F(BrokenNameTest, LoneSurrogateIsRefusedBeforeAnythingIsWritten) {
     HWND prompt = FillAndCreate(std::wstring(L"Wend\xD83D") + L"rick", L"12345678");
     ASSERT_TRUE(prompt != nullptr);
     EXPECT_EQ(U8(PromptText(prompt)), U8(L"热点名称含有当前系统不支持的字符，请重新输入热点名称"));
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
     EXPECT_TRUE(WaitProgress(500) == nullptr) << "a name the code page cannot hold started a creation";
     EXPECT_TRUE(LogMessages().empty());
     EXPECT_TRUE(PowerShellCalls().empty()) << "PowerShell ran with a name other than the typed one";

@@ -168,19 +168,19 @@ TEST_F(WebPagesTest, TheLinksMoreSolutionsAndTheClosingAnswerOpenFromTheDesktopS
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
 
-    std::string hit = ClickControl(main, kAgreementLink);
+    std::string hit = ClickControl(main, IDC_LINK_AGREEMENT);
     ASSERT_TRUE(WaitOpened(1)) << "the agreement page did not open: " << hit;
-    hit = ClickControl(main, kFeedbackLink);
+    hit = ClickControl(main, IDC_LINK_FEEDBACK);
     ASSERT_TRUE(WaitOpened(2)) << "the feedback page did not open: " << hit;
-    hit = ClickControl(main, kMoreTools);
+    hit = ClickControl(main, IDC_BTN_MORE_TOOLS);
     ASSERT_TRUE(WaitOpened(3)) << "the more-tools page did not open: " << hit;
 
-    hit = ClickControl(main, kMainClose);
+    hit = ClickControl(main, IDC_MAIN_CLOSE);
     HWND dialog = WaitFeedbackDialog();
     ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog: " << hit;
-    hit = ClickControl(dialog, kFeedbackMore);
+    hit = ClickControl(dialog, IDC_FEEDBACK_MORE);
     ASSERT_TRUE(WaitOpened(4)) << "the more-solutions page did not open: " << hit;
-    hit = ClickControl(dialog, kFeedbackSolved);
+    hit = ClickControl(dialog, IDC_FEEDBACK_SOLVED);
     EXPECT_EQ(WaitExitCode(), 0) << hit;
     ASSERT_TRUE(WaitOpened(5)) << "the closing answer opened no page";
 
@@ -195,7 +195,7 @@ TEST_F(WebPagesTest, TheUpdateDownloadOpensFromTheDesktopShell) {
     ASSERT_TRUE(StartTool());
     HWND prompt = WaitPrompt(20000);
     ASSERT_TRUE(prompt != nullptr);
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
     EXPECT_EQ(WaitExitCode(), 0);
     ASSERT_TRUE(WaitOpened(1)) << "the download page did not open";
     ExpectAllFromTheShell({L"https://www.corvane.example/download/wendrick"});

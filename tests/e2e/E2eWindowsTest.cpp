@@ -80,7 +80,7 @@ TEST_F(UpdateNoticeTest, FrameIsDisabledWhileTheNoticeIsUpAndItsCloseDoesNothing
     ASSERT_TRUE(prompt != nullptr);
     EXPECT_EQ(U8(PromptText(prompt)), U8(L"检测到当前工具有新的版本更新，请下载最新版本使用。"));
     HWND frame = FindMainFrame(Tool().Id());
-    HWND main = FindContentWith(Tool().Id(), kCreate);
+    HWND main = FindContentWith(Tool().Id(), IDC_BTN_CREATE);
     ASSERT_TRUE(frame != nullptr && main != nullptr);
     EXPECT_FALSE(::IsWindowEnabled(main));
     EXPECT_FALSE(::IsWindowEnabled(frame)) << "the frame takes input while the notice is up";
@@ -90,7 +90,7 @@ TEST_F(UpdateNoticeTest, FrameIsDisabledWhileTheNoticeIsUpAndItsCloseDoesNothing
     EXPECT_TRUE(WaitFeedbackDialog(1500) == nullptr) << "closing the frame behind the notice asked for feedback";
     ASSERT_TRUE(::IsWindowVisible(prompt));
 
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
     EXPECT_EQ(WaitExitCode(), 0);
     EXPECT_EQ(CountLibraryCalls(L"OpenToolDownUrl"), 1);
     EXPECT_EQ(LibraryCalls().size(), 3u) << "more than the start, the update check and the download page";
@@ -170,8 +170,8 @@ TEST_F(MissingFramePictureTest, IsAFailedStartWithARecordNamingThePicture) {
     ASSERT_TRUE(prompt != nullptr) << "the tool ended or hung without a word: running " << Tool().Running()
                                    << ", exit status " << WaitExitCode(100) << ", log records " << LogMessages().size();
     EXPECT_EQ(U8(PromptText(prompt)), U8(L"工具初始化失败"));
-    EXPECT_TRUE(FindContentWith(Tool().Id(), kCreate) == nullptr) << "a main window without its frame";
-    ASSERT_TRUE(AnswerPrompt(prompt, kPromptFirst));
+    EXPECT_TRUE(FindContentWith(Tool().Id(), IDC_BTN_CREATE) == nullptr) << "a main window without its frame";
+    ASSERT_TRUE(AnswerPrompt(prompt, IDC_PROMPT_FIRST));
     EXPECT_EQ(WaitExitCode(), 0);
 
     const std::vector<std::wstring> log = LogMessages();

@@ -85,11 +85,17 @@ TEST_P(RestartRegistration, InitInstanceRegistersOnlyWithTheRestartFlag) {
     ASSERT_EQ(1u, g_registrations.size());
     EXPECT_EQ(L"", g_registrations[0].commandLine) << "the program takes no arguments";
     EXPECT_EQ(0u, g_registrations[0].flags) << "restart after a crash, a hang, an update and a reboot";
+}
 
+// What the system keeps after the registration, read back where it keeps it.
+TEST(RestartSettings, ReadBackAsRegistered) {
+    struct TestApp : CWinApp {} app;
+    app.m_dwRestartManagerSupportFlags = 1;
+    ASSERT_TRUE(app.InitInstance());
     wchar_t commandLine[RESTART_MAX_CMD_LINE] = L"?";
     DWORD size = RESTART_MAX_CMD_LINE, flags = 99;
     const HRESULT hr = ::GetApplicationRestartSettings(::GetCurrentProcess(), commandLine, &size, &flags);
-    if (hr == E_NOTIMPL) return;  // Wine keeps no settings
+    if (hr == E_NOTIMPL) GTEST_SKIP() << "this system keeps no restart settings to read back (Wine does not)";
     EXPECT_EQ(S_OK, hr);
     EXPECT_STREQ(L"", commandLine);
     EXPECT_EQ(0u, flags);

@@ -267,23 +267,34 @@ TEST(LogFolderSecurity, ToolLogIsMadeWithItsOwnProtectedList) {
     ExpectMadeWith(base / L"ToolLog", wlog::kLogFolderAccessList, kFolderAces);
 }
 
-// The folder lets users add files, which then inherit its list; the log and its backup (the
-// same file, renamed) do not.
-TEST(LogFolderSecurity, LogAndItsBackupAreMadeWithTheirOwnProtectedList) {
-    TempDir base(L"acl");
+// The log folder of base after a log that was rotated once: the log and its backup.
+std::wstring LogAndBackupIn(const TempDir& base) {
     {
         CLogSave log(base.Path());
         log.WriteLog(std::string(CLogSaveCloseFile::kMaxFileBytes, 'x'), "Wendrick.txt", true);  // rotated
         log.WriteLog("next", "Wendrick.txt", true);
     }
-    const std::wstring folder = base / L"ToolLog\\";
+    return base / L"ToolLog\\";
+}
+
+// The folder lets users add files, which then inherit its list; the log and its backup (the
+// same file, renamed) do not.
+TEST(LogFolderSecurity, LogAndItsBackupAreMadeWithTheirOwnProtectedList) {
+    TempDir base(L"acl");
+    const std::wstring folder = LogAndBackupIn(base);
     ASSERT_TRUE(Exists(folder + L"Wendrick.txtbak"));
     for (const wchar_t* name : {L"Wendrick.txt", L"Wendrick.txtbak"}) {
         ExpectMadeWith(folder + name, wlog::kLogFileAccessList, kLogFileAces);
     }
-    if (!fw::RunsUnderWine()) return;
-    // Wine does take a list into the Unix mode: a file made with the folder's defaults is
-    // readable by others and so lists Everyone; one made with the log's list does not.
+}
+
+// Wine does take a list into the Unix mode: a file made with the folder's defaults is readable
+// by others and so lists Everyone; one made with the log's list does not.
+TEST(LogFolderSecurity, UnderWineTheLogAndItsBackupAreNotReadableByOthers) {
+    if (!fw::RunsUnderWine()) GTEST_SKIP() << "Windows keeps the list itself, read back in the test above";
+    TempDir base(L"acl");
+    const std::wstring folder = LogAndBackupIn(base);
+    ASSERT_TRUE(Exists(folder + L"Wendrick.txtbak"));
     ASSERT_TRUE(WriteBytes(folder + L"beside.txt", "made with the defaults"));
     if (!ReadSecurity(folder + L"beside.txt").listsEveryone) {
         GTEST_SKIP() << "this Wine shows no trace of the list a file is made with";

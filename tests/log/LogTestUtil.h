@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "system/ExeDir.h"
+
 namespace logtest {
 
 // The second writer process, beside the test program.
-inline std::wstring ChildExe() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path);
-    return dir.substr(0, dir.find_last_of(L'\\')) + L"\\log_writer_child.exe";
-}
+inline std::wstring ChildExe() { return GetExeDir() + L"\\log_writer_child.exe"; }
 
 // Starts the child with args; a null handle if it cannot start.
 inline HANDLE StartChild(const std::wstring& args) {

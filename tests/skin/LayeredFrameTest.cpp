@@ -49,7 +49,7 @@ bool Visible(const CWindow* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m
 class LayeredFrameRestack : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fw::RunsUnderWine()) << "the re-show is made for Wine only";
+        if (!fw::RunsUnderWine()) GTEST_SKIP() << "the re-show is made for Wine only";
         ASSERT_TRUE(frame.Create(IDD_SKIN_TEST, nullptr));
         content = frame.Content();
         ASSERT_TRUE(content != nullptr);

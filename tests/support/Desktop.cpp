@@ -3,6 +3,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tests/support/TestSupport.h"
 
@@ -29,6 +30,14 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD st
         ::Sleep(stepMs);
     }
 }
+
+std::string Fixed(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "%.*f", decimals, value);
+    return buf;
+}
+
+std::string Ms(double value) { return Fixed(value, value < 10 ? 2 : 1) + " ms"; }
 
 // ---- Paths ----------------------------------------------------------------------------------
 

@@ -19,6 +19,8 @@ namespace desktop {
 double NowMs();  // a monotonic clock in milliseconds
 // Checks `condition` every stepMs until it holds (true) or timeoutMs have passed (false).
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs);
+std::string Fixed(double value, int decimals);
+std::string Ms(double value);  // "12.3 ms", "4.56 ms" below ten
 
 // ---- Paths ----------------------------------------------------------------------------------
 

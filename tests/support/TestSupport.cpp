@@ -7,6 +7,7 @@
 
 #include "framework/Handle.h"
 #include "framework/Wine.h"
+#include "log/LogPath.h"
 #include "system/ExeDir.h"
 #include "system/Text.h"
 
@@ -22,16 +23,10 @@ std::wstring EnvValue(const std::wstring& name) {
     return n > 0 && n < buf.size() ? std::wstring(buf.data(), n) : std::wstring();
 }
 
-std::wstring FullPath(const std::wstring& path) {
-    std::vector<wchar_t> buf(32768);
-    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
-    return n > 0 && n < buf.size() ? std::wstring(buf.data(), n) : path;
-}
-
 std::wstring SystemTempFolder() {
     wchar_t tmp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH + 1, tmp);
-    std::wstring folder = FullPath(tmp);
+    std::wstring folder = wlog::FullPath(tmp);
     if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
     return folder;
 }
@@ -112,7 +107,7 @@ const char kOutputSuccessBeforeStatus[] =
     "Success of the previous run is unknown\r\n"
     "Status : WiFiDeviceOff\r\n";
 
-std::wstring FakePowerShell::Folder() { return FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
+std::wstring FakePowerShell::Folder() { return wlog::FullPath(GetExeDir() + L"\\..\\fakes\\bin"); }
 
 FakeSettings::FakeSettings() {
     m_hadBefore = fakesettings::Read(::GetCurrentProcessId(), &m_before);

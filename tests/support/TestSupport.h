@@ -181,7 +181,6 @@ Sha256Digest FileSha256(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
-std::wstring FullPath(const std::wstring& path);
 // A symbolic link at `link` to `target` (which must exist). Wine's CreateSymbolicLinkW makes
 // nothing, so there the link is a Unix one, made by the host's ln. False when none was made.
 bool MakeSymlink(const std::wstring& target, const std::wstring& link, bool folder);

@@ -3,6 +3,7 @@
 #include "feedback/FeedbackInfoDll.h"
 #include "res/Texts.h"
 #include "res/resource.h"
+#include "system/ExeDir.h"
 #include "DialogTestSupport.h"
 #include "log/LogSave.h"
 #include "tests/support/LogRecords.h"
@@ -22,12 +23,7 @@ using dialogtest::RectInParent;
 using dialogtest::Script;
 using dialogtest::ScreenRect;
 
-std::wstring FakeDir() {
-    wchar_t path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path, n);
-    return dir.substr(0, dir.find_last_of(L"\\/")) + L"\\fake_feedback";
-}
+std::wstring FakeDir() { return GetExeDir() + L"\\fake_feedback"; }
 
 // The real binding, loaded on the recording library.
 class FeedbackDialog : public ::testing::Test {

@@ -151,6 +151,13 @@ INSTANTIATE_TEST_SUITE_P(Events, ContentRestack, ::testing::Values(
     RestackCase{true, skin::FrameEvent::kShown, skin::ContentRestack::kAlways},
     RestackCase{true, skin::FrameEvent::kActivated, skin::ContentRestack::kWhileFrameEnabled}));
 
-TEST(ContentRestackDetection, TheseTestsRunUnderWine) { EXPECT_TRUE(fw::RunsUnderWine()); }
+// The detection against a sign of its own: every Wine prefix holds this key, Windows does not.
+TEST(ContentRestackDetection, FindsWineWhereItsPrefixIs) {
+    HKEY key = nullptr;
+    const bool prefix = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Wine", 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (key) ::RegCloseKey(key);
+    if (!prefix) GTEST_SKIP() << "no Wine prefix here: the detection is checked where the tests run under Wine";
+    EXPECT_TRUE(fw::RunsUnderWine());
+}
 
 }  // namespace

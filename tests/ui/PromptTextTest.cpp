@@ -17,16 +17,12 @@
 #include "skin/ControlLayout.h"
 #include "skin/LineBreak.h"
 #include "tests/support/Dib.h"
+#include "tests/support/TestSupport.h"
 #include "ui/PromptLayout.h"
 
 namespace {
 
-std::string U8(const std::wstring& text) {
-    std::string out(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], static_cast<int>(out.size()), nullptr, nullptr);
-    out.pop_back();
-    return out;
-}
+std::string U8(const std::wstring& text) { return testsupport::ToUtf8(text); }
 
 struct RuleCase {
     const char* name;
