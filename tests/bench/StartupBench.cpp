@@ -9,6 +9,7 @@
 #include "tests/bench/ScreenLook.h"
 #include "tests/bench/ToolDriver.h"
 #include "tests/bench/ToolFigures.h"
+#include "tests/support/ToolUnderTest.h"
 
 namespace toolbench {
 
@@ -47,7 +48,7 @@ struct Program {
 };
 
 bool Launch(const Setup& s, int which, Child* child) {
-    if (which == 0) return child->Start(Quoted(s.toolExe), s.env, s.work);
+    if (which == 0) return tool::Start(child, s.toolExe, s.env, s.work);
     const std::wstring exe = which == 1 ? s.baselineExe : s.baselineLibsExe;
     return child->Start(Quoted(exe) + (which == 3 ? L" pictures" : L""), s.env, s.work);
 }
