@@ -74,4 +74,6 @@ echo "Command: bash tools/bench.sh   ($(( $(date +%s) - started )) s)"
 echo
 echo "| Figure | Measured | Baseline | Ratio | Target | Met |"
 echo "|---|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+# A cell a row leaves empty says so: every row has its five columns.
+printf '%s\n' "${rows[@]}" | sed -e ':a' -e 's/|  |/| – |/' -e 'ta' -e 's/|  |$/| – |/'
+
