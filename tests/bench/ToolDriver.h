@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/bench/BenchDriver.h"
-#include "tests/bench/ToolUnderTest.h"
+#include "tests/bench/BenchSetup.h"
 
 namespace toolbench {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "tests/bench/ToolUnderTest.h"
+#include "tests/bench/BenchSetup.h"
 
 namespace toolbench {
 

@@ -1,4 +1,4 @@
-// The tool under test as the tool benchmarks lay it out: its folder with the test build's exe
+// A benchmark run's setup over the tool under test: its folder with the test build's exe
 // and feedback library, the stand-ins' settings, and starting it or a baseline program.
 #pragma once
 #include <windows.h>

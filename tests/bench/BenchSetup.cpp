@@ -1,6 +1,6 @@
 // The tool benchmarks' layout of the tool under test (tests/support/ToolUnderTest holds what
 // the end-to-end tests share: the folder, the settings, the stand-ins) and their baselines.
-#include "tests/bench/ToolUnderTest.h"
+#include "tests/bench/BenchSetup.h"
 
 #include "tests/bench/ToolDriver.h"
 #include "tests/support/TestSupport.h"
