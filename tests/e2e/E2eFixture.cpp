@@ -85,6 +85,8 @@ void ToolTest::SetPowerShellPieces(const std::wstring& sizes, int pauseMs) {
 
 void ToolTest::SetPowerShellHang(bool hang) { m_fakes.Set(L"PowerShellHang", hang ? L"1" : L""); }
 
+void ToolTest::HoldPowerShellUntil(const std::wstring& file) { m_fakes.Set(L"PowerShellUntil", file); }
+
 void ToolTest::SetPowerShellWait(int ms) { m_fakes.Set(L"PowerShellWaitMs", std::to_wstring(ms)); }
 
 void ToolTest::RecordPing() {

@@ -41,6 +41,10 @@ using testsupport::kOutputNoStatus;
 using testsupport::kOutputSuccess;
 using testsupport::kOutputSuccessBeforeStatus;
 
+// How long a test waits for the tool's folder to go after the tool's end: only a guard against
+// a hang. The removal's helpers start after the end, and a loaded machine starts them late.
+constexpr DWORD kFolderGoneMs = 120000;
+
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -57,6 +61,8 @@ protected:
     void SetPowerShellOutput(const std::string& bytes);
     void SetPowerShellPieces(const std::wstring& sizes, int pauseMs);
     void SetPowerShellHang(bool hang);
+    // It runs on after its output until `file` exists, so the test decides when it ends.
+    void HoldPowerShellUntil(const std::wstring& file);
     // It waits this long before it reads the script, as a slow PowerShell start would.
     void SetPowerShellWait(int ms);
     // The stand-in ping, the removal's pause, writes down what it gets (PingEnvironment).
