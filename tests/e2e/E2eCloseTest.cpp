@@ -95,7 +95,7 @@ TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
     EXPECT_EQ(calls[before + 3], L"FeedbackQuestion 10135 1.0.21.1008");
 
     // Once the tool has ended, the removal takes the folder that held only the tool's files.
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000)) << "the tool's folder stayed";
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Close, FeedbackAnswerTest, ::testing::ValuesIn(kAnswers),
@@ -168,7 +168,7 @@ TEST_P(LateAdditionTest, WhatComesDuringTheWaitStaysWithTheFolder) {
     ASSERT_TRUE(testsupport::WriteBytes(file, "keep me"));
     exe.Reset();
 
-    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Exists(Folder().Exe()); }, 30000)) << "the removal did not run";
+    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Exists(Folder().Exe()); }, kFolderGoneMs)) << "the removal did not run";
     // Nothing takes a folder that is not empty, so this state stays.
     ASSERT_TRUE(FolderExists(Folder().Path())) << "the folder went with what came into it after the check";
     EXPECT_EQ(ListNames(Folder().Path()), std::vector<std::wstring>{a.entry}) << "the tool's own files stayed";
@@ -243,7 +243,7 @@ TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
     // The behaviour asked for, not a benchmark: the process has ended 3 s after the answer.
     EXPECT_EQ(WaitExitCode(3000), 0) << "the end waited for the held log";
     log.Reset();
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 30000)) << "the tool's folder stayed";
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
 }
 
 // cmd would split at & or ( if the tool's folder path reached it as text, and an interpreter
@@ -286,7 +286,7 @@ TEST_P(LiteralPathTest, SpecialCharactersInTheFolderNameAreTakenLiterally) {
     ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
     const std::vector<std::wstring> files = ListNames(Folder().Path());
     if (!c.variable) {
-        const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000);
+        const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs);
         std::wstring names;
         for (const std::wstring& n : ListNames(Folder().Path())) names += n + L"; ";
         EXPECT_TRUE(gone) << "the tool's folder stayed, holding: " << U8(names);
