@@ -221,8 +221,8 @@ TEST_F(ToolTest, FolderRenamedAwayAfterTheEndAndReplacedByALinkLeavesTheVictimWh
     if (FolderExists(away)) testsupport::RemoveTree(away);
 }
 
-// Another program holds the log sharing nothing: the records the two failed creations queued
-// wait one second together at the end, not five seconds each, and the folder still goes whole.
+// Another program holds the log sharing nothing: the end does not wait for it to let go of the
+// log (the records the two failed creations queued are given up), and the folder still goes whole.
 TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
     SetPowerShellOutput(kOutputNoStatus);
     ASSERT_TRUE(StartTool());
@@ -240,8 +240,8 @@ TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
     HWND dialog = WaitFeedbackDialog();
     ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
     ClickControl(dialog, kFeedbackSolved);
-    // The behaviour asked for, not a benchmark: the process has ended 3 s after the answer.
-    EXPECT_EQ(WaitExitCode(3000), 0) << "the end waited for the held log";
+    // Held until the tool has ended: an end that waits for the log never comes.
+    EXPECT_EQ(WaitExitCode(kFolderGoneMs), 0) << "the end waited for the held log";
     log.Reset();
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
 }

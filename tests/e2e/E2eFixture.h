@@ -61,8 +61,10 @@ protected:
     void SetPowerShellOutput(const std::string& bytes);
     void SetPowerShellPieces(const std::wstring& sizes, int pauseMs);
     void SetPowerShellHang(bool hang);
-    // It runs on after its output until `file` exists, so the test decides when it ends.
-    void HoldPowerShellUntil(const std::wstring& file);
+    // It runs on after its output until ReleasePowerShell (or the test's end), however long the
+    // test takes meanwhile.
+    void HoldPowerShell();
+    void ReleasePowerShell();
     // It waits this long before it reads the script, as a slow PowerShell start would.
     void SetPowerShellWait(int ms);
     // The stand-in ping, the removal's pause, writes down what it gets (PingEnvironment).
@@ -77,8 +79,9 @@ protected:
     HWND WaitMainWindow(DWORD timeoutMs = 20000);
     HWND MainContent() const { return m_main; }
     HWND MainFrame() const { return m_mainFrame; }
-    // Waits for the tool to end; its exit status, or -1 when it did not end in time.
-    long WaitExitCode(DWORD timeoutMs = 15000);
+    // Waits for the tool to end (the default only guards against a hang); its exit status, or -1
+    // when it did not end in time.
+    long WaitExitCode(DWORD timeoutMs = 60000);
     // Closes the tool as a user whose problem is solved: the close button of the main content,
     // then the feedback dialog's answer; the tool ends with status 0.
     void CloseAsSolved(HWND main);

@@ -80,23 +80,10 @@ TEST_F(SingleInstanceTest, SecondStartRestoresTheMinimisedFirstCopyAndLeavesNoTr
     EXPECT_EQ(U8(TakePrompt()), U8(L"请输入热点名称"));
 }
 
-// Lets a held PowerShell end when it goes out of scope, whatever the test did meanwhile.
-class PowerShellRelease {
-public:
-    explicit PowerShellRelease(std::wstring file) : m_file(std::move(file)) {}
-    ~PowerShellRelease() { Now(); }
-    void Now() const { testsupport::WriteBytes(m_file, ""); }
-    const std::wstring& File() const { return m_file; }
-
-private:
-    std::wstring m_file;
-};
-
 TEST_F(SingleInstanceTest, SecondStartDuringACreationLeavesItsScriptAndItsRunAlone) {
     SetPowerShellPieces(L"8,8", 300);
     // PowerShell runs until the second start is done, however long that takes.
-    const PowerShellRelease release(WorkFile(L"powershell may end"));
-    HoldPowerShellUntil(release.File());
+    HoldPowerShell();
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
     HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
@@ -113,7 +100,7 @@ TEST_F(SingleInstanceTest, SecondStartDuringACreationLeavesItsScriptAndItsRunAlo
     EXPECT_TRUE(::IsWindowVisible(progress)) << "the creation ended before the second start was done";
     EXPECT_TRUE(testsupport::Exists(script)) << "the second copy's start-up deleted the running script";
 
-    release.Now();
+    ReleasePowerShell();
     EXPECT_EQ(U8(TakePrompt(30000)), U8(L"创建热点成功"));
     ASSERT_EQ(PowerShellCalls().size(), 1u);
     EXPECT_EQ(CapturedScript(1), ExpectedScript(L"Wendrick", L"12345678"));
