@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cwchar>
 
+#include "log/LogFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace e2e {
@@ -221,8 +222,21 @@ TEST_F(ToolTest, FolderRenamedAwayAfterTheEndAndReplacedByALinkLeavesTheVictimWh
     if (FolderExists(away)) testsupport::RemoveTree(away);
 }
 
-// Another program holds the log sharing nothing: the end does not wait for it to let go of the
-// log (the records the two failed creations queued are given up), and the folder still goes whole.
+// Milliseconds from the file's last write to the process's end; -1 when either is unknown.
+long long MsFromLastWriteToExit(const std::wstring& file, HANDLE process) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    FILETIME created = {}, exited = {}, kernel = {}, user = {};
+    if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) ||
+        !::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        return -1;
+    }
+    auto ticks = [](const FILETIME& t) { return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return (ticks(exited) - ticks(data.ftLastWriteTime)) / 10000;
+}
+
+// Another program holds the log sharing nothing: the end does not wait for it to let go (the
+// records the two failed creations queued wait one second together, not five seconds each), and
+// the folder still goes whole.
 TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
     SetPowerShellOutput(kOutputNoStatus);
     ASSERT_TRUE(StartTool());
@@ -242,6 +256,11 @@ TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
     ClickControl(dialog, kFeedbackSolved);
     // Held until the tool has ended: an end that waits for the log never comes.
     EXPECT_EQ(WaitExitCode(kFolderGoneMs), 0) << "the end waited for the held log";
+    // Timed on the tool's own clock, from the answer's record to the process's end, so a slow
+    // test adds nothing: the queued records wait one second together, not five seconds each.
+    const long long endMs = MsFromLastWriteToExit(Feedback().recordFile, Tool().Handle());
+    EXPECT_GE(endMs, 0) << "no end time";
+    EXPECT_LT(endMs, 2 * static_cast<long long>(wlog::kBusyWaitMs)) << "the end waited for each held record";
     log.Reset();
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
 }
