@@ -2,6 +2,7 @@
 // with an exe pinned to it. Its settings, in the file the environment variable
 // WENDRICK_FEEDBACK_TEST_SETTINGS names, as for the test build of our library:
 //   [Bad] HangMs=n   GetToolIsNewVersion sleeps n ms (-1: for ever) before it answers 1.
+//   [Bad] HangWhile=path   GetToolIsNewVersion waits as long as that file exists, then answers 1.
 //   [Bad] Odd=1      every entry point returns an odd value; InitFreedbackDll fills the six
 //                    strings to the last character without terminator.
 //   [Test] RecordFile=path   every call is appended there, UTF-8, one line each.
@@ -86,9 +87,13 @@ int FEEDBACK_CALL WriteCustomerFeedbackInfoFile(const wchar_t*, const wchar_t*, 
 int FEEDBACK_CALL GetToolIsNewVersion(const wchar_t* id, const wchar_t* version) {
     Record(L"GetToolIsNewVersion " + Text(id) + L" " + Text(version));
     const std::wstring hang = Setting(L"Bad", L"HangMs");
+    const std::wstring hold = Setting(L"Bad", L"HangWhile");
     if (!hang.empty()) {
         const int ms = _wtoi(hang.c_str());
         ::Sleep(ms < 0 ? INFINITE : static_cast<DWORD>(ms));
+        Record(L"GetToolIsNewVersion returns");
+    } else if (!hold.empty()) {
+        while (::GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES) ::Sleep(50);
         Record(L"GetToolIsNewVersion returns");
     }
     // 3 would mean a newer version; everything else must be taken as "up to date".

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cwchar>
 
+#include "log/LogFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace e2e {
@@ -95,7 +96,7 @@ TEST_P(FeedbackAnswerTest, ReachesTheLibraryEndsTheToolAndTheOwnFolderGoes) {
     EXPECT_EQ(calls[before + 3], L"FeedbackQuestion 10135 1.0.21.1008");
 
     // Once the tool has ended, the removal takes the folder that held only the tool's files.
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000)) << "the tool's folder stayed";
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Close, FeedbackAnswerTest, ::testing::ValuesIn(kAnswers),
@@ -168,7 +169,7 @@ TEST_P(LateAdditionTest, WhatComesDuringTheWaitStaysWithTheFolder) {
     ASSERT_TRUE(testsupport::WriteBytes(file, "keep me"));
     exe.Reset();
 
-    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Exists(Folder().Exe()); }, 30000)) << "the removal did not run";
+    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Exists(Folder().Exe()); }, kFolderGoneMs)) << "the removal did not run";
     // Nothing takes a folder that is not empty, so this state stays.
     ASSERT_TRUE(FolderExists(Folder().Path())) << "the folder went with what came into it after the check";
     EXPECT_EQ(ListNames(Folder().Path()), std::vector<std::wstring>{a.entry}) << "the tool's own files stayed";
@@ -221,8 +222,21 @@ TEST_F(ToolTest, FolderRenamedAwayAfterTheEndAndReplacedByALinkLeavesTheVictimWh
     if (FolderExists(away)) testsupport::RemoveTree(away);
 }
 
-// Another program holds the log sharing nothing: the records the two failed creations queued
-// wait one second together at the end, not five seconds each, and the folder still goes whole.
+// Milliseconds from the file's last write to the process's end; -1 when either is unknown.
+long long MsFromLastWriteToExit(const std::wstring& file, HANDLE process) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    FILETIME created = {}, exited = {}, kernel = {}, user = {};
+    if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) ||
+        !::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        return -1;
+    }
+    auto ticks = [](const FILETIME& t) { return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return (ticks(exited) - ticks(data.ftLastWriteTime)) / 10000;
+}
+
+// Another program holds the log sharing nothing: the end does not wait for it to let go (the
+// records the two failed creations queued wait one second together, not five seconds each), and
+// the folder still goes whole.
 TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
     SetPowerShellOutput(kOutputNoStatus);
     ASSERT_TRUE(StartTool());
@@ -240,10 +254,15 @@ TEST_F(ToolTest, HeldLogDoesNotStallTheEndAndTheFolderGoesWhole) {
     HWND dialog = WaitFeedbackDialog();
     ASSERT_TRUE(dialog != nullptr) << "closing did not show the feedback dialog";
     ClickControl(dialog, IDC_FEEDBACK_SOLVED);
-    // The behaviour asked for, not a benchmark: the process has ended 3 s after the answer.
-    EXPECT_EQ(WaitExitCode(3000), 0) << "the end waited for the held log";
+    // Held until the tool has ended: an end that waits for the log never comes.
+    EXPECT_EQ(WaitExitCode(kFolderGoneMs), 0) << "the end waited for the held log";
+    // Timed on the tool's own clock, from the answer's record to the process's end, so a slow
+    // test adds nothing: the queued records wait one second together, not five seconds each.
+    const long long endMs = MsFromLastWriteToExit(Feedback().recordFile, Tool().Handle());
+    EXPECT_GE(endMs, 0) << "no end time";
+    EXPECT_LT(endMs, 2 * static_cast<long long>(wlog::kBusyWaitMs)) << "the end waited for each held record";
     log.Reset();
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 30000)) << "the tool's folder stayed";
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
 }
 
 // cmd would split at & or ( if the tool's folder path reached it as text, and an interpreter
@@ -286,7 +305,7 @@ TEST_P(LiteralPathTest, SpecialCharactersInTheFolderNameAreTakenLiterally) {
     ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
     const std::vector<std::wstring> files = ListNames(Folder().Path());
     if (!c.variable) {
-        const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000);
+        const bool gone = WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs);
         std::wstring names;
         for (const std::wstring& n : ListNames(Folder().Path())) names += n + L"; ";
         EXPECT_TRUE(gone) << "the tool's folder stayed, holding: " << U8(names);

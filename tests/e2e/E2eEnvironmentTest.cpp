@@ -109,10 +109,10 @@ TEST_F(UserEnvironmentTest, NeitherTheCreationNorTheRemovalGetsTheUsersVariables
                                      0, nullptr));
     ASSERT_TRUE(exe) << "the exe could not be held";
     ASSERT_NO_FATAL_FAILURE(CloseAsSolved(main));
-    ASSERT_TRUE(WaitUntil([&] { return !PingEnvironment(1).empty(); }, 15000)) << "the removal's pause did not run";
+    ASSERT_TRUE(WaitUntil([&] { return !PingEnvironment(1).empty(); }, kFolderGoneMs)) << "the removal's pause did not run";
     exe.Reset();
     ExpectMachineEnvironment(WithoutRemovalPaths(PingEnvironment(1)), "the removal's pause");
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 20000)) << "the tool's folder stayed";
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
 }
 
 }  // namespace

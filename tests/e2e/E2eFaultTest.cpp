@@ -173,7 +173,7 @@ TEST_F(KilledJobTest, PowerShellKilledMidOutputReportsFailureAndClosesTheProgres
     HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(progress != nullptr);
     std::vector<DWORD> fakes;
-    ASSERT_TRUE(WaitUntil([&] { return !(fakes = ProcessesNamed(L"powershell.exe")).empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !(fakes = ProcessesNamed(L"powershell.exe")).empty(); }, 30000));
     ::Sleep(1500);  // the first piece has been read
     for (DWORD id : fakes) {
         fw::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
@@ -205,7 +205,7 @@ class LibraryHangTest;
 
 struct HangCase {
     const char* name;
-    const wchar_t* settings;
+    const wchar_t* settings;  // nullptr: the library hangs until the test lets it go
     DWORD settleMs;   // after the call is made, before the window is asked
     DWORD askMs;      // how long the window may take to answer
     const char* why;  // said when it answers after all
@@ -214,11 +214,14 @@ struct HangCase {
 
 class LibraryHangTest : public BadLibraryTest, public ::testing::WithParamInterface<HangCase> {
 public:
+    std::wstring HangFile() const { return WorkFile(L"library hangs"); }
+
     // Once the library returns, the window answers and works again.
     static void Returns(LibraryHangTest& t, HWND main) {
         Screenshot(WindowRectOf(::GetWindow(main, GW_OWNER)), L"e2e-bad-library-hang");
-        EXPECT_TRUE(WaitUntil([&] { return t.CountLibraryCalls(L"GetToolIsNewVersion returns") == 1; }, 8000));
-        EXPECT_TRUE(Responds(main, 2000)) << "the window stayed frozen after the library returned";
+        ::DeleteFileW(t.HangFile().c_str());
+        EXPECT_TRUE(WaitUntil([&] { return t.CountLibraryCalls(L"GetToolIsNewVersion returns") == 1; }, 30000));
+        EXPECT_TRUE(Responds(main, 20000)) << "the window stayed frozen after the library returned";
         t.WaitMainWindow();
         t.ClickCreate();
         EXPECT_EQ(U8(t.TakePrompt()), U8(L"请输入热点名称"));
@@ -236,7 +239,10 @@ public:
 
 TEST_P(LibraryHangTest, FreezesTheShownWindow) {
     const HangCase& c = GetParam();
-    UseBadLibrary(c.settings);
+    // Held by the test rather than for a fixed time, so the window is asked while it hangs
+    // however slowly the test itself runs.
+    if (!c.settings) ASSERT_TRUE(testsupport::WriteBytes(HangFile(), ""));
+    UseBadLibrary(c.settings ? std::wstring(c.settings) : L"HangWhile=" + HangFile() + L"\r\n");
     ASSERT_TRUE(StartTool());
     const DWORD pid = Tool().Id();
     HWND main = WaitForWindow([&] { return FindContentWith(pid, IDC_BTN_CREATE); }, 20000);
@@ -249,7 +255,7 @@ TEST_P(LibraryHangTest, FreezesTheShownWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fault, LibraryHangTest,
-    ::testing::Values(HangCase{"UntilItReturns", L"HangMs=4000\r\n", 300, 500, "the window answered during the hang",
+    ::testing::Values(HangCase{"UntilItReturns", nullptr, 300, 500, "the window answered during the hang",
                                &LibraryHangTest::Returns},
                       HangCase{"EndlesslySoOnlyEndingTheProcessCloses", L"HangMs=-1\r\n", 2000, 1000,
                                "the window answered although the library never returned",

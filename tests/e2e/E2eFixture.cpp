@@ -51,6 +51,7 @@ void ToolTest::SetUp() {
 
 void ToolTest::TearDown() {
     m_tool.Kill();
+    ReleasePowerShell();
     if (m_folder) m_folder->Remove();
     // Kept after a failure, to look at what the fakes recorded.
     if (!HasFailure()) testsupport::RemoveTree(m_work.dir);
@@ -80,6 +81,13 @@ void ToolTest::SetPowerShellPieces(const std::wstring& sizes, int pauseMs) {
 }
 
 void ToolTest::SetPowerShellHang(bool hang) { m_fakes.Set(L"PowerShellHang", hang ? L"1" : L""); }
+
+void ToolTest::HoldPowerShell() {
+    ASSERT_TRUE(testsupport::WriteBytes(WorkFile(L"powershell holds"), ""));
+    m_fakes.Set(L"PowerShellWhile", WorkFile(L"powershell holds"));
+}
+
+void ToolTest::ReleasePowerShell() { ::DeleteFileW(WorkFile(L"powershell holds").c_str()); }
 
 void ToolTest::SetPowerShellWait(int ms) { m_fakes.Set(L"PowerShellWaitMs", std::to_wstring(ms)); }
 

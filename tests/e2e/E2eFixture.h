@@ -18,6 +18,10 @@ using testsupport::kOutputNoStatus;
 using testsupport::kOutputSuccess;
 using testsupport::kOutputSuccessBeforeStatus;
 
+// How long a test waits for the tool's folder to go after the tool's end: only a guard against
+// a hang. The removal's helpers start after the end, and a loaded machine starts them late.
+constexpr DWORD kFolderGoneMs = 120000;
+
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -34,6 +38,10 @@ protected:
     void SetPowerShellOutput(const std::string& bytes);
     void SetPowerShellPieces(const std::wstring& sizes, int pauseMs);
     void SetPowerShellHang(bool hang);
+    // It runs on after its output until ReleasePowerShell (or the test's end), however long the
+    // test takes meanwhile.
+    void HoldPowerShell();
+    void ReleasePowerShell();
     // It waits this long before it reads the script, as a slow PowerShell start would.
     void SetPowerShellWait(int ms);
     // The stand-in ping, the removal's pause, writes down what it gets (PingEnvironment).
@@ -48,8 +56,9 @@ protected:
     HWND WaitMainWindow(DWORD timeoutMs = 20000);
     HWND MainContent() const { return m_main; }
     HWND MainFrame() const { return m_mainFrame; }
-    // Waits for the tool to end; its exit status, or -1 when it did not end in time.
-    long WaitExitCode(DWORD timeoutMs = 15000);
+    // Waits for the tool to end (the default only guards against a hang); its exit status, or -1
+    // when it did not end in time.
+    long WaitExitCode(DWORD timeoutMs = 60000);
     // Closes the tool as a user whose problem is solved: the close button of the main content,
     // then the feedback dialog's answer; the tool ends with status 0.
     void CloseAsSolved(HWND main);

@@ -35,6 +35,25 @@ Pixels Picture(int id) {
     return picture;
 }
 
+// Share of the strip's pixels on the screen that match `want` now.
+double StripMatch(const RECT& strip, const Pixels& want) {
+    Pixels now;
+    return CaptureScreen(strip, &now) ? MatchingFraction(want, now, 8) : 0.0;
+}
+
+// Two captures in a row alike: whatever was drawing has drawn.
+bool SettledCapture(const RECT& strip, Pixels* settled) {
+    Pixels before;
+    return CaptureScreen(strip, &before) && CaptureScreen(strip, settled) && MatchingFraction(before, *settled, 0) == 1.0;
+}
+
+// Waits until the create button on the screen is `picture` (a paint on a loaded machine comes
+// late); the last share of matching pixels goes to *match.
+bool CreateButtonShows(HWND main, const Pixels& picture, double* match) {
+    return WaitUntil([&] { return (*match = MatchingFraction(CreateButtonOnScreen(main), picture, 8)) > 0.97; },
+                     20000);
+}
+
 using MainWindowTest = ToolTest;
 
 // Under Wine the frame's surface may be stacked over its own content while another window is
@@ -42,34 +61,34 @@ using MainWindowTest = ToolTest;
 // Both dialogs come right after the main frame is activated again (the confirmation closing,
 // then the waiting window), before the frame's re-show of its content has run.
 TEST_F(MainWindowTest, TheMainWindowStaysOverItsFrameBehindTheWaitingWindowAndTheOutcome) {
-    SetPowerShellPieces(L"8,8", 1500);
+    SetPowerShellPieces(L"8,8", 300);
+    // The waiting window stays until the strip behind it has been judged.
+    HoldPowerShell();
     ASSERT_TRUE(StartTool());
     HWND main = WaitMainWindow();
     ASSERT_TRUE(main != nullptr);
     ParkCursor();
-    ::Sleep(300);
     const RECT content = WindowRectOf(main);
     // The strip along the top of the content: no dialog covers it and no typing changes it.
     const RECT strip{content.left, content.top, content.right, content.top + 100};
     Pixels idle;
-    ASSERT_TRUE(CaptureScreen(strip, &idle));
+    ASSERT_TRUE(WaitUntil([&] { return SettledCapture(strip, &idle); }, 20000)) << "the main window never settled";
     Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-idle");
 
     HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(progress != nullptr);
-    ::Sleep(600);
-    Pixels waiting;
-    ASSERT_TRUE(CaptureScreen(strip, &waiting));
+    double match = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (match = StripMatch(strip, idle)) > 0.97; }, 20000))
+        << "the main window is hidden behind the waiting window: " << match;
+    EXPECT_TRUE(::IsWindowVisible(progress));
     Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-progress");
-    EXPECT_GT(MatchingFraction(idle, waiting, 8), 0.97) << "the main window is hidden behind the waiting window";
+    ReleasePowerShell();
 
     HWND outcome = WaitPrompt(20000);
     ASSERT_TRUE(outcome != nullptr);
-    ::Sleep(600);
-    Pixels answered;
-    ASSERT_TRUE(CaptureScreen(strip, &answered));
+    EXPECT_TRUE(WaitUntil([&] { return (match = StripMatch(strip, idle)) > 0.97; }, 20000))
+        << "the main window is hidden behind the outcome: " << match;
     Screenshot(WindowRectOf(MainFrame()), L"e2e-behind-outcome");
-    EXPECT_GT(MatchingFraction(idle, answered, 8), 0.97) << "the main window is hidden behind the outcome";
     ASSERT_TRUE(AnswerPrompt(outcome, IDC_PROMPT_FIRST));
 }
 
@@ -184,7 +203,9 @@ TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTicki
     ASSERT_TRUE(main != nullptr);
     HWND create = ::GetDlgItem(main, IDC_BTN_CREATE);
     ParkCursor();
-    ::Sleep(300);
+    const RECT content = WindowRectOf(main);
+    Pixels settled;
+    EXPECT_TRUE(WaitUntil([&] { return SettledCapture(content, &settled); }, 20000)) << "the main window never settled";
     Screenshot(WindowRectOf(MainFrame()), L"e2e-main", true);
 
     const Pixels normal = Picture(145);
@@ -195,14 +216,13 @@ TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTicki
     ASSERT_LT(MatchingFraction(normal, disabled, 8), 0.9);
 
     EXPECT_TRUE(::IsWindowEnabled(create));
-    EXPECT_GT(MatchingFraction(CreateButtonOnScreen(main), normal, 8), 0.97) << "enabled button is not picture 145";
+    double match = 0;
+    EXPECT_TRUE(CreateButtonShows(main, normal, &match)) << "enabled button is not picture 145: " << match;
 
     ClickControl(main, IDC_CHECK_AGREE);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(create); }, 3000)) << "unticking left create enabled";
     ParkCursor();
-    ::Sleep(400);
-    const Pixels off = CreateButtonOnScreen(main);
-    EXPECT_GT(MatchingFraction(off, disabled, 8), 0.97) << "disabled button is not picture 148";
+    EXPECT_TRUE(CreateButtonShows(main, disabled, &match)) << "disabled button is not picture 148: " << match;
     Screenshot(WindowRectOf(MainFrame()), L"e2e-main-unticked");
 
     // A click on the disabled button starts nothing.
@@ -214,8 +234,7 @@ TEST_F(MainWindowTest, UntickingTheAgreementDisablesCreateWithPicture148AndTicki
     ClickControl(main, IDC_CHECK_AGREE);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(create) != FALSE; }, 3000)) << "ticking left create disabled";
     ParkCursor();
-    ::Sleep(400);
-    EXPECT_GT(MatchingFraction(CreateButtonOnScreen(main), normal, 8), 0.97);
+    EXPECT_TRUE(CreateButtonShows(main, normal, &match)) << "enabled again, the button is not picture 145: " << match;
     EXPECT_TRUE(PowerShellCalls().empty());
 }
 

@@ -81,11 +81,15 @@ TEST_F(SingleInstanceTest, SecondStartRestoresTheMinimisedFirstCopyAndLeavesNoTr
 }
 
 TEST_F(SingleInstanceTest, SecondStartDuringACreationLeavesItsScriptAndItsRunAlone) {
-    SetPowerShellPieces(L"8,8,8,8,8", 1500);  // about 7 seconds of PowerShell
+    SetPowerShellPieces(L"8,8", 300);
+    // PowerShell runs until the second start is done, however long that takes.
+    HoldPowerShell();
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
     HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(progress != nullptr);
+    // The job starts once the waiting window shows: PowerShell's own record says it runs.
+    ASSERT_TRUE(WaitUntil([&] { return !PowerShellCalls().empty(); }, 30000)) << "PowerShell did not start";
     const std::wstring script = Folder().File(L"WifiHotspot.ps1");
     ASSERT_TRUE(testsupport::Exists(script)) << "the job's script is not there while PowerShell runs";
 
@@ -96,6 +100,7 @@ TEST_F(SingleInstanceTest, SecondStartDuringACreationLeavesItsScriptAndItsRunAlo
     EXPECT_TRUE(::IsWindowVisible(progress)) << "the creation ended before the second start was done";
     EXPECT_TRUE(testsupport::Exists(script)) << "the second copy's start-up deleted the running script";
 
+    ReleasePowerShell();
     EXPECT_EQ(U8(TakePrompt(30000)), U8(L"创建热点成功"));
     ASSERT_EQ(PowerShellCalls().size(), 1u);
     EXPECT_EQ(CapturedScript(1), ExpectedScript(L"Wendrick", L"12345678"));

@@ -53,7 +53,7 @@ TEST_P(SystemProgramsTest, ProgramsNamedLikeSystemOnesNeverRun) {
         ::Sleep(6000);
         EXPECT_TRUE(FolderExists(Folder().Path())) << "a folder with foreign programs in it was removed";
     } else {
-        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, 12000)) << "the tool's folder stayed";
+        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(Folder().Path()); }, kFolderGoneMs)) << "the tool's folder stayed";
         ::Sleep(1000);
     }
     for (const std::wstring& ran : planted.Ran()) ADD_FAILURE() << "a planted program ran: " << U8(ran);

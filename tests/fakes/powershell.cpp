@@ -13,6 +13,7 @@
 //   PowerShellPauseMs  pause between two pieces (default 300).
 //   PowerShellExit     exit code (default 0).
 //   PowerShellHang     1: after the output, wait forever (the test kills the process).
+//   PowerShellWhile    file: after the output, wait as long as it exists (the test says when).
 //   PowerShellWaitMs   wait this long before reading the script (default 0).
 //
 // It opens the script as PowerShell does, for reading and sharing reading only. A script that
@@ -130,6 +131,8 @@ int main() {
     const std::wstring output = Setting(L"PowerShellOutput");
     if (!output.empty()) PrintOutput(output);
     if (Setting(L"PowerShellHang") == L"1") ::Sleep(INFINITE);
+    const std::wstring hold = Setting(L"PowerShellWhile");
+    while (!hold.empty() && ::GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES) ::Sleep(50);
     const std::wstring code = Setting(L"PowerShellExit");
     return code.empty() ? 0 : _wtoi(code.c_str());
 }

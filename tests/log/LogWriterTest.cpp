@@ -224,7 +224,9 @@ TEST_F(LogWriterTest, FileNeverLetGoDropsTheRecordAndTheNextOneIsWritten) {
                                             0, nullptr));
         ASSERT_TRUE(holder);
         m_writer.WriteText("dropped", "w.txt");
-        ::Sleep(wlog::kBusyWaitMs + 500);
+        // Returns once the writer has given the record up: a writer late to start its wait on a
+        // loaded machine would otherwise still be waiting when the file is let go.
+        m_writer.Flush();
     }
     Write("kept");
     EXPECT_EQ(LogTexts(Bytes()), std::vector<std::string>{"kept"});
