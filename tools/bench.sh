@@ -5,9 +5,10 @@
 # runs, set against a baseline measured in the same run, the two alternating.
 #   WENDRICK_BUILD   build tree (default build-bench/)
 #   BENCH_ONLY       a subset of: startup decode repaint appearance session log paint (default:
-#                    all; appearance is each window from the click until shown and painted,
-#                    against a plain window of its size shown by a click in another process, at
-#                    four scales;
+#                    all; appearance is each window from the click until its look is on the
+#                    screen, against the pair floor of its size (and a plain window) shown by a
+#                    click in another process, at four scales, and the first prompt of a fresh
+#                    process (first-prompt alone);
 #                    paint is the create button's draw in-process at each scale and the first
 #                    picture loads), and, not in the default, for the causes: race (quick clicks
 #                    right after a window shows), trace (one start with Wine's message trace),
@@ -18,7 +19,7 @@
 #                    bare at the resting cursor against carrying their point);
 #                    appearance-prompts and appearance-feedback are the two halves of appearance;
 #                    flash is the main window's top strip on the screen while a prompt opens and
-#                    closes
+#                    closes. The figures are bench_tool's, the causes bench_tool_causes'.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WENDRICK_BUILD="${WENDRICK_BUILD:-$ROOT/build-bench}"
@@ -60,7 +61,8 @@ for what in $ONLY; do
     decode) run ./bench_png_decode.exe ;;
     press) run ./bench_nested_press.exe ;;
     paint) run ./bench_paint.exe warm; run ./bench_paint.exe ;;
-    startup|repaint|appearance|appearance-prompts|appearance-feedback|flash|session|session-short|creations|creations-move|race|trace|spawn) run ./bench_tool.exe "$what" ;;
+    startup|repaint|appearance|appearance-prompts|appearance-feedback|first-prompt|flash|session) run ./bench_tool.exe "$what" ;;
+    session-short|creations|creations-move|race|trace|spawn) run ./bench_tool_causes.exe "$what" ;;
     *) echo "bench.sh: unknown benchmark $what" >&2 ;;
   esac
 done
@@ -71,4 +73,6 @@ echo "Command: bash tools/bench.sh   ($(( $(date +%s) - started )) s)"
 echo
 echo "| Figure | Measured | Baseline | Ratio | Target | Met |"
 echo "|---|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+# A cell a row leaves empty says so: every row has its five columns.
+printf '%s\n' "${rows[@]}" | sed -e ':a' -e 's/|  |/| – |/' -e 'ta' -e 's/|  |$/| – |/'
+
