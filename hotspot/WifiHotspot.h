@@ -69,7 +69,7 @@ public:
     static constexpr size_t kOutputTailChars = 4000;
     // How long a new job waits for the previous one to write its last record.
     static constexpr DWORD kJobEndWaitMs = 500;
-    // How long a job waits at most to be released before it runs its programs anyway.
+    // How long a job waits at most to be released before it goes on anyway.
     static constexpr DWORD kJobReleaseWaitMs = 2000;
 
     HWND m_hMsgWnd = nullptr;
