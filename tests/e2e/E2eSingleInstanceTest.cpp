@@ -87,7 +87,9 @@ TEST_F(SingleInstanceTest, SecondStartDuringACreationLeavesItsScriptAndItsRunAlo
     HWND progress = CreateUntilProgress(L"Wendrick", L"12345678");
     ASSERT_TRUE(progress != nullptr);
     const std::wstring script = Folder().File(L"WifiHotspot.ps1");
-    ASSERT_TRUE(testsupport::Exists(script)) << "the job's script is not there while PowerShell runs";
+    // The job writes it once its waiting window is on the screen.
+    ASSERT_TRUE(WaitUntil([&] { return testsupport::Exists(script); }, 10000))
+        << "the job's script is not there while PowerShell runs";
 
     const SecondRun second = RunSecondCopy(Folder().Exe(), FeedbackSettingsFile());
     EXPECT_EQ(second.exitCode, 0);
