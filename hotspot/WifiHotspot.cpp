@@ -149,6 +149,8 @@ BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
     const CPassphrase password(request.m_strPassword);
     const std::wstring dir = ScriptDir();
     const std::wstring scriptPath = dir + L"\\" + texts::kScriptFileName;
+    // The job's files and process, made while the waiting window is being built, would delay its show.
+    if (m_jobReleased) ::WaitForSingleObject(m_jobReleased.Get(), kJobReleaseWaitMs);
 
     std::vector<std::wstring> leftAlone;
     CHotspotScript::RemoveLeftovers(scriptPath, &leftAlone);
@@ -167,8 +169,6 @@ BOOL CWifiHotspot::CreateHotspot(const CHotspotRequest& request) {
     ExecOptions options;
     const std::wstring command = BuildCommand(dir, texts::kScriptFileName, &options);
     std::wstring output;
-    // A process started while the waiting window is being built would delay its show.
-    if (m_jobReleased) ::WaitForSingleObject(m_jobReleased.Get(), kJobReleaseWaitMs);
     const BOOL ran = ExecCmdWithOutput(command, &output, options);
     // The script holds the passphrase: it never stays on disk, whatever the outcome.
     guard.Remove();

@@ -26,8 +26,8 @@ public:
     virtual ~IHotspotEngine() = default;
     // Starts the job for `request` on its worker thread; FALSE when it did not start.
     virtual BOOL StartCreateThread(const CHotspotRequest& request) = 0;
-    // The started job may now run its programs (its waiting window is on the screen, or will
-    // not come). Until then it prepares only.
+    // The started job may now write its script and run its programs (its waiting window is on
+    // the screen, or will not come). Until then it only waits.
     virtual void ReleaseJob() = 0;
 };
 
@@ -69,7 +69,7 @@ public:
     static constexpr size_t kOutputTailChars = 4000;
     // How long a new job waits for the previous one to write its last record.
     static constexpr DWORD kJobEndWaitMs = 500;
-    // How long a job waits at most to be released before it runs its programs anyway.
+    // How long a job waits at most to be released before it goes on anyway.
     static constexpr DWORD kJobReleaseWaitMs = 2000;
 
     HWND m_hMsgWnd = nullptr;
@@ -85,6 +85,6 @@ private:
     CLogSave* m_pLog = nullptr;
     // Signalled while no job runs.
     fw::UniqueHandle m_jobIdle;
-    // Signalled once the job may run its programs.
+    // Signalled once the job may touch its files and run its programs.
     fw::UniqueHandle m_jobReleased;
 };
