@@ -91,9 +91,7 @@ TEST_F(SingleInstanceTest, SecondStartDuringACreationLeavesItsScriptAndItsRunAlo
     // The job starts once the waiting window shows: PowerShell's own record says it runs.
     ASSERT_TRUE(WaitUntil([&] { return !PowerShellCalls().empty(); }, 30000)) << "PowerShell did not start";
     const std::wstring script = Folder().File(L"WifiHotspot.ps1");
-    // The job writes it once its waiting window is on the screen.
-    ASSERT_TRUE(WaitUntil([&] { return testsupport::Exists(script); }, 10000))
-        << "the job's script is not there while PowerShell runs";
+    ASSERT_TRUE(testsupport::Exists(script)) << "the job's script is not there while PowerShell runs";
 
     const SecondRun second = RunSecondCopy(Folder().Exe(), FeedbackSettingsFile());
     EXPECT_EQ(second.exitCode, 0);
