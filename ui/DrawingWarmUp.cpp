@@ -51,16 +51,15 @@ void DrawingWarmUp::Queue::SkipTo(LONG index) {
     }
 }
 
-void DrawingWarmUp::Queue::Join() {
-    for (fw::UniqueHandle& thread : threads) {
-        if (!thread) continue;
-        ::WaitForSingleObject(thread.Get(), INFINITE);
-        thread.Reset();
-    }
+void DrawingWarmUp::RunPieces() {
+    m_shows.Run();
+    ::InterlockedIncrement(&m_pastShows);
+    ::SetEvent(m_pastShowsEvent.Get());
+    m_presses.Run();
 }
 
 DWORD WINAPI DrawingWarmUp::ThreadProc(LPVOID param) {
-    static_cast<Queue*>(param)->Run();
+    static_cast<DrawingWarmUp*>(param)->RunPieces();
     return 0;
 }
 
@@ -74,36 +73,43 @@ bool DrawingWarmUp::Start(float scale, HWND fontWindow) {
     m_presses.pieces = AllFirstPressDrawings(context);
     m_presses.lastWindowFrom = static_cast<LONG>(m_presses.pieces.size() -
                                                  CProblemSolvingFeedbackDlg::FirstPressDrawings(context).size());
-    for (Queue* queue : {&m_shows, &m_presses}) {
-        queue->next = 0;
-        for (fw::UniqueHandle& thread : queue->threads) {
-            thread.Reset(::CreateThread(nullptr, 0, &ThreadProc, queue, 0, nullptr));
-            // Behind the user-interface thread whenever both want a processor.
-            if (thread) ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_BELOW_NORMAL);
-            m_started = m_started || thread;
-        }
+    m_shows.next = m_presses.next = 0;
+    m_pastShows = 0;
+    m_pastShowsEvent.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!m_pastShowsEvent) return false;
+    for (fw::UniqueHandle& thread : m_threads) {
+        thread.Reset(::CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr));
+        if (!thread) continue;
+        // Behind the user-interface thread whenever both want a processor.
+        ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_BELOW_NORMAL);
+        ++m_threadCount;
+        m_started = true;
     }
     return m_started;
 }
 
 // Someone now waits for them: they no longer yield to the user-interface thread.
 void DrawingWarmUp::RaisePriorities() {
-    for (Queue* queue : {&m_shows, &m_presses})
-        for (fw::UniqueHandle& thread : queue->threads)
-            if (thread) ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_NORMAL);
+    for (fw::UniqueHandle& thread : m_threads)
+        if (thread) ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_NORMAL);
 }
 
 void DrawingWarmUp::Wait() {
     RaisePriorities();
-    m_shows.Join();
-    m_presses.Join();
+    for (fw::UniqueHandle& thread : m_threads) {
+        if (!thread) continue;
+        ::WaitForSingleObject(thread.Get(), INFINITE);
+        thread.Reset();
+    }
+    m_threadCount = 0;
 }
 
 void DrawingWarmUp::WaitForLastWindow() {
     m_shows.SkipTo(m_shows.lastWindowFrom);
     m_presses.SkipTo(m_presses.lastWindowFrom);
     RaisePriorities();
-    m_shows.Join();
+    // Each thread sets the event once past them; the count says when all are.
+    while (m_pastShows < m_threadCount) ::WaitForSingleObject(m_pastShowsEvent.Get(), INFINITE);
 }
 
 void DrawingWarmUp::Stop() {

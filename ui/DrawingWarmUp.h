@@ -3,8 +3,8 @@
 // the waiting window's first (the first of them may come soon after the start), the feedback
 // question's last (the last window of the process). Their shows then copy the drawings instead of
 // resampling pictures and laying out text while the user waits. The looks a first hover and
-// press show (FirstPressDrawings) are made beside them on threads of their own, so that no show
-// waits for them.
+// press show (FirstPressDrawings) are made after them by the same threads, so that they neither
+// hold up a first show nor make the close wait.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -49,18 +49,22 @@ private:
         skin::FirstDrawings pieces;
         LONG lastWindowFrom = 0;  // the feedback question's first piece
         volatile LONG next = 0;
-        fw::UniqueHandle threads[kThreads];
 
         void Run();
         // No piece before `index` begins any more.
         void SkipTo(LONG index);
-        void Join();
     };
     static DWORD WINAPI ThreadProc(LPVOID param);
+    void RunPieces();
     void RaisePriorities();
 
     Queue m_shows;
     Queue m_presses;
+    fw::UniqueHandle m_threads[kThreads];
+    LONG m_threadCount = 0;
+    // How many threads are done with the first-show pieces; the event is set at each.
+    volatile LONG m_pastShows = 0;
+    fw::UniqueHandle m_pastShowsEvent;
     bool m_started = false;
 };
 
