@@ -90,7 +90,7 @@ void CTovrinWendrickDlg::OnClose() {
     if (CWendrickDlg* content = Content()) {
         m_bClosing = TRUE;
         // Its drawings, if still being made, come sooner than a draw of its own.
-        m_warmUp.Wait();
+        m_warmUp.WaitForLastWindow();
         CProblemSolvingFeedbackDlg feedback(nullptr);
         feedback.SetFeedbackDll(&content->FeedbackDll());
         feedback.SetServiceInfo(&content->ServiceStrings());
@@ -106,7 +106,8 @@ void CTovrinWendrickDlg::OnFrameImageMissing() { startup::EndRunAfterPrompt(text
 
 void CTovrinWendrickDlg::OnDestroy() {
     KillTimer(kWarmUpTimer);
-    m_warmUp.Wait();
+    // What is not made by now would never be shown.
+    m_warmUp.Stop();
     // First the frame picture and the content object.
     CPairFrame::OnDestroy();
     // A run that ended at its start leaves the folder as it is.

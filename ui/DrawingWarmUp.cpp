@@ -3,6 +3,7 @@
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ProblemSolvingFeedbackDlg.h"
 #include "ui/PromptDlg.h"
+#include "ui/MainDrawingsAhead.h"
 
 namespace ui {
 
@@ -16,22 +17,45 @@ skin::FirstDrawingContext ContextFor(float scale, HWND fontWindow) {
     return context;
 }
 
-}  // namespace
-
-skin::FirstDrawings DrawingWarmUp::AllFirstDrawings(const skin::FirstDrawingContext& context) {
+skin::FirstDrawings Joined(std::initializer_list<skin::FirstDrawings> windows) {
     skin::FirstDrawings all;
-    for (skin::FirstDrawings window : {CPromptDlg::FirstDrawings(context), CExecutePromptDlg::FirstDrawings(context),
-                                       CProblemSolvingFeedbackDlg::FirstDrawings(context)})
-        for (skin::FirstDrawing& piece : window) all.push_back(std::move(piece));
+    for (const skin::FirstDrawings& window : windows)
+        for (const skin::FirstDrawing& piece : window) all.push_back(piece);
     return all;
 }
 
-void DrawingWarmUp::RunPieces() {
+}  // namespace
+
+skin::FirstDrawings DrawingWarmUp::AllFirstDrawings(const skin::FirstDrawingContext& context) {
+    return Joined({CPromptDlg::FirstDrawings(context), CExecutePromptDlg::FirstDrawings(context),
+                   CProblemSolvingFeedbackDlg::FirstDrawings(context)});
+}
+
+skin::FirstDrawings DrawingWarmUp::AllFirstPressDrawings(const skin::FirstDrawingContext& context) {
+    return Joined({mainui::FirstPressDrawings(context), CPromptDlg::FirstPressDrawings(context),
+                   CProblemSolvingFeedbackDlg::FirstPressDrawings(context)});
+}
+
+void DrawingWarmUp::Queue::Run() {
     for (;;) {
-        const LONG index = ::InterlockedIncrement(&m_next) - 1;
-        if (index >= static_cast<LONG>(m_pieces.size())) return;
-        m_pieces[static_cast<size_t>(index)]();
+        const LONG index = ::InterlockedIncrement(&next) - 1;
+        if (index >= static_cast<LONG>(pieces.size())) return;
+        pieces[static_cast<size_t>(index)]();
     }
+}
+
+void DrawingWarmUp::Queue::SkipTo(LONG index) {
+    for (;;) {
+        const LONG current = next;
+        if (current >= index || ::InterlockedCompareExchange(&next, index, current) == current) return;
+    }
+}
+
+void DrawingWarmUp::RunPieces() {
+    m_shows.Run();
+    ::InterlockedIncrement(&m_pastShows);
+    ::SetEvent(m_pastShowsEvent.Get());
+    m_presses.Run();
 }
 
 DWORD WINAPI DrawingWarmUp::ThreadProc(LPVOID param) {
@@ -42,26 +66,55 @@ DWORD WINAPI DrawingWarmUp::ThreadProc(LPVOID param) {
 bool DrawingWarmUp::Start(float scale, HWND fontWindow) {
     if (m_started || !skin::KeepDrawings()) return false;
     // Read here, on the window's thread, before any other thread runs.
-    m_pieces = AllFirstDrawings(ContextFor(scale, fontWindow));
-    m_next = 0;
+    const skin::FirstDrawingContext context = ContextFor(scale, fontWindow);
+    m_shows.pieces = AllFirstDrawings(context);
+    m_shows.lastWindowFrom =
+        static_cast<LONG>(m_shows.pieces.size() - CProblemSolvingFeedbackDlg::FirstDrawings(context).size());
+    m_presses.pieces = AllFirstPressDrawings(context);
+    m_presses.lastWindowFrom = static_cast<LONG>(m_presses.pieces.size() -
+                                                 CProblemSolvingFeedbackDlg::FirstPressDrawings(context).size());
+    m_shows.next = m_presses.next = 0;
+    m_pastShows = 0;
+    m_pastShowsEvent.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!m_pastShowsEvent) return false;
     for (fw::UniqueHandle& thread : m_threads) {
         thread.Reset(::CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr));
+        if (!thread) continue;
         // Behind the user-interface thread whenever both want a processor.
-        if (thread) ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_BELOW_NORMAL);
-        m_started = m_started || thread;
+        ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_BELOW_NORMAL);
+        ++m_threadCount;
+        m_started = true;
     }
     return m_started;
 }
 
-void DrawingWarmUp::Wait() {
-    // Someone now waits for them: they no longer yield to the user-interface thread.
+// Someone now waits for them: they no longer yield to the user-interface thread.
+void DrawingWarmUp::RaisePriorities() {
     for (fw::UniqueHandle& thread : m_threads)
         if (thread) ::SetThreadPriority(thread.Get(), THREAD_PRIORITY_NORMAL);
+}
+
+void DrawingWarmUp::Wait() {
+    RaisePriorities();
     for (fw::UniqueHandle& thread : m_threads) {
         if (!thread) continue;
         ::WaitForSingleObject(thread.Get(), INFINITE);
         thread.Reset();
     }
+    m_threadCount = 0;
+}
+
+void DrawingWarmUp::WaitForLastWindow() {
+    m_shows.SkipTo(m_shows.lastWindowFrom);
+    m_presses.SkipTo(m_presses.lastWindowFrom);
+    RaisePriorities();
+    // Each thread sets the event once past them; the count says when all are.
+    while (m_pastShows < m_threadCount) ::WaitForSingleObject(m_pastShowsEvent.Get(), INFINITE);
+}
+
+void DrawingWarmUp::Stop() {
+    for (Queue* queue : {&m_shows, &m_presses}) queue->SkipTo(static_cast<LONG>(queue->pieces.size()));
+    Wait();
 }
 
 }  // namespace ui

@@ -2,7 +2,9 @@
 // each window says what its first drawings are (FirstDrawings); this runs them, the prompts' and
 // the waiting window's first (the first of them may come soon after the start), the feedback
 // question's last (the last window of the process). Their shows then copy the drawings instead of
-// resampling pictures and laying out text while the user waits.
+// resampling pictures and laying out text while the user waits. The looks a first hover and
+// press show (FirstPressDrawings) are made after them by the same threads, so that they neither
+// hold up a first show nor make the close wait.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -14,7 +16,7 @@ namespace ui {
 class DrawingWarmUp {
 public:
     DrawingWarmUp() = default;
-    ~DrawingWarmUp() { Wait(); }
+    ~DrawingWarmUp() { Stop(); }
     DrawingWarmUp(const DrawingWarmUp&) = delete;
     DrawingWarmUp& operator=(const DrawingWarmUp&) = delete;
 
@@ -22,23 +24,47 @@ public:
     // simply draws for itself what no thread makes). The texts are drawn ahead in the font of
     // `fontWindow` (a window made from one of the tool's dialog templates); null: they are not.
     bool Start(float scale, HWND fontWindow = nullptr);
-    // Until every thread has ended; at once when none runs.
+    // Until every piece is made and every thread has ended; at once when none runs.
     void Wait();
+    // The tool closes, and only the feedback question shows from now on: what is not begun for
+    // the other windows is left out. Returns once the question's first-show drawings are made;
+    // its hover and press looks go on being made meanwhile.
+    void WaitForLastWindow();
+    // No piece begins any more; until the pieces under way have ended.
+    void Stop();
     bool Started() const { return m_started; }
 
     // Every window's first drawings in the order they are made.
     static skin::FirstDrawings AllFirstDrawings(const skin::FirstDrawingContext& context);
+    // Every window's first hover and press looks in the order they are made: the main window's
+    // close button (the first press may come at once), the feedback question's (shown at every
+    // close), then the prompts'.
+    static skin::FirstDrawings AllFirstPressDrawings(const skin::FirstDrawingContext& context);
 
 private:
     // The pieces are shared out to the threads as they come free: a user who closes the tool at
     // once waits for the longest piece under way, not for their sum.
     static constexpr int kThreads = 3;
+    struct Queue {
+        skin::FirstDrawings pieces;
+        LONG lastWindowFrom = 0;  // the feedback question's first piece
+        volatile LONG next = 0;
+
+        void Run();
+        // No piece before `index` begins any more.
+        void SkipTo(LONG index);
+    };
     static DWORD WINAPI ThreadProc(LPVOID param);
     void RunPieces();
+    void RaisePriorities();
 
-    skin::FirstDrawings m_pieces;
-    volatile LONG m_next = 0;
+    Queue m_shows;
+    Queue m_presses;
     fw::UniqueHandle m_threads[kThreads];
+    LONG m_threadCount = 0;
+    // How many threads are done with the first-show pieces; the event is set at each.
+    volatile LONG m_pastShows = 0;
+    fw::UniqueHandle m_pastShowsEvent;
     bool m_started = false;
 };
 

@@ -14,6 +14,8 @@ public:
     // What the question's first show draws: its composed frame, its stretched background and its
     // answer buttons' first looks.
     static skin::FirstDrawings FirstDrawings(const skin::FirstDrawingContext& context);
+    // The answer buttons' hover and pressed looks, which their first hover and press draw.
+    static skin::FirstDrawings FirstPressDrawings(const skin::FirstDrawingContext& context);
 
     void SetFeedbackDll(CFeedbackInfoDll* dll) { m_pFeedbackDll = dll; }
     void SetServiceInfo(const ServiceInfo* info) { m_pServiceInfo = info; }

@@ -77,30 +77,41 @@ skin::Look ContentLook(float scale, Gdiplus::Image* background) {
     return look;
 }
 
-void DrawButtonsAhead(float s, SIZE size) {
+struct AheadButton {
+    const ui::ButtonPictures& pictures;
+    RECT bkSrc;
+    RECT place;
+    skin::Look look;
+};
+constexpr int kAheadButtons = 5;
+
+UINT StatePictureOf(const ui::ButtonPictures& p, int state) {
+    return state == skin::kStateHover ? p.hover : state == skin::kStatePressed ? p.pressed : p.normal;
+}
+
+// The buttons' looks in `state`; `only` >= 0: that one of the buttons alone.
+void DrawButtonsAhead(float s, SIZE size, int state, int only = -1) {
     fw::ImagePtr bk;
     fw::Brush white(::CreateSolidBrush(skin::kWhite));
     if (!LoadPngResource(&bk, IDB_PROMPT_BK) || !white) return;
     const skin::Look look = ContentLook(s, bk.get());
     const ui::PromptLayout l = ui::ComputePromptLayout(skin::MakeRect(0, 0, size.cx, size.cy), s);
-    struct Button {
-        const ui::ButtonPictures& pictures;
-        RECT bkSrc;
-        RECT place;
-        skin::Look look;
-    };
     // As LayoutControls binds them: the answer pictures are drawn whole at every scale.
-    const Button buttons[] = {{ui::kPromptClosePictures, ui::kPromptCloseBkSrc, l.close, look},
-                              {ui::kYesPictures, ui::kPromptFirstBkSrc, l.first, look.WithUntrimmedPictures()},
-                              {ui::kConfirmPictures, ui::kPromptFirstBkSrc, l.first, look.WithUntrimmedPictures()},
-                              {ui::kNoPictures, ui::kPromptSecondBkSrc, l.second, look.WithUntrimmedPictures()},
-                              {ui::kCancelPictures, ui::kPromptSecondBkSrc, l.second, look.WithUntrimmedPictures()}};
-    for (const Button& b : buttons) {
+    const AheadButton buttons[kAheadButtons] = {
+        {ui::kPromptClosePictures, ui::kPromptCloseBkSrc, l.close, look},
+        {ui::kYesPictures, ui::kPromptFirstBkSrc, l.first, look.WithUntrimmedPictures()},
+        {ui::kConfirmPictures, ui::kPromptFirstBkSrc, l.first, look.WithUntrimmedPictures()},
+        {ui::kNoPictures, ui::kPromptSecondBkSrc, l.second, look.WithUntrimmedPictures()},
+        {ui::kCancelPictures, ui::kPromptSecondBkSrc, l.second, look.WithUntrimmedPictures()}};
+    for (int i = 0; i < kAheadButtons; ++i) {
+        if (only >= 0 && i != only) continue;
+        const AheadButton& b = buttons[i];
+        const UINT id = StatePictureOf(b.pictures, state);
         fw::ImagePtr picture;
-        if (!LoadPngResource(&picture, b.pictures.normal)) continue;
+        if (!LoadPngResource(&picture, id)) continue;
         skin::PrepareLook(skin::PngButtonLookOf(white.Get(), b.look.background, b.look.backgroundId, b.bkSrc, nullptr,
-                                                L"", picture.get(), b.pictures.normal,
-                                                skin::PngButtonPictureScale(b.look), skin::kStateNormal, true),
+                                                L"", picture.get(), id, skin::PngButtonPictureScale(b.look), state,
+                                                true),
                           skin::SizeOf(b.place));
     }
 }
@@ -134,7 +145,17 @@ void DrawMessagesAhead(const skin::FirstDrawingContext& context, SIZE size) {
 
 skin::FirstDrawings CPromptChildDlg::FirstDrawings(const skin::FirstDrawingContext& context, SIZE size) {
     return {[context, size] { DrawMessagesAhead(context, size); },
-            [context, size] { DrawButtonsAhead(context.scale, size); }};
+            [context, size] { DrawButtonsAhead(context.scale, size, skin::kStateNormal); }};
+}
+
+// One look a piece, the pressed ones first.
+skin::FirstDrawings CPromptChildDlg::FirstPressDrawings(const skin::FirstDrawingContext& context, SIZE size) {
+    skin::FirstDrawings pieces;
+    const float s = context.scale;
+    for (int state : {skin::kStatePressed, skin::kStateHover})
+        for (int i = 0; i < kAheadButtons; ++i)
+            pieces.push_back([s, size, state, i] { DrawButtonsAhead(s, size, state, i); });
+    return pieces;
 }
 
 void CPromptChildDlg::CenterFirstButton() {

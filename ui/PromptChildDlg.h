@@ -20,6 +20,8 @@ public:
     // Its first drawings over a client of `size`: the background, the buttons of every style and
     // the messages most runs show.
     static skin::FirstDrawings FirstDrawings(const skin::FirstDrawingContext& context, SIZE size);
+    // The buttons' hover and pressed looks over a client of `size`, which a first hover and press draw.
+    static skin::FirstDrawings FirstPressDrawings(const skin::FirstDrawingContext& context, SIZE size);
     void SetStyle(int style) { m_nStyle = style; }
 
     CPngButton m_btnClose;        // 1005

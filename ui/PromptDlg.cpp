@@ -18,6 +18,10 @@ skin::FirstDrawings CPromptDlg::FirstDrawings(const skin::FirstDrawingContext& c
     return pieces;
 }
 
+skin::FirstDrawings CPromptDlg::FirstPressDrawings(const skin::FirstDrawingContext& context) {
+    return CPromptChildDlg::FirstPressDrawings(context, skin::FollowingContentSize(FrameConfig().pair, context.scale));
+}
+
 void CPromptDlg::PrepareContent(CPromptChildDlg& content) {
     content.SetText(m_strText);
     content.SetStyle(m_nStyle);

@@ -15,6 +15,8 @@ public:
     // What a prompt's first show draws: its frame, its background, its buttons and the usual
     // messages.
     static skin::FirstDrawings FirstDrawings(const skin::FirstDrawingContext& context);
+    // Its buttons' hover and pressed looks.
+    static skin::FirstDrawings FirstPressDrawings(const skin::FirstDrawingContext& context);
 
     void SetText(std::wstring text) { m_strText = std::move(text); }
     // A PromptStyle.

@@ -3,10 +3,12 @@
 //   first    the create button's click with empty fields until the empty-name prompt is shown
 //            and painted (the first prompt of the process, after 1.5 s of start-up idle);
 //   second   the same prompt shown a second time, after the first has gone;
+//   close    the close button's click at once after the start until the feedback question is
+//            shown and painted;
 //   end      the close button, then the feedback question's solved answer: its click until
 //            the process has ended;
 //   startup  the process start until the main window is shown and painted.
-// Usage: bench_process_edges.exe <first|second|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]
+// Usage: bench_process_edges.exe <first|second|close|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]
 // Prints one line per build with the median and 90th percentile, and the medians' ratio B/A.
 #include <windows.h>
 #include <shellapi.h>
@@ -128,6 +130,9 @@ double Sample(const Setup& s, const Build& b, const std::string& what) {
                           !bench::WaitUntil([&] { return !::IsWindow(prompt); }, 5000)))
                 break;
         }
+    } else if (what == "close") {
+        const double clicked = ClickInFront(main, IDC_MAIN_CLOSE);
+        if (clicked >= 0 && WaitPair(tool.Id(), IDC_FEEDBACK_SOLVED, 10000)) ms = NowMs() - clicked;
     } else if (what == "end") {
         const double clicked = ClickInFront(main, IDC_MAIN_CLOSE);
         HWND feedback = clicked < 0 ? nullptr : WaitPair(tool.Id(), IDC_FEEDBACK_SOLVED, 10000);
@@ -154,7 +159,7 @@ int main() {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: bench_process_edges <first|second|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]\n");
+        std::fprintf(stderr, "usage: bench_process_edges <first|second|close|end|startup> <dpi> <rounds> <tool A.exe> [tool B.exe]\n");
         return 2;
     }
     const std::wstring whatW = argv[1];

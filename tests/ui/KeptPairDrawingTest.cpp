@@ -362,6 +362,90 @@ TEST_P(KeptPairDrawing, FirstShowsAfterTheWarmUpCopyWhatWasMadeAhead) {
     }
 }
 
+Look ShowPromptPressing(float scale, int style, const wchar_t* text, int button) {
+    CPromptDlg dlg;
+    dlg.m_fScale = scale;
+    dlg.SetText(text);
+    dlg.SetStyle(style);
+    return ShowAndLook(dlg, button, [&] { ::SendMessageW(dlg.m_hWnd, WM_PROMPT_ANSWER, 2, 0); });
+}
+
+// After the warm-up, a button's first hover and press copy the looks made ahead: no control of
+// the window drawn anew but those it leaves to its show, and the pixels of a direct drawing in
+// every look (normal, hovered, pressed).
+TEST_P(KeptPairDrawing, FirstHoverAndPressAfterTheWarmUpCopyWhatWasMadeAhead) {
+    const float scale = GetParam();
+    ::SetCursorPos(1, 1);
+    testsupport::Pump(300);
+    struct Case {
+        const char* name;
+        std::function<Look(float)> show;
+        size_t drawnAtShow;
+    };
+    using PromptStyle::ConfirmCancel;
+    // The feedback question's small close button on white draws at the show.
+    const Case cases[] = {
+        {"feedback solved", [](float s) { return ShowFeedback(s, IDC_FEEDBACK_SOLVED); }, 1},
+        {"feedback unsolved", [](float s) { return ShowFeedback(s, IDC_FEEDBACK_UNSOLVED); }, 1},
+        {"feedback more solutions", [](float s) { return ShowFeedback(s, IDC_FEEDBACK_MORE); }, 1},
+        {"confirmation, confirm",
+         [](float s) { return ShowPromptPressing(s, ConfirmCancel, texts::kConfirmCreate, IDC_PROMPT_FIRST); }, 0},
+        {"confirmation, cancel",
+         [](float s) { return ShowPromptPressing(s, ConfirmCancel, texts::kConfirmCreate, IDC_PROMPT_SECOND); }, 0},
+        {"confirmation, close",
+         [](float s) { return ShowPromptPressing(s, ConfirmCancel, texts::kConfirmCreate, IDC_PROMPT_CLOSE); }, 0},
+        {"empty name, centred confirm",
+         [](float s) { return ShowPromptPressing(s, PromptStyle::Confirm, texts::kEnterSsid, IDC_PROMPT_FIRST); }, 0},
+        {"yes and no, yes",
+         [](float s) { return ShowPromptPressing(s, PromptStyle::YesNo, texts::kEnterSsid, IDC_PROMPT_FIRST); }, 0},
+        {"yes and no, no",
+         [](float s) { return ShowPromptPressing(s, PromptStyle::YesNo, texts::kEnterSsid, IDC_PROMPT_SECOND); }, 0},
+    };
+    TemplateWindow fontWindow;
+    ASSERT_TRUE(fontWindow.hwnd);
+    for (const Case& c : cases) {
+        skin::SetKeepDrawings(false);
+        const Look direct = c.show(scale);
+        skin::SetKeepDrawings(true);
+        ASSERT_EQ(direct.content.size(), 3u) << c.name;
+        skin::Shared().Clear();
+        {
+            ui::DrawingWarmUp warmUp;
+            ASSERT_TRUE(warmUp.Start(scale, fontWindow.hwnd)) << c.name;
+            warmUp.Wait();
+        }
+        const size_t controls = skin::Shared().CountOfKind(skin::kSharedControl);
+        const Look shown = c.show(scale);
+        EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedControl), controls + c.drawnAtShow)
+            << c.name << ": a look drawn anew at the hover or press";
+        ExpectSameLook(shown, direct, std::string(c.name) + " after the looks made ahead");
+    }
+}
+
+// The close waits only for the feedback question's first drawings, not for the hover and press
+// looks still being made: its show then composes and stretches nothing anew, with the direct pixels.
+TEST_P(KeptPairDrawing, TheCloseWaitsForTheFeedbackQuestionsFirstDrawings) {
+    const float scale = GetParam();
+    ::SetCursorPos(1, 1);
+    testsupport::Pump(300);
+    skin::SetKeepDrawings(false);
+    const Look direct = ShowFeedback(scale, 0);
+    skin::SetKeepDrawings(true);
+    skin::Shared().Clear();
+    skin::ForgetComposedFrames();
+    ui::DrawingWarmUp warmUp;
+    ASSERT_TRUE(warmUp.Start(scale));
+    warmUp.WaitForLastWindow();
+    const size_t frames = skin::ComposedFrameCount();
+    const size_t backgrounds = skin::Shared().CountOfKind(skin::kSharedBackground);
+    const Look shown = ShowFeedback(scale, 0);
+    EXPECT_EQ(skin::ComposedFrameCount(), frames) << "the show composed its frame anew";
+    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), backgrounds)
+        << "the show stretched its background anew";
+    ExpectSameLook(shown, direct, "after the close's wait");
+    warmUp.Stop();
+}
+
 // Every drawn control of every pair got its look; a forgotten one would draw at scale 1.0.
 TEST(PairLook, EveryDrawnControlHasItsLook) {
     for (const PairCase& pair : Pairs()) {

@@ -16,16 +16,19 @@
 #include "hotspot/HotspotMessages.h"
 #include "res/Texts.h"
 #include "res/resource.h"
+#include "skin/DrawingCache.h"
 #include "skin/Look.h"
 #include "system/ExeDir.h"
 #include "DialogTestSupport.h"
 #include "framework/Com.h"
 #include "log/LogSave.h"
+#include "tests/support/Dib.h"
 #include "tests/support/FakeShellWindows.h"
 #include "tests/support/LogRecords.h"
 #include "tests/support/Pump.h"
 #include "ui/ExecutePromptDlg.h"
 #include "ui/ExecutePromptView.h"
+#include "ui/MainDrawingsAhead.h"
 #include "ui/MainLayout.h"
 #include "ui/PromptDlg.h"
 #include "ui/StartupChecks.h"
@@ -198,6 +201,71 @@ TEST(MainWindowLook, ControlsTakeTheWindowsScale) {
     EXPECT_EQ(dlg.m_chkAgree.m_fScale, 1.5f);
     EXPECT_EQ(skin::FirstDrawnChildWithoutLook(dlg.m_hWnd), nullptr);
     dlg.DestroyWindow();
+}
+
+// A control's pixels as the screen shows them, after a full repaint.
+std::vector<DWORD> ControlPixels(HWND control) {
+    ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT rc{};
+    ::GetClientRect(control, &rc);
+    HDC screen = ::GetDC(control);
+    HDC mem = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = testsupport::CreateTopDownDib(screen, rc.right, rc.bottom, &bits);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(p, p + static_cast<size_t>(rc.right) * rc.bottom);
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(control, screen);
+    return pixels;
+}
+
+// The close button hovered, then pressed; *drawnAnew: the looks the two drew for themselves.
+std::vector<std::vector<DWORD>> CloseButtonHoveredAndPressed(float scale, size_t* drawnAnew) {
+    CWendrickDlg dlg(nullptr);
+    dlg.m_fScale = scale;
+    std::vector<std::vector<DWORD>> looks;
+    if (!dlg.Create(IDD_WENDRICK_DIALOG, nullptr)) return looks;
+    dlg.MoveWindow(100, 100, 400, 600, TRUE);
+    dlg.ShowWindow(SW_SHOWNA);
+    Pump(50);
+    HWND button = dlg.GetDlgItem(IDC_MAIN_CLOSE);
+    const size_t before = skin::Shared().CountOfKind(skin::kSharedControl);
+    ::SendMessageW(button, WM_MOUSEHOVER, 0, MAKELPARAM(3, 3));
+    looks.push_back(ControlPixels(button));
+    ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    ::ReleaseCapture();  // the look stays pressed; no click follows
+    looks.push_back(ControlPixels(button));
+    *drawnAnew = skin::Shared().CountOfKind(skin::kSharedControl) - before;
+    ::SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+    dlg.DestroyWindow();
+    return looks;
+}
+
+// The close button's first hover and press copy the looks made ahead for the window's scale,
+// with the pixels of a direct drawing.
+TEST(MainWindowLook, CloseButtonsFirstHoverAndPressCopyTheLooksMadeAhead) {
+    ::SetCursorPos(1, 1);  // away from the window: no button takes the hover by itself
+    Pump(100);
+    for (float scale : {1.0f, 1.5f, 2.0f}) {
+        size_t drawn = 0;
+        skin::SetKeepDrawings(false);
+        const auto direct = CloseButtonHoveredAndPressed(scale, &drawn);
+        skin::SetKeepDrawings(true);
+        ASSERT_EQ(direct.size(), 2u) << scale;
+        skin::Shared().Clear();
+        skin::FirstDrawingContext context;
+        context.scale = scale;
+        for (const skin::FirstDrawing& piece : mainui::FirstPressDrawings(context)) piece();
+        const auto shown = CloseButtonHoveredAndPressed(scale, &drawn);
+        EXPECT_EQ(drawn, 0u) << "scale " << scale << ": a look drawn anew at the hover or press";
+        ASSERT_EQ(shown.size(), 2u) << scale;
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i] == direct[i]) << "scale " << scale << ", look " << i;
+    }
 }
 
 TEST_F(MainWindowTest, UpdateCheckRunsOnceAfterStartUp) {
