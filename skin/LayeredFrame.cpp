@@ -68,7 +68,8 @@ BOOL CLayeredFrame::OnInitDialog() {
         m_frameImageFromResource = true;
     }
     ComposeLayeredWindow(size, POINT{rc.left, rc.top});
-    m_wineRestack = skin::WineRestack::ForFrame(*this);
+    m_wineRestack = skin::WineRestack::ForPair(
+        {m_hWnd, [this] { return m_pContentDlg ? m_pContentDlg->m_hWnd : HWND{}; }, [this] { PaintContentNow(); }});
     CreateAndPlaceContent(size);
     return TRUE;
 }

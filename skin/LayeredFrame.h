@@ -78,7 +78,6 @@ private:
     void CreateAndPlaceContent(SIZE frameSize);
     void GiveFocusToContent();
     void PaintContentNow();
-    friend class skin::WineRestack;
     std::unique_ptr<skin::WineRestack> m_wineRestack;  // null but under Wine
     bool m_frameImageFromResource = false;  // m_pFrameImage is the frame's own picture, unchanged
 

@@ -1,6 +1,5 @@
 #include "skin/WineRestack.h"
 #include "framework/Wine.h"
-#include "skin/LayeredFrame.h"
 
 namespace {
 bool& FenceFlag() {
@@ -19,9 +18,9 @@ skin::ContentRestack skin::RestackAfter(FrameEvent event) {
     return event == FrameEvent::kActivated ? ContentRestack::kWhileFrameEnabled : ContentRestack::kAlways;
 }
 
-std::unique_ptr<skin::WineRestack> skin::WineRestack::ForFrame(CLayeredFrame& frame) {
+std::unique_ptr<skin::WineRestack> skin::WineRestack::ForPair(RestackedPair pair) {
     if (!WineFenceOn()) return nullptr;
-    return std::make_unique<WineRestack>(frame);
+    return std::make_unique<WineRestack>(std::move(pair));
 }
 
 bool skin::WineRestack::OnFrameMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -53,7 +52,7 @@ void skin::WineRestack::Schedule(FrameEvent event) {
     if (m_running) return;
     if (RestackAfter(event) == ContentRestack::kAlways) m_always = true;
     if (m_posted) return;
-    m_posted = m_frame.PostMessage(kMsgKeepContentOnTop) != FALSE;
+    m_posted = ::PostMessageW(m_pair.frame, kMsgKeepContentOnTop, 0, 0) != FALSE;
 }
 
 // beforeModal: the frame is being disabled for a dialog not shown yet, so nothing can be covered.
@@ -67,8 +66,8 @@ void skin::WineRestack::RunPending(bool beforeModal) {
 // owner, but Wine restacks only the topmost window it shows, and again a frame that is activated
 // anew (after a prompt, say): showing the content again puts it back on top.
 void skin::WineRestack::KeepContentOnTop(bool onlyWhileEnabled) {
-    CContentDialog* content = m_frame.ContentWindow();
-    if (!content || !content->IsWindow()) return;
+    const HWND content = m_pair.content();
+    if (!content || !::IsWindow(content)) return;
     // Hiding an active content activates the frame; that activation is this re-show's own and
     // asks for no other, or the focus given back below would start the next one.
     m_running = true;
@@ -78,21 +77,21 @@ void skin::WineRestack::KeepContentOnTop(bool onlyWhileEnabled) {
     } done{m_running};
     HWND focus = ::GetFocus();
     // Given back to the frame, the focus would activate it over its content again.
-    if (focus == m_frame.m_hWnd) focus = content->m_hWnd;
+    if (focus == m_pair.frame) focus = content;
     if (m_contentShowWaits) {
         // Shown after its frame, the content already stands above it.
         m_contentShowWaits = false;
     } else {
-        if (!content->IsWindowVisible()) return;
-        if (onlyWhileEnabled && !m_frame.IsWindowEnabled()) return;
-        content->ShowWindow(SW_HIDE);
+        if (!::IsWindowVisible(content)) return;
+        if (onlyWhileEnabled && !::IsWindowEnabled(m_pair.frame)) return;
+        ::ShowWindow(content, SW_HIDE);
     }
-    content->ShowWindow(SW_SHOWNA);
+    ::ShowWindow(content, SW_SHOWNA);
     // Given again to a control that has it, the focus would only make it paint once more.
     HWND now = ::GetFocus();
-    const bool kept = now == focus || (focus == content->m_hWnd && ::IsChild(focus, now));
+    const bool kept = now == focus || (focus == content && ::IsChild(focus, now));
     if (!kept && focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
-    m_frame.PaintContentNow();
+    m_pair.paintContentNow();
 }
 
 // The controls still waiting for their paint are painted in the same go, or the sender's redraw

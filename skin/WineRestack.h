@@ -3,9 +3,8 @@
 // thread waits for costs a round trip. On Windows the switch is off and none of this runs.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <memory>
-
-class CLayeredFrame;
 
 namespace skin {
 
@@ -22,12 +21,19 @@ enum class ContentRestack {
 };
 ContentRestack RestackAfter(FrameEvent event);
 
+// What the re-show needs of a pair, given by its frame.
+struct RestackedPair {
+    HWND frame = nullptr;
+    std::function<HWND()> content;          // null once the content is gone
+    std::function<void()> paintContentNow;  // the content and its controls painted at once
+};
+
 // Shows a frame's content again after the frame's show or activation, so it stands above it.
 class WineRestack {
 public:
     // Null while the fence is off: the window system keeps an owned content above its frame.
-    static std::unique_ptr<WineRestack> ForFrame(CLayeredFrame& frame);
-    explicit WineRestack(CLayeredFrame& frame) : m_frame(frame) {}
+    static std::unique_ptr<WineRestack> ForPair(RestackedPair pair);
+    explicit WineRestack(RestackedPair pair) : m_pair(std::move(pair)) {}
 
     // The content is first shown by the re-show after the frame's show.
     void ContentShowWaits() { m_contentShowWaits = true; }
@@ -42,7 +48,7 @@ private:
 
     // The re-shows asked for since the last one ran; they come as one.
     static constexpr UINT kMsgKeepContentOnTop = WM_APP + 0x1F0;
-    CLayeredFrame& m_frame;
+    RestackedPair m_pair;
     bool m_posted = false;
     bool m_running = false;           // a re-show is running
     bool m_always = false;            // one of them was not only for an enabled frame
