@@ -24,22 +24,7 @@ protected:
     }
 };
 
-class TestFrame : public CPairFrame<CountingContent> {
-public:
-    TestFrame() : CPairFrame(IDD_SKIN_TEST, nullptr, Config(), TRUE) {}
-    ~TestFrame() override {
-        if (m_hWnd) DestroyWindow();
-    }
-
-private:
-    static LayeredFrameConfig Config() {
-        LayeredFrameConfig config;
-        config.pair = skin::kPromptPair;
-        config.frameImageId = IDT_BK;
-        config.contentTemplateId = IDD_SKIN_TEST;
-        return config;
-    }
-};
+using TestFrame = skintest::TestPairFrame<CountingContent>;
 
 bool Visible(const CWindow* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m_hWnd); }
 

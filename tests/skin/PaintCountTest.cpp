@@ -171,17 +171,10 @@ protected:
     }
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
         const bool handled = CContentDialog::OnMessage(msg, wp, lp, result);
-        if (msg == WM_PAINT) (::InSendMessage() ? waitingAfterSentPaint : waitingAfterOwnPaint) = WaitingControls();
+        if (msg == WM_PAINT) (::InSendMessage() ? waitingAfterSentPaint : waitingAfterOwnPaint) = skintest::WaitingChildren(m_hWnd);
         return handled;
     }
 
-private:
-    int WaitingControls() const {
-        int waiting = 0;
-        for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-            waiting += ::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
-        return waiting;
-    }
 };
 
 // A redraw from another thread would otherwise wait for a round trip and the window's flush to

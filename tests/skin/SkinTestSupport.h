@@ -7,6 +7,7 @@
 #include "skin/DrawStateInfoStatic.h"
 #include "skin/DrawTextStatic.h"
 #include "skin/ImageButton.h"
+#include "skin/PairFrame.h"
 #include "skin/PngButton.h"
 #include "skin/PngResource.h"
 #include "skin/Scale.h"
@@ -18,6 +19,33 @@
 #include <vector>
 
 namespace skintest {
+
+// The visible children of `wnd` still waiting for their paint.
+inline int WaitingChildren(HWND wnd) {
+    int waiting = 0;
+    for (HWND c = ::GetWindow(wnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        waiting += ::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
+    return waiting;
+}
+
+// A prompt-sized pair over a content of the test dialog, destroyed with the object.
+template <class TContent>
+class TestPairFrame : public CPairFrame<TContent> {
+public:
+    TestPairFrame() : CPairFrame<TContent>(IDD_SKIN_TEST, nullptr, Config(), TRUE) {}
+    ~TestPairFrame() override {
+        if (this->m_hWnd) this->DestroyWindow();
+    }
+
+private:
+    static LayeredFrameConfig Config() {
+        LayeredFrameConfig config;
+        config.pair = skin::kPromptPair;
+        config.frameImageId = IDT_BK;
+        config.contentTemplateId = IDD_SKIN_TEST;
+        return config;
+    }
+};
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGrey = RGB(128, 128, 128), kEdge = RGB(255, 0, 255), kWhite = RGB(255, 255, 255);

@@ -27,37 +27,15 @@ protected:
         if (msg == WM_SHOWWINDOW) ++(wp ? shows : hides);
         if (msg == kMsgMarker) ++markers;
         const bool sentPaint = msg == WM_PAINT && ::InSendMessage();
-        if (sentPaint) waitingBeforeSentPaint = WaitingControls();
+        if (sentPaint) waitingBeforeSentPaint = skintest::WaitingChildren(m_hWnd);
         const bool handled = CContentDialog::OnMessage(msg, wp, lp, result);
-        if (sentPaint) waitingAfterSentPaint = WaitingControls();
+        if (sentPaint) waitingAfterSentPaint = skintest::WaitingChildren(m_hWnd);
         return handled;
     }
 
-private:
-    int WaitingControls() const {
-        int waiting = 0;
-        for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-            waiting += ::IsWindowVisible(c) && ::GetUpdateRect(c, nullptr, FALSE) ? 1 : 0;
-        return waiting;
-    }
 };
 
-class TestFrame : public CPairFrame<CountingContent> {
-public:
-    TestFrame() : CPairFrame(IDD_SKIN_TEST, nullptr, Config(), TRUE) {}
-    ~TestFrame() override {
-        if (m_hWnd) DestroyWindow();
-    }
-
-private:
-    static LayeredFrameConfig Config() {
-        LayeredFrameConfig config;
-        config.pair = skin::kPromptPair;
-        config.frameImageId = IDT_BK;
-        config.contentTemplateId = IDD_SKIN_TEST;
-        return config;
-    }
-};
+using TestFrame = skintest::TestPairFrame<CountingContent>;
 
 DWORD WINAPI RedrawFromHere(LPVOID window) {
     ::RedrawWindow(static_cast<HWND>(window), nullptr, nullptr,

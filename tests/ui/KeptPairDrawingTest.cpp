@@ -54,23 +54,7 @@ void RecordFrame(const CLayeredFrame&, const DWORD* pixels, int width, int heigh
 // The content and its children as the screen shows them, after a full repaint.
 std::vector<DWORD> ScreenPixels(HWND content, SIZE* size) {
     ::RedrawWindow(content, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    RECT rc{};
-    ::GetClientRect(content, &rc);
-    *size = SIZE{rc.right, rc.bottom};
-    HDC screen = ::GetDC(content);
-    HDC mem = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = testsupport::CreateTopDownDib(screen, rc.right, rc.bottom, &bits);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    const DWORD* p = static_cast<const DWORD*>(bits);
-    std::vector<DWORD> pixels(p, p + static_cast<size_t>(rc.right) * rc.bottom);
-    ::SelectObject(mem, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(content, screen);
-    return pixels;
+    return testsupport::ClientPixels(content, size);
 }
 
 // The looks each pair is captured in: as shown, then its first button hovered and pressed.

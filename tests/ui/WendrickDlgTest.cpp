@@ -206,22 +206,7 @@ TEST(MainWindowLook, ControlsTakeTheWindowsScale) {
 // A control's pixels as the screen shows them, after a full repaint.
 std::vector<DWORD> ControlPixels(HWND control) {
     ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    RECT rc{};
-    ::GetClientRect(control, &rc);
-    HDC screen = ::GetDC(control);
-    HDC mem = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = testsupport::CreateTopDownDib(screen, rc.right, rc.bottom, &bits);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    const DWORD* p = static_cast<const DWORD*>(bits);
-    std::vector<DWORD> pixels(p, p + static_cast<size_t>(rc.right) * rc.bottom);
-    ::SelectObject(mem, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(control, screen);
-    return pixels;
+    return testsupport::ClientPixels(control);
 }
 
 // The close button hovered, then pressed; *drawnAnew: the looks the two drew for themselves.
