@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <cwchar>
+#include <thread>
 
 #include "log/LogFile.h"
 #include "tests/support/TestSupport.h"
@@ -182,6 +183,23 @@ INSTANTIATE_TEST_SUITE_P(Close, LateAdditionTest,
                                            LateAddition{"FolderInPlaceOfTheLibrary", L"CorvaneFeedbackInformation.dll",
                                                         true, true}),
                          [](const ::testing::TestParamInfo<LateAddition>& info) { return info.param.name; });
+
+// The removal's rmdir opens the folder for deleting, and while it is open no listing of the
+// folder is allowed: a listing then is no state of the folder, and the harness waits it out.
+TEST(FolderListing, WaitsOutAnOpenForTheFolderRemoval) {
+    testsupport::TempDir folder(L"e2e listing");
+    ASSERT_TRUE(testsupport::WriteBytes(folder / L"keep.txt", "keep me"));
+    fw::UniqueFile removal(::CreateFileW(folder.Path().c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(removal);
+    std::thread release([&] {
+        ::Sleep(300);
+        removal.Reset();
+    });
+    const std::vector<std::wstring> names = ListNames(folder.Path());
+    release.join();
+    EXPECT_EQ(names, std::vector<std::wstring>{L"keep.txt"});
+}
 
 // A racer renames the tool's folder away once the tool has ended and puts a link to a victim
 // folder in its place: the folder is held until the exe is gone, so the rename fails, and the

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "framework/Gdi.h"
 #include "tests/support/Dib.h"
 #include "tests/support/TestSupport.h"
@@ -82,7 +84,16 @@ std::wstring TempRoot() {
 std::vector<std::wstring> ListNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data = {};
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+    HANDLE find = INVALID_HANDLE_VALUE;
+    // While someone has the folder open for deleting it (an rmdir that will find it full), a
+    // listing is refused: that says nothing of what the folder holds, so it is waited out.
+    const bool listed = WaitUntil(
+        [&] {
+            find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+            return find != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION;
+        },
+        kListingHeldMs);
+    EXPECT_TRUE(listed) << "the folder stayed open for deleting: " << U8(folder);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
         const std::wstring name = data.cFileName;

@@ -38,7 +38,10 @@ std::wstring DocsDir();                       // the chosen ones, committed
 // ---- Files ----------------------------------------------------------------------------------
 
 std::wstring TempRoot();  // %TEMP%\wendrick-e2e, made on first use
-std::vector<std::wstring> ListNames(const std::wstring& folder);  // files and folders, sorted
+// Files and folders, sorted; none when the folder is absent. A listing refused while another
+// has the folder open for deleting is retried for up to kListingHeldMs.
+constexpr DWORD kListingHeldMs = 60000;
+std::vector<std::wstring> ListNames(const std::wstring& folder);
 bool FolderExists(const std::wstring& path);
 std::vector<std::wstring> ReadUtf8Lines(const std::wstring& path);  // CR LF or LF lines
 
