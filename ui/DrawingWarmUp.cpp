@@ -26,9 +26,8 @@ skin::FirstDrawings Joined(std::initializer_list<skin::FirstDrawings> windows) {
 
 }  // namespace
 
-skin::FirstDrawings DrawingWarmUp::AllFirstDrawings(const skin::FirstDrawingContext& context) {
-    return Joined({CPromptDlg::FirstDrawings(context), CExecutePromptDlg::FirstDrawings(context),
-                   CProblemSolvingFeedbackDlg::FirstDrawings(context)});
+skin::FirstDrawings DrawingWarmUp::OtherFirstDrawings(const skin::FirstDrawingContext& context) {
+    return Joined({CPromptDlg::FirstDrawings(context), CExecutePromptDlg::FirstDrawings(context)});
 }
 
 skin::FirstDrawings DrawingWarmUp::AllFirstPressDrawings(const skin::FirstDrawingContext& context) {
@@ -52,9 +51,10 @@ void DrawingWarmUp::Queue::SkipTo(LONG index) {
 }
 
 void DrawingWarmUp::RunPieces() {
+    m_lastWindow.Run();
+    ::InterlockedIncrement(&m_pastLastWindow);
+    ::SetEvent(m_pastLastWindowEvent.Get());
     m_shows.Run();
-    ::InterlockedIncrement(&m_pastShows);
-    ::SetEvent(m_pastShowsEvent.Get());
     m_presses.Run();
 }
 
@@ -67,16 +67,15 @@ bool DrawingWarmUp::Start(float scale, HWND fontWindow) {
     if (m_started || !skin::KeepDrawings()) return false;
     // Read here, on the window's thread, before any other thread runs.
     const skin::FirstDrawingContext context = ContextFor(scale, fontWindow);
-    m_shows.pieces = AllFirstDrawings(context);
-    m_shows.lastWindowFrom =
-        static_cast<LONG>(m_shows.pieces.size() - CProblemSolvingFeedbackDlg::FirstDrawings(context).size());
+    m_lastWindow.pieces = CProblemSolvingFeedbackDlg::FirstDrawings(context);
+    m_shows.pieces = OtherFirstDrawings(context);
     m_presses.pieces = AllFirstPressDrawings(context);
     m_presses.lastWindowFrom = static_cast<LONG>(m_presses.pieces.size() -
                                                  CProblemSolvingFeedbackDlg::FirstPressDrawings(context).size());
-    m_shows.next = m_presses.next = 0;
-    m_pastShows = 0;
-    m_pastShowsEvent.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!m_pastShowsEvent) return false;
+    m_lastWindow.next = m_shows.next = m_presses.next = 0;
+    m_pastLastWindow = 0;
+    m_pastLastWindowEvent.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!m_pastLastWindowEvent) return false;
     for (fw::UniqueHandle& thread : m_threads) {
         thread.Reset(::CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr));
         if (!thread) continue;
@@ -105,15 +104,18 @@ void DrawingWarmUp::Wait() {
 }
 
 void DrawingWarmUp::WaitForLastWindow() {
-    m_shows.SkipTo(m_shows.lastWindowFrom);
+    if (!m_started) return;
+    m_shows.SkipTo(static_cast<LONG>(m_shows.pieces.size()));
     m_presses.SkipTo(m_presses.lastWindowFrom);
     RaisePriorities();
+    // What no thread has begun yet this thread makes itself rather than wait for a thread to be free.
+    m_lastWindow.Run();
     // Each thread sets the event once past them; the count says when all are.
-    while (m_pastShows < m_threadCount) ::WaitForSingleObject(m_pastShowsEvent.Get(), INFINITE);
+    while (m_pastLastWindow < m_threadCount) ::WaitForSingleObject(m_pastLastWindowEvent.Get(), INFINITE);
 }
 
 void DrawingWarmUp::Stop() {
-    for (Queue* queue : {&m_shows, &m_presses}) queue->SkipTo(static_cast<LONG>(queue->pieces.size()));
+    for (Queue* queue : {&m_lastWindow, &m_shows, &m_presses}) queue->SkipTo(static_cast<LONG>(queue->pieces.size()));
     Wait();
 }
 

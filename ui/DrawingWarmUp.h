@@ -1,10 +1,10 @@
 // Makes, on threads of its own, what the windows' first shows would draw at the tool's scale:
-// each window says what its first drawings are (FirstDrawings); this runs them, the prompts' and
-// the waiting window's first (the first of them may come soon after the start), the feedback
-// question's last (the last window of the process). Their shows then copy the drawings instead of
-// resampling pictures and laying out text while the user waits. The looks a first hover and
-// press show (FirstPressDrawings) are made after them by the same threads, so that they neither
-// hold up a first show nor make the close wait.
+// each window says what its first drawings are (FirstDrawings); this runs them, the feedback
+// question's first (it shows at every close, and its pictures are the largest: a close soon
+// after the start would wait longest for them), then the prompts' and the waiting window's. Their
+// shows then copy the drawings instead of resampling pictures and laying out text while the user
+// waits. The looks a first hover and press show (FirstPressDrawings) are made after them by the
+// same threads, so that they neither hold up a first show nor make the close wait.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -27,15 +27,17 @@ public:
     // Until every piece is made and every thread has ended; at once when none runs.
     void Wait();
     // The tool closes, and only the feedback question shows from now on: what is not begun for
-    // the other windows is left out. Returns once the question's first-show drawings are made;
-    // its hover and press looks go on being made meanwhile.
+    // the other windows is left out. Returns once the question's first-show drawings are made,
+    // taking part in making them; its hover and press looks go on being made meanwhile, and so do
+    // the other windows' pieces under way, unwaited for.
     void WaitForLastWindow();
     // No piece begins any more; until the pieces under way have ended.
     void Stop();
     bool Started() const { return m_started; }
 
-    // Every window's first drawings in the order they are made.
-    static skin::FirstDrawings AllFirstDrawings(const skin::FirstDrawingContext& context);
+    // The first drawings of every window but the feedback question, in the order they are made
+    // (after the question's).
+    static skin::FirstDrawings OtherFirstDrawings(const skin::FirstDrawingContext& context);
     // Every window's first hover and press looks in the order they are made: the main window's
     // close button (the first press may come at once), the feedback question's (shown at every
     // close), then the prompts'.
@@ -47,7 +49,7 @@ private:
     static constexpr int kThreads = 3;
     struct Queue {
         skin::FirstDrawings pieces;
-        LONG lastWindowFrom = 0;  // the feedback question's first piece
+        LONG lastWindowFrom = 0;  // the feedback question's first piece (of the presses)
         volatile LONG next = 0;
 
         void Run();
@@ -58,13 +60,14 @@ private:
     void RunPieces();
     void RaisePriorities();
 
-    Queue m_shows;
+    Queue m_lastWindow;  // the feedback question's first drawings
+    Queue m_shows;       // the other windows'
     Queue m_presses;
     fw::UniqueHandle m_threads[kThreads];
     LONG m_threadCount = 0;
-    // How many threads are done with the first-show pieces; the event is set at each.
-    volatile LONG m_pastShows = 0;
-    fw::UniqueHandle m_pastShowsEvent;
+    // How many threads are done with the feedback question's pieces; the event is set at each.
+    volatile LONG m_pastLastWindow = 0;
+    fw::UniqueHandle m_pastLastWindowEvent;
     bool m_started = false;
 };
 
