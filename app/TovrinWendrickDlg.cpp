@@ -32,6 +32,9 @@ void CTovrinWendrickDlg::OnFrameInitStart() {
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     SetWindowText(texts::kWindowTitle);
     m_fScale = MeasureScreenScale();
+    // The feedback question's pictures are the largest to make: they are begun while this window
+    // is built, so that a close soon after the start finds them made.
+    m_warmUp.StartLastWindow(m_fScale);
     // A timer comes only once nothing of the thread waits to be painted: after the first paint.
     SetTimer(kWarmUpTimer, 0);
 }

@@ -54,6 +54,7 @@ void DrawingWarmUp::RunPieces() {
     m_lastWindow.Run();
     ::InterlockedIncrement(&m_pastLastWindow);
     ::SetEvent(m_pastLastWindowEvent.Get());
+    ::WaitForSingleObject(m_othersGiven.Get(), INFINITE);
     m_shows.Run();
     m_presses.Run();
 }
@@ -63,19 +64,16 @@ DWORD WINAPI DrawingWarmUp::ThreadProc(LPVOID param) {
     return 0;
 }
 
-bool DrawingWarmUp::Start(float scale, HWND fontWindow) {
+bool DrawingWarmUp::StartThreads(float scale) {
     if (m_started || !skin::KeepDrawings()) return false;
-    // Read here, on the window's thread, before any other thread runs.
-    const skin::FirstDrawingContext context = ContextFor(scale, fontWindow);
+    skin::FirstDrawingContext context;
+    context.scale = scale;
     m_lastWindow.pieces = CProblemSolvingFeedbackDlg::FirstDrawings(context);
-    m_shows.pieces = OtherFirstDrawings(context);
-    m_presses.pieces = AllFirstPressDrawings(context);
-    m_presses.lastWindowFrom = static_cast<LONG>(m_presses.pieces.size() -
-                                                 CProblemSolvingFeedbackDlg::FirstPressDrawings(context).size());
     m_lastWindow.next = m_shows.next = m_presses.next = 0;
     m_pastLastWindow = 0;
     m_pastLastWindowEvent.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!m_pastLastWindowEvent) return false;
+    m_othersGiven.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!m_pastLastWindowEvent || !m_othersGiven) return false;
     for (fw::UniqueHandle& thread : m_threads) {
         thread.Reset(::CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr));
         if (!thread) continue;
@@ -87,6 +85,22 @@ bool DrawingWarmUp::Start(float scale, HWND fontWindow) {
     return m_started;
 }
 
+bool DrawingWarmUp::StartLastWindow(float scale) { return StartThreads(scale); }
+
+bool DrawingWarmUp::Start(float scale, HWND fontWindow) {
+    if (m_othersStarted) return false;
+    if (!m_started && !StartThreads(scale)) return false;
+    m_othersStarted = true;
+    // Read here, on the window's thread; the threads read the queues only once the event is set.
+    const skin::FirstDrawingContext context = ContextFor(scale, fontWindow);
+    m_shows.pieces = OtherFirstDrawings(context);
+    m_presses.pieces = AllFirstPressDrawings(context);
+    m_presses.lastWindowFrom = static_cast<LONG>(m_presses.pieces.size() -
+                                                 CProblemSolvingFeedbackDlg::FirstPressDrawings(context).size());
+    ::SetEvent(m_othersGiven.Get());
+    return true;
+}
+
 // Someone now waits for them: they no longer yield to the user-interface thread.
 void DrawingWarmUp::RaisePriorities() {
     for (fw::UniqueHandle& thread : m_threads)
@@ -94,6 +108,8 @@ void DrawingWarmUp::RaisePriorities() {
 }
 
 void DrawingWarmUp::Wait() {
+    // Threads still waiting for the other pieces find none.
+    if (m_othersGiven) ::SetEvent(m_othersGiven.Get());
     RaisePriorities();
     for (fw::UniqueHandle& thread : m_threads) {
         if (!thread) continue;

@@ -20,11 +20,16 @@ public:
     DrawingWarmUp(const DrawingWarmUp&) = delete;
     DrawingWarmUp& operator=(const DrawingWarmUp&) = delete;
 
-    // Starts the threads once; false when they run already or none can be started (a show then
-    // simply draws for itself what no thread makes). The texts are drawn ahead in the font of
-    // `fontWindow` (a window made from one of the tool's dialog templates); null: they are not.
+    // Starts the threads on the feedback question's first drawings alone (they need no font),
+    // as early as the scale is known; they wait for Start to give them the rest. False when they
+    // run already or none can be started.
+    bool StartLastWindow(float scale);
+    // Gives the threads every other piece, starting them first if StartLastWindow did not; false
+    // when this was done already or no thread runs (a show then simply draws for itself what no
+    // thread makes). The texts are drawn ahead in the font of `fontWindow` (a window made from
+    // one of the tool's dialog templates); null: they are not.
     bool Start(float scale, HWND fontWindow = nullptr);
-    // Until every piece is made and every thread has ended; at once when none runs.
+    // Until every piece given so far is made and every thread has ended; at once when none runs.
     void Wait();
     // The tool closes, and only the feedback question shows from now on: what is not begun for
     // the other windows is left out. Returns once the question's first-show drawings are made,
@@ -58,6 +63,7 @@ private:
     };
     static DWORD WINAPI ThreadProc(LPVOID param);
     void RunPieces();
+    bool StartThreads(float scale);
     void RaisePriorities();
 
     Queue m_lastWindow;  // the feedback question's first drawings
@@ -68,7 +74,11 @@ private:
     // How many threads are done with the feedback question's pieces; the event is set at each.
     volatile LONG m_pastLastWindow = 0;
     fw::UniqueHandle m_pastLastWindowEvent;
+    // Set once the other queues are filled (or left empty at the stop): the threads wait for it
+    // after the feedback question's pieces.
+    fw::UniqueHandle m_othersGiven;
     bool m_started = false;
+    bool m_othersStarted = false;
 };
 
 }  // namespace ui

@@ -329,7 +329,9 @@ TEST_P(KeptPairDrawing, FirstShowsAfterTheWarmUpCopyWhatWasMadeAhead) {
         ASSERT_FALSE(direct.content.empty()) << c.name;
         skin::Shared().Clear();
         {
+            // Started in two steps, as the main window starts it.
             ui::DrawingWarmUp warmUp;
+            ASSERT_TRUE(warmUp.StartLastWindow(scale)) << c.name;
             ASSERT_TRUE(warmUp.Start(scale, fontWindow.hwnd)) << c.name;
             warmUp.Wait();
         }
@@ -407,7 +409,9 @@ TEST_P(KeptPairDrawing, FirstHoverAndPressAfterTheWarmUpCopyWhatWasMadeAhead) {
 }
 
 // The close waits only for the feedback question's first drawings, not for the hover and press
-// looks still being made: its show then composes and stretches nothing anew, with the direct pixels.
+// looks still being made: its show then composes and stretches nothing anew, with the direct
+// pixels. The question's drawings are begun alone while the main window is built, and the close
+// may come before the rest is given; the stop then ends threads still waiting for it.
 TEST_P(KeptPairDrawing, TheCloseWaitsForTheFeedbackQuestionsFirstDrawings) {
     const float scale = GetParam();
     ::SetCursorPos(1, 1);
@@ -415,19 +419,28 @@ TEST_P(KeptPairDrawing, TheCloseWaitsForTheFeedbackQuestionsFirstDrawings) {
     skin::SetKeepDrawings(false);
     const Look direct = ShowFeedback(scale, 0);
     skin::SetKeepDrawings(true);
-    skin::Shared().Clear();
-    skin::ForgetComposedFrames();
-    ui::DrawingWarmUp warmUp;
-    ASSERT_TRUE(warmUp.Start(scale));
-    warmUp.WaitForLastWindow();
-    const size_t frames = skin::ComposedFrameCount();
-    const size_t backgrounds = skin::Shared().CountOfKind(skin::kSharedBackground);
-    const Look shown = ShowFeedback(scale, 0);
-    EXPECT_EQ(skin::ComposedFrameCount(), frames) << "the show composed its frame anew";
-    EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), backgrounds)
-        << "the show stretched its background anew";
-    ExpectSameLook(shown, direct, "after the close's wait");
-    warmUp.Stop();
+    struct Start {
+        const char* name;
+        bool early;   // the question's pieces begun alone first
+        bool others;  // the other windows' pieces given before the close
+    };
+    for (const Start& start : {Start{"whole", false, true}, Start{"early, then the rest", true, true},
+                               Start{"early, closed before the rest", true, false}}) {
+        skin::Shared().Clear();
+        skin::ForgetComposedFrames();
+        ui::DrawingWarmUp warmUp;
+        if (start.early) ASSERT_TRUE(warmUp.StartLastWindow(scale)) << start.name;
+        if (start.others) ASSERT_TRUE(warmUp.Start(scale)) << start.name;
+        warmUp.WaitForLastWindow();
+        const size_t frames = skin::ComposedFrameCount();
+        const size_t backgrounds = skin::Shared().CountOfKind(skin::kSharedBackground);
+        const Look shown = ShowFeedback(scale, 0);
+        EXPECT_EQ(skin::ComposedFrameCount(), frames) << start.name << ": the show composed its frame anew";
+        EXPECT_EQ(skin::Shared().CountOfKind(skin::kSharedBackground), backgrounds)
+            << start.name << ": the show stretched its background anew";
+        ExpectSameLook(shown, direct, std::string("after the close's wait, ") + start.name);
+        warmUp.Stop();
+    }
 }
 
 // Every drawn control of every pair got its look; a forgotten one would draw at scale 1.0.
