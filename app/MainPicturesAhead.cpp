@@ -1,0 +1,52 @@
+#include "app/MainPicturesAhead.h"
+
+#include "app/TovrinWendrickDlg.h"
+#include "res/resource.h"
+#include "skin/LayeredFrame.h"
+#include "skin/PairGeometry.h"
+#include "skin/PngResource.h"
+
+namespace {
+
+// After the frame: the background, then the controls' pictures as the content binds them, the
+// check box's strip (loaded at its first paint) last.
+constexpr UINT kAfterFrame[] = {
+    IDB_MAIN_BK,
+    IDB_MAIN_CLOSE_NORMAL, IDB_MAIN_CLOSE_HOVER, IDB_MAIN_CLOSE_PRESSED, IDB_MAIN_CLOSE_DISABLED,
+    IDB_MAIN_MIN_NORMAL, IDB_MAIN_MIN_HOVER, IDB_MAIN_MIN_PRESSED, IDB_MAIN_MIN_DISABLED,
+    IDB_CREATE_NORMAL, IDB_CREATE_HOVER, IDB_CREATE_PRESSED, IDB_CREATE_DISABLED,
+    IDB_MORE_TOOLS_NORMAL, IDB_MORE_TOOLS_HOVER, IDB_MORE_TOOLS_PRESSED, IDB_MORE_TOOLS_DISABLED,
+    IDB_CHECKBOX_STRIP,
+};
+
+}  // namespace
+
+CMainPicturesAhead::~CMainPicturesAhead() {
+    if (m_thread) ::WaitForSingleObject(m_thread.Get(), INFINITE);
+}
+
+void CMainPicturesAhead::Start() {
+    if (m_thread) return;
+    m_frameDone.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!m_frameDone) return;
+    m_thread.Reset(::CreateThread(nullptr, 0, &Run, this, 0, nullptr));
+    if (!m_thread) m_frameDone.Reset();
+}
+
+void CMainPicturesAhead::WaitForFrame() const {
+    if (m_frameDone) ::WaitForSingleObject(m_frameDone.Get(), INFINITE);
+}
+
+DWORD WINAPI CMainPicturesAhead::Run(LPVOID param) {
+    auto* self = static_cast<CMainPicturesAhead*>(param);
+    // The scale and size the frame measures when it is made.
+    const LayeredFrameConfig config = CTovrinWendrickDlg::FrameConfig();
+    const float scale = CLayeredFrame::MeasureScreenScale();
+    skin::PrepareFramePicture(config.frameImageId, skin::FrameSize(config.pair, scale), config.smoothFrame);
+    ::SetEvent(self->m_frameDone.Get());
+    for (UINT id : kAfterFrame) {
+        fw::ImagePtr picture;
+        LoadPngResource(&picture, id);
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The main pair's first pictures made on a thread of their own while the first window is being
+// built: the frame picture decoded and composed at the window's size, then the background and
+// the controls' pictures decoded, in the order the window asks for them. The window's own loads
+// then find them decoded (one decode per picture, whichever thread asks first) and its frame
+// copies the composed pixels; nothing drawn differs.
+#pragma once
+#include <windows.h>
+
+#include "framework/Handle.h"
+
+class CMainPicturesAhead {
+public:
+    CMainPicturesAhead() = default;
+    // Waits for the thread: it must be done before GDI+ shuts down.
+    ~CMainPicturesAhead();
+    CMainPicturesAhead(const CMainPicturesAhead&) = delete;
+    CMainPicturesAhead& operator=(const CMainPicturesAhead&) = delete;
+
+    // Once GDI+ is up. Without the thread the window makes everything itself, as it would anyway.
+    void Start();
+    // Until the frame's composed pixels are kept (at once when nothing was started): composing
+    // them a second time on this thread would only cost.
+    void WaitForFrame() const;
+
+private:
+    static DWORD WINAPI Run(LPVOID param);
+
+    fw::UniqueHandle m_frameDone;
+    fw::UniqueHandle m_thread;
+};
