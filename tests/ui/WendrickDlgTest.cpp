@@ -664,13 +664,16 @@ INSTANTIATE_TEST_SUITE_P(
 // content's, with its pictures made ahead on another thread or by the window itself.
 struct FirstShow {
     std::vector<DWORD> frame, content;
-    size_t composedKept = 0;  // frame pictures kept once the frame stood
+    size_t composedKept = 0;  // frame pictures kept once the frame had its pixels
 };
 
-std::vector<DWORD>* g_framePixels = nullptr;
+FirstShow* g_firstShow = nullptr;
 
+// Before the first paint, so before the warm-up makes the other windows' frames.
 void RecordMainFrame(const CLayeredFrame&, const DWORD* pixels, int width, int height) {
-    if (g_framePixels && g_framePixels->empty()) g_framePixels->assign(pixels, pixels + static_cast<size_t>(width) * height);
+    if (!g_firstShow || !g_firstShow->frame.empty()) return;
+    g_firstShow->frame.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    g_firstShow->composedKept = skin::ComposedFrameCount();
 }
 
 FirstShow ShowMainPairFresh(bool ahead) {
@@ -682,13 +685,12 @@ FirstShow ShowMainPairFresh(bool ahead) {
         pictures->WaitForFrame();
         EXPECT_EQ(1u, skin::ComposedFrameCount()) << "the frame's pixels were made ahead";
     }
-    g_framePixels = &shown.frame;
+    g_firstShow = &shown;
     CLayeredFrame::SetComposeHook(&RecordMainFrame);
     CTovrinWendrickDlg frame(nullptr);
     frame.SetPicturesAhead(pictures.get());
     Script script;
     script.Guard(frame, 10000, IDCANCEL).Then(200, [&] {
-        shown.composedKept = skin::ComposedFrameCount();
         HWND content = frame.Content() ? frame.Content()->m_hWnd : nullptr;
         if (content) {
             ::HideCaret(nullptr);  // its blink is no part of the drawing
@@ -700,7 +702,7 @@ FirstShow ShowMainPairFresh(bool ahead) {
     script.Start();
     frame.DoModal();
     CLayeredFrame::SetComposeHook(nullptr);
-    g_framePixels = nullptr;
+    g_firstShow = nullptr;
     EXPECT_FALSE(script.GuardFired());
     return shown;
 }
