@@ -44,26 +44,37 @@ void CMainPicturesAhead::WaitForFrame() const {
     if (m_frameDone) ::WaitForSingleObject(m_frameDone.Get(), INFINITE);
 }
 
+// What is not made ahead (memory ran out) the window makes itself.
 DWORD WINAPI CMainPicturesAhead::RunFrameAndPictures(LPVOID param) {
     auto* self = static_cast<CMainPicturesAhead*>(param);
-    // The scale and size the frame measures when it is made.
-    const LayeredFrameConfig config = CTovrinWendrickDlg::FrameConfig();
-    const float scale = CLayeredFrame::MeasureScreenScale();
-    skin::PrepareFramePicture(config.frameImageId, skin::FrameSize(config.pair, scale), config.smoothFrame);
+    try {
+        // The scale and size the frame measures when it is made.
+        const LayeredFrameConfig config = CTovrinWendrickDlg::FrameConfig();
+        const float scale = CLayeredFrame::MeasureScreenScale();
+        skin::PrepareFramePicture(config.frameImageId, skin::FrameSize(config.pair, scale), config.smoothFrame);
+    } catch (...) {
+    }
     ::SetEvent(self->m_frameDone.Get());
-    for (UINT id : kAfterFrame) {
-        fw::ImagePtr picture;
-        LoadPngResource(&picture, id);
+    try {
+        for (UINT id : kAfterFrame) {
+            fw::ImagePtr picture;
+            LoadPngResource(&picture, id);
+        }
+    } catch (...) {
     }
     return 0;
 }
 
 DWORD WINAPI CMainPicturesAhead::RunBackground(LPVOID) {
-    const LayeredFrameConfig config = CTovrinWendrickDlg::FrameConfig();
-    const float scale = CLayeredFrame::MeasureScreenScale();
-    // The content's client: its window, placed in the frame, has no border.
-    const SIZE frame = skin::FrameSize(config.pair, scale);
-    const RECT content = skin::InitialContentRect(skin::MakeRect(0, 0, frame.cx, frame.cy), config.pair.insets, scale);
-    skin::PrepareBackgroundPicture(IDB_MAIN_BK, skin::SizeOf(content));
+    try {
+        const LayeredFrameConfig config = CTovrinWendrickDlg::FrameConfig();
+        const float scale = CLayeredFrame::MeasureScreenScale();
+        // The content's client: its window, placed in the frame, has no border.
+        const SIZE frame = skin::FrameSize(config.pair, scale);
+        const RECT content =
+            skin::InitialContentRect(skin::MakeRect(0, 0, frame.cx, frame.cy), config.pair.insets, scale);
+        skin::PrepareBackgroundPicture(IDB_MAIN_BK, skin::SizeOf(content));
+    } catch (...) {
+    }
     return 0;
 }
