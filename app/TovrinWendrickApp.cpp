@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/FolderRemoval.h"
+#include "app/MainPicturesAhead.h"
 #include "app/SingleInstance.h"
 #include "app/SkinProblemLog.h"
 #include "app/SystemLibraries.h"
@@ -48,12 +49,16 @@ BOOL CTovrinWendrickApp::InitInstance() {
     skin::SetProblemReporter(&LogSkinProblem);
     // GDI+ lives as long as the run: every picture is gone before the session ends.
     fw::GdiplusSession gdiplus;
+    // Ends before GDI+ does.
+    CMainPicturesAhead pictures;
+    pictures.Start();
 
     InitCommonControls6(ICC_WIN95_CLASSES);
 
     CWinApp::InitInstance();
     {
         CTovrinWendrickDlg dlg(nullptr);
+        dlg.SetPicturesAhead(&pictures);
         m_pMainWnd = &dlg;
         dlg.DoModal();
         m_pMainWnd = nullptr;

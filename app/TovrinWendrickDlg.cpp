@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/FolderRemoval.h"
+#include "app/MainPicturesAhead.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "system/ExeDir.h"
@@ -11,11 +12,13 @@
 
 // The main frame never moves its content; it only follows it.
 CTovrinWendrickDlg::CTovrinWendrickDlg(HWND parent)
-    : CPairFrame(IDD_TOVRINWENDRICK_DIALOG, parent, {skin::kMainPair, IDB_MAIN_FRAME, IDD_WENDRICK_DIALOG}, FALSE) {
+    : CPairFrame(IDD_TOVRINWENDRICK_DIALOG, parent, FrameConfig(), FALSE) {
     m_hIcon = ::LoadIconW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
 CTovrinWendrickDlg::~CTovrinWendrickDlg() = default;
+
+LayeredFrameConfig CTovrinWendrickDlg::FrameConfig() { return {skin::kMainPair, IDB_MAIN_FRAME, IDD_WENDRICK_DIALOG}; }
 
 void CTovrinWendrickDlg::AddAboutMenuEntry() {
     HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
@@ -32,8 +35,10 @@ void CTovrinWendrickDlg::OnFrameInitStart() {
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     SetWindowText(texts::kWindowTitle);
     m_fScale = MeasureScreenScale();
+    if (m_picturesAhead) m_picturesAhead->WaitForFrame();
     // The feedback question's pictures are the largest to make: they are begun while this window
-    // is built, so that a close soon after the start finds them made.
+    // is built (after its own frame picture, which its first frame waits for), so that a close
+    // soon after the start finds them made.
     m_warmUp.StartLastWindow(m_fScale);
     // A timer comes only once nothing of the thread waits to be painted: after the first paint.
     SetTimer(kWarmUpTimer, 0);

@@ -6,10 +6,18 @@
 #include "ui/DrawingWarmUp.h"
 #include "ui/WendrickDlg.h"
 
+class CMainPicturesAhead;
+
 class CTovrinWendrickDlg : public CPairFrame<CWendrickDlg> {
 public:
     explicit CTovrinWendrickDlg(HWND parent = nullptr);
     ~CTovrinWendrickDlg() override;
+
+    // The frame's picture, size and content, also for what is made ahead of it.
+    static LayeredFrameConfig FrameConfig();
+    // Made ahead on another thread (outlives the window); its frame is awaited before the
+    // frame composes its own.
+    void SetPicturesAhead(const CMainPicturesAhead* ahead) { m_picturesAhead = ahead; }
 
     // Starts the hidden removal of the tool's folder (only when it holds nothing but the
     // tool's own files). Always TRUE.
@@ -33,6 +41,7 @@ private:
     void AddAboutMenuEntry();
 
     BOOL m_bClosing = FALSE;  // the feedback question is open
+    const CMainPicturesAhead* m_picturesAhead = nullptr;
     // The feedback question's drawings, made after the first paint; ends before the window does.
     ui::DrawingWarmUp m_warmUp;
     static constexpr UINT_PTR kWarmUpTimer = 1;

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/MainPicturesAhead.h"
 #include "app/TovrinWendrickDlg.h"
 #include "framework/Gdi.h"
 #include "hotspot/HotspotMessages.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "skin/DrawingCache.h"
+#include "skin/LayeredFrame.h"
 #include "skin/Look.h"
 #include "system/ExeDir.h"
 #include "DialogTestSupport.h"
@@ -657,5 +659,75 @@ INSTANTIATE_TEST_SUITE_P(
                                {"InitFreedbackDll", "GetToolIsNewVersion 10135 1.0.21.1008", "OpenToolDownUrl"},
                                true, L"OpenToolDownUrl"}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
+
+// The main pair as a fresh process first shows it: its frame's pixels as composed and its
+// content's, with its pictures made ahead on another thread or by the window itself.
+struct FirstShow {
+    std::vector<DWORD> frame, content;
+    size_t composedKept = 0;  // frame pictures kept once the frame had its pixels
+};
+
+FirstShow* g_firstShow = nullptr;
+
+// Before the first paint, so before the warm-up makes the other windows' frames.
+void RecordMainFrame(const CLayeredFrame&, const DWORD* pixels, int width, int height) {
+    if (!g_firstShow || !g_firstShow->frame.empty()) return;
+    g_firstShow->frame.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    g_firstShow->composedKept = skin::ComposedFrameCount();
+}
+
+FirstShow ShowMainPairFresh(bool ahead) {
+    skin::Store().Clear();  // nothing decoded or composed yet, as at a process's start
+    FirstShow shown;
+    auto pictures = std::make_unique<CMainPicturesAhead>();
+    if (ahead) {
+        pictures->Start();
+        pictures->WaitForFrame();
+        EXPECT_EQ(1u, skin::ComposedFrameCount()) << "the frame's pixels were made ahead";
+    }
+    g_firstShow = &shown;
+    CLayeredFrame::SetComposeHook(&RecordMainFrame);
+    CTovrinWendrickDlg frame(nullptr);
+    frame.SetPicturesAhead(pictures.get());
+    Script script;
+    script.Guard(frame, 10000, IDCANCEL).Then(200, [&] {
+        HWND content = frame.Content() ? frame.Content()->m_hWnd : nullptr;
+        if (content) {
+            ::HideCaret(nullptr);  // its blink is no part of the drawing
+            ::RedrawWindow(content, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            shown.content = testsupport::ClientPixels(content);
+        }
+        frame.EndDialog(IDCANCEL);
+    });
+    script.Start();
+    frame.DoModal();
+    CLayeredFrame::SetComposeHook(nullptr);
+    g_firstShow = nullptr;
+    EXPECT_FALSE(script.GuardFired());
+    return shown;
+}
+
+// Made ahead, the frame's pixels and the content's are the ones the window makes itself, and
+// the frame copies what was composed ahead instead of keeping a second composition.
+TEST(MainPicturesAheadTest, TheFirstShowDrawsWhatTheWindowDrawsItselfAndTheFrameCopiesWhatWasComposed) {
+    const FirstShow own = ShowMainPairFresh(false);
+    const FirstShow made = ShowMainPairFresh(true);
+    ASSERT_FALSE(own.frame.empty());
+    ASSERT_FALSE(own.content.empty());
+    EXPECT_TRUE(own.frame == made.frame) << "the frame's pixels differ";
+    EXPECT_TRUE(own.content == made.content) << "the content's pixels differ";
+    EXPECT_EQ(1u, made.composedKept) << "the frame composed a picture of its own";
+}
+
+// Ended before its work is done, it still waits for it: GDI+ must outlive its last picture.
+TEST(MainPicturesAheadTest, EndsOnlyOnceItsThreadHasEnded) {
+    skin::Store().Clear();
+    {
+        CMainPicturesAhead pictures;
+        pictures.Start();
+    }
+    EXPECT_EQ(1u, skin::ComposedFrameCount());
+    EXPECT_TRUE(skin::Store().CountOfKind(skin::Kept::kPicture) > 1) << "the pictures after the frame were decoded";
+}
 
 }  // namespace
