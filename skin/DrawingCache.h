@@ -43,6 +43,12 @@ struct DrawingKey {
     bool processWide = false;  // kept in the process's store, not the control's
 };
 
+// Under Wine the screen's depth, part of every kept drawing's key, is asked once and kept until
+// the display changes: a window hearing WM_DISPLAYCHANGE forgets it. KeptScreenBits: what is
+// kept, 0 while it is to be asked again.
+void ForgetScreenFormat();
+int KeptScreenBits();
+
 // Off: every paint draws anew, as without the cache (tests compare the two).
 void SetKeepDrawings(bool keep);
 bool KeepDrawings();
