@@ -60,10 +60,11 @@ bool TargetFormat(HDC target, std::vector<LONG_PTR>* format) {
 }
 
 // A copy of the 32-bit device bitmap selected into `drawn` as a section of the same format,
-// null when it is not one: selecting a device bitmap for each copy makes Wine ask for the
+// null when it is not one: under Wine selecting a device bitmap for each copy asks for the
 // screen's depth every time, selecting a section does not. Made by the copy every paint made
 // from the device bitmap, so it holds the same bytes.
 fw::Bitmap SectionCopy(HDC drawn, HBITMAP bitmap, int width, int height) {
+    if (!fw::RunsUnderWine()) return fw::Bitmap();
     DIBSECTION ds{};
     const int got = ::GetObjectW(bitmap, sizeof(ds), &ds);
     if (got == static_cast<int>(sizeof(ds)) || got < static_cast<int>(sizeof(BITMAP))) return fw::Bitmap();

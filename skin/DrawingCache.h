@@ -1,6 +1,7 @@
 // Finished drawings of a drawn control, kept so a repaint is one BitBlt. Scaled GDI+ draws
 // resample every pixel in software and cost milliseconds per control; a kept drawing was made
-// by the very same draw into a bitmap of the target's format, so copying it gives the same pixels.
+// by the very same draw into a bitmap of the target's format (under Wine then held as a section
+// of the same bytes), so copying it gives the same pixels.
 #pragma once
 #include <windows.h>
 #include <functional>

@@ -3,6 +3,7 @@
 // a window's own drawings go with Forget, and Clear empties every kind.
 #include "skin/DrawingCache.h"
 #include "framework/Gdi.h"
+#include "framework/Wine.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -185,6 +186,7 @@ void BlendedDrawing(HDC dc, int width, int height) {
 // without asking the display settings as it does for a device bitmap at every copy; the section
 // holds every byte the device bitmap drawn the same way holds.
 TEST(KeptDrawings, AScreenDrawingIsKeptAsASectionOfTheBytesDrawn) {
+    if (!fw::RunsUnderWine()) GTEST_SKIP() << "kept as a section under Wine only";
     Screen screen;
     ASSERT_TRUE(screen.dc);
     constexpr int kWidth = 97, kHeight = 31;
