@@ -166,6 +166,10 @@ bool CContentDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         PaintBackground(reinterpret_cast<HDC>(wp));
         result = TRUE;
         return true;
+    case WM_DISPLAYCHANGE:
+        // The screen's depth may be another now: the next kept drawing asks for it again.
+        skin::ForgetScreenFormat();
+        return false;
     case WM_NCHITTEST:
         if (!m_pair.draggable) return false;
         result = OnNcHitTest(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});

@@ -1,14 +1,30 @@
 #include "skin/DrawingCache.h"
 
 #include <cstring>
+#include <atomic>
 #include <cwchar>
 #include <memory>
+
+#include "framework/Wine.h"
 
 namespace skin {
 
 namespace {
 
 bool g_keepDrawings = true;
+
+// The screen's bits per pixel, 0 while not asked. Under Wine every such question looks at the
+// display settings (round trips to the server, up to a millisecond on a loaded machine); the
+// depth changes only with the display mode, which every top-level window hears of.
+std::atomic<int> g_screenBits{0};
+
+int ScreenBits(HDC screen) {
+    int bits = g_screenBits.load();
+    if (bits) return bits;
+    bits = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
+    g_screenBits.store(bits);
+    return bits;
+}
 
 // The format of the bitmaps CreateCompatibleBitmap makes for `target`: bits per pixel, device
 // or section bitmap, and the colour masks of a section. False for palette and 16-bit formats,
@@ -31,6 +47,8 @@ bool TargetFormat(HDC target, std::vector<LONG_PTR>* format) {
             return false;
         }
         bits = ds.dsBm.bmBitsPixel * ds.dsBm.bmPlanes;
+    } else if (fw::RunsUnderWine() && ::GetDeviceCaps(target, TECHNOLOGY) == DT_RASDISPLAY) {
+        bits = ScreenBits(target);
     } else {
         bits = ::GetDeviceCaps(target, BITSPIXEL) * ::GetDeviceCaps(target, PLANES);
     }
@@ -41,7 +59,37 @@ bool TargetFormat(HDC target, std::vector<LONG_PTR>* format) {
     return true;
 }
 
+// A copy of the 32-bit device bitmap selected into `drawn` as a section of the same format,
+// null when it is not one: under Wine selecting a device bitmap for each copy asks for the
+// screen's depth every time, selecting a section does not. Made by the copy every paint made
+// from the device bitmap, so it holds the same bytes.
+fw::Bitmap SectionCopy(HDC drawn, HBITMAP bitmap, int width, int height) {
+    if (!fw::RunsUnderWine()) return fw::Bitmap();
+    DIBSECTION ds{};
+    const int got = ::GetObjectW(bitmap, sizeof(ds), &ds);
+    if (got == static_cast<int>(sizeof(ds)) || got < static_cast<int>(sizeof(BITMAP))) return fw::Bitmap();
+    if (ds.dsBm.bmBitsPixel != 32 || ds.dsBm.bmPlanes != 1) return fw::Bitmap();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    fw::Bitmap section(::CreateDIBSection(drawn, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    fw::MemoryDC mem(drawn);
+    if (!section || !mem) return fw::Bitmap();
+    fw::SelectScope select(mem.Get(), section.Get());
+    if (!::BitBlt(mem.Get(), 0, 0, width, height, drawn, 0, 0, SRCCOPY)) return fw::Bitmap();
+    ::GdiFlush();
+    return section;
+}
+
 }  // namespace
+
+void ForgetScreenFormat() { g_screenBits.store(0); }
+int KeptScreenBits() { return g_screenBits.load(); }
 
 void DrawingKey::Share(const RECT& rc) {
     for (LONG v : {rc.left, rc.top, rc.right, rc.bottom}) shared.push_back(v);
@@ -199,11 +247,15 @@ std::shared_ptr<const fw::Bitmap> KeptDrawings::Make(HDC target, KeptKey key, in
     fw::MemoryDC mem(target);
     fw::Bitmap bitmap(::CreateCompatibleBitmap(target, width, height));
     if (!mem || !bitmap) return nullptr;
+    fw::Bitmap section;
     {
         fw::SelectScope select(mem.Get(), bitmap.Get());
         draw(mem.Get());
+        ::GdiFlush();
+        section = SectionCopy(mem.Get(), bitmap.Get(), width, height);
     }
     ::GdiFlush();
+    if (section) bitmap = std::move(section);
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     CSingleLock lock(m_lock);
     // Another thread made the same drawing meanwhile: the same pixels, kept once.

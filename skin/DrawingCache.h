@@ -1,6 +1,7 @@
 // Finished drawings of a drawn control, kept so a repaint is one BitBlt. Scaled GDI+ draws
 // resample every pixel in software and cost milliseconds per control; a kept drawing was made
-// by the very same draw into a bitmap of the target's format, so copying it gives the same pixels.
+// by the very same draw into a bitmap of the target's format (under Wine then held as a section
+// of the same bytes), so copying it gives the same pixels.
 #pragma once
 #include <windows.h>
 #include <functional>
@@ -42,6 +43,12 @@ struct DrawingKey {
     bool byValue = true;      // no input was taken by address
     bool processWide = false;  // kept in the process's store, not the control's
 };
+
+// Under Wine the screen's depth, part of every kept drawing's key, is asked once and kept until
+// the display changes: a window hearing WM_DISPLAYCHANGE forgets it. KeptScreenBits: what is
+// kept, 0 while it is to be asked again.
+void ForgetScreenFormat();
+int KeptScreenBits();
 
 // Off: every paint draws anew, as without the cache (tests compare the two).
 void SetKeepDrawings(bool keep);

@@ -98,8 +98,9 @@ void skin::WineRestack::KeepContentOnTop(bool onlyWhileEnabled) {
 // would wait, control by control, for a round trip and for the window's output to be flushed to
 // the screen each time this thread waits. Only for a sent paint: painted within the thread's own
 // paints too, the main frame ended above its content once activated from another process.
+// One update of the content: the server finds each visible control waiting, in the order of
+// the controls, with one question each; asking each control and updating it took three.
 void skin::PaintWaitingControls(HWND content) {
     if (!WineFenceOn()) return;
-    for (HWND child = ::GetWindow(content, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) ::UpdateWindow(child);
+    ::RedrawWindow(content, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

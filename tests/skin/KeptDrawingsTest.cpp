@@ -3,6 +3,7 @@
 // a window's own drawings go with Forget, and Clear empties every kind.
 #include "skin/DrawingCache.h"
 #include "framework/Gdi.h"
+#include "framework/Wine.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -144,4 +145,67 @@ TEST(KeptDrawings, ClearEmptiesEveryKind) {
         EXPECT_EQ(store.CountOfKind(kind), 0u) << static_cast<int>(kind);
     EXPECT_EQ(store.Bytes(), 0u);
     EXPECT_EQ(fw::LiveGdiOwners(), gdiBefore);
+}
+
+namespace {
+
+// Every byte of `bitmap` (width x height) as a copy to a 32-bit section gives it.
+std::vector<uint32_t> BytesOf(HDC like, HBITMAP bitmap, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    fw::Bitmap section(::CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    fw::MemoryDC to(like), from(like);
+    if (!section || !to || !from) return {};
+    {
+        fw::SelectScope selectTo(to.Get(), section.Get());
+        fw::SelectScope selectFrom(from.Get(), bitmap);
+        ::BitBlt(to.Get(), 0, 0, width, height, from.Get(), 0, 0, SRCCOPY);
+        ::GdiFlush();
+    }
+    const auto* p = static_cast<const uint32_t*>(bits);
+    return std::vector<uint32_t>(p, p + static_cast<size_t>(width) * height);
+}
+
+// Smoothed, half-transparent shapes and text over a fill: GDI+ blends into the bitmap's pixels.
+void BlendedDrawing(HDC dc, int width, int height) {
+    RECT rc{0, 0, width, height};
+    fw::Brush fill(::CreateSolidBrush(RGB(30, 120, 200)));
+    ::FillRect(dc, &rc, fill.Get());
+    Gdiplus::Graphics g(dc);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    Gdiplus::SolidBrush glass(Gdiplus::Color(128, 250, 200, 10));
+    g.FillEllipse(&glass, 3, 2, width - 7, height - 5);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, L"一键创建 Wi-Fi", -1, &rc, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+}
+
+}  // namespace
+
+// A drawing kept for the screen is copied from a section of its format, which Wine selects
+// without asking the display settings as it does for a device bitmap at every copy; the section
+// holds every byte the device bitmap drawn the same way holds.
+TEST(KeptDrawings, AScreenDrawingIsKeptAsASectionOfTheBytesDrawn) {
+    if (!fw::RunsUnderWine()) GTEST_SKIP() << "kept as a section under Wine only";
+    Screen screen;
+    ASSERT_TRUE(screen.dc);
+    constexpr int kWidth = 97, kHeight = 31;
+    KeptDrawings store;
+    HBITMAP kept = store.Get(screen.dc.Get(), {skin::kSharedControl, 42}, L"", kWidth, kHeight,
+                             [](HDC dc) { BlendedDrawing(dc, kWidth, kHeight); });
+    ASSERT_TRUE(kept);
+    DIBSECTION ds{};
+    EXPECT_EQ(::GetObjectW(kept, sizeof(ds), &ds), static_cast<int>(sizeof(ds))) << "kept as a device bitmap";
+
+    fw::Bitmap direct(::CreateCompatibleBitmap(screen.dc.Get(), kWidth, kHeight));
+    fw::MemoryDC mem(screen.dc.Get());
+    ASSERT_TRUE(direct && mem);
+    {
+        fw::SelectScope select(mem.Get(), direct.Get());
+        BlendedDrawing(mem.Get(), kWidth, kHeight);
+        ::GdiFlush();
+    }
+    const std::vector<uint32_t> want = BytesOf(screen.dc.Get(), direct.Get(), kWidth, kHeight);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(BytesOf(screen.dc.Get(), kept, kWidth, kHeight), want);
 }

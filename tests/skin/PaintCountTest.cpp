@@ -11,6 +11,12 @@
 namespace {
 using namespace skintest;
 
+// The windows the counting controls drew, in the order they drew.
+std::vector<HWND>& DrawOrder() {
+    static std::vector<HWND> order;
+    return order;
+}
+
 template <class TControl>
 class Counting : public TControl {
 public:
@@ -19,6 +25,7 @@ public:
 protected:
     void DoPaint(HDC dc, const RECT& rc) override {
         ++draws;
+        DrawOrder().push_back(this->m_hWnd);
         TControl::DoPaint(dc, rc);
     }
 };
@@ -183,15 +190,19 @@ protected:
 TEST_F(PaintCount, AContentPaintedFromAnotherThreadPaintsItsControlsInTheSameGo) {
     CountingContent content;
     content.ResetCounts();
+    DrawOrder().clear();
     ::RedrawWindow(content.m_hWnd, nullptr, nullptr, kFullRedraw);
     EXPECT_GT(content.waitingAfterOwnPaint, 0) << "redrawn from its own thread, the controls come after the content";
     const std::vector<int> own = content.Draws();
     for (int draws : own) EXPECT_GE(draws, 1);
+    const std::vector<HWND> ownOrder = DrawOrder();
 
     content.ResetCounts();
+    DrawOrder().clear();
     RedrawFromAnotherThread(content.m_hWnd);
     EXPECT_EQ(content.waitingAfterSentPaint, 0) << "redrawn from another thread, controls left for later paints";
     EXPECT_EQ(content.Draws(), own) << "each control draws as in the window's own redraw";
+    EXPECT_EQ(DrawOrder(), ownOrder) << "the controls draw in the order of the window's own redraw";
 }
 
 }  // namespace
