@@ -132,8 +132,7 @@ void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize, bool frameMoved) {
     m_pContentDlg->SetInitialPlacement(place);
     // The content's initialisation may end the run (a start that failed): it then stays hidden.
     if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;
-    const RECT now = m_pContentDlg->GetWindowRect();
-    if (!::EqualRect(&now, &place)) m_pContentDlg->MoveWindow(place, TRUE);
+    m_pContentDlg->MoveWindow(place, TRUE);
     // Where the content is shown again after the frame's show anyway, that show is its first.
     if (m_wineRestack) {
         m_wineRestack->ContentShowWaits();
