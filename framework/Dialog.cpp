@@ -280,8 +280,12 @@ void CDialog::EnableOwners() {
 }
 
 void CDialog::CenterOverOwner() {
-    RECT rc = GetWindowRect();
-    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const RECT rc = GetWindowRect();
+    const RECT to = CentredOverOwner(SIZE{rc.right - rc.left, rc.bottom - rc.top});
+    ::SetWindowPos(m_hWnd, nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT CDialog::CentredOverOwner(SIZE size) const {
     HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     RECT area{};
     if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
@@ -292,9 +296,9 @@ void CDialog::CenterOverOwner() {
         ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &mi);
         area = mi.rcWork;
     }
-    int x = area.left + ((area.right - area.left) - w) / 2;
-    int y = area.top + ((area.bottom - area.top) - h) / 2;
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int x = area.left + ((area.right - area.left) - size.cx) / 2;
+    const int y = area.top + ((area.bottom - area.top) - size.cy) / 2;
+    return RECT{x, y, x + size.cx, y + size.cy};
 }
 
 BOOL PreTranslateThroughDialogs(MSG* msg) {

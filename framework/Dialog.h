@@ -24,6 +24,10 @@ public:
     // The value given to EndDialog in this run (-1 until then).
     INT_PTR Result() const { return m_result; }
 
+    // Where the run's centring puts a window of `size`: over its owner where that is shown, else
+    // on the work area.
+    RECT CentredOverOwner(SIZE size) const;
+
     // Asks for OnFirstIdle in the next modal run (set before DoModal).
     void NotifyFirstIdle() { m_notifyFirstIdle = true; }
 

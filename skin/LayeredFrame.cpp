@@ -67,11 +67,21 @@ BOOL CLayeredFrame::OnInitDialog() {
         }
         m_frameImageFromResource = true;
     }
-    ComposeLayeredWindow(size, POINT{rc.left, rc.top});
+    ComposeLayeredWindow(size, FirstPlace(rc, size));
+    const RECT placed = GetWindowRect();
     m_wineRestack = skin::WineRestack::ForPair(
         {m_hWnd, [this] { return m_pContentDlg ? m_pContentDlg->m_hWnd : HWND{}; }, [this] { PaintContentNow(); }});
-    CreateAndPlaceContent(size);
+    CreateAndPlaceContent(size, placed.left != rc.left || placed.top != rc.top);
     return TRUE;
+}
+
+// A modal frame that leads its content goes where the run would centre it, in the same call
+// that gives it its picture and size: centred after its initialisation, the window would be
+// sized and then moved, and its content placed and then moved along.
+POINT CLayeredFrame::FirstPlace(const RECT& templateRect, SIZE size) const {
+    if (!m_bFollow || !IsModal() || IsEnding()) return POINT{templateRect.left, templateRect.top};
+    const RECT centred = CentredOverOwner(size);
+    return POINT{centred.left, centred.top};
 }
 
 // The picture is drawn once into a 32-bit top-down DIB (premultiplied alpha, as the layered
@@ -110,12 +120,15 @@ bool CLayeredFrame::ComposeLayeredWindow(SIZE size, POINT topLeft) {
                                  ULW_ALPHA) != FALSE;
 }
 
-void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize) {
+void CLayeredFrame::CreateAndPlaceContent(SIZE frameSize, bool frameMoved) {
     RECT frame = GetWindowRect();
     m_pContentDlg = CreateContentObject();
     if (!m_pContentDlg) return;
     m_pContentDlg->m_fScale = m_fScale;
-    RECT place = skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.pair.insets, m_fScale);
+    // A leading frame that has moved puts its content where its move would have taken it.
+    RECT place = m_bFollow && frameMoved
+                     ? skin::FollowFrameContentRect(frame, m_config.pair.insets, m_fScale)
+                     : skin::InitialContentRect(ContentPlacementFrame(frame, frameSize), m_config.pair.insets, m_fScale);
     m_pContentDlg->SetInitialPlacement(place);
     // The content's initialisation may end the run (a start that failed): it then stays hidden.
     if (!m_pContentDlg->Create(m_config.contentTemplateId, m_hWnd) || IsEnding()) return;

@@ -74,8 +74,9 @@ protected:
     virtual void OnFrameImageMissing() { EndDialog(IDCANCEL); }
 
 private:
+    POINT FirstPlace(const RECT& templateRect, SIZE size) const;
     bool ComposeLayeredWindow(SIZE size, POINT topLeft);
-    void CreateAndPlaceContent(SIZE frameSize);
+    void CreateAndPlaceContent(SIZE frameSize, bool frameMoved);
     void GiveFocusToContent();
     void PaintContentNow();
     std::unique_ptr<skin::WineRestack> m_wineRestack;  // null but under Wine
