@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <memory>
 
-#include "framework/Wine.h"
+#include "skin/WineRestack.h"
 
 namespace skin {
 
@@ -47,7 +47,7 @@ bool TargetFormat(HDC target, std::vector<LONG_PTR>* format) {
             return false;
         }
         bits = ds.dsBm.bmBitsPixel * ds.dsBm.bmPlanes;
-    } else if (fw::RunsUnderWine() && ::GetDeviceCaps(target, TECHNOLOGY) == DT_RASDISPLAY) {
+    } else if (WineFenceOn() && ::GetDeviceCaps(target, TECHNOLOGY) == DT_RASDISPLAY) {
         bits = ScreenBits(target);
     } else {
         bits = ::GetDeviceCaps(target, BITSPIXEL) * ::GetDeviceCaps(target, PLANES);
@@ -64,7 +64,7 @@ bool TargetFormat(HDC target, std::vector<LONG_PTR>* format) {
 // screen's depth every time, selecting a section does not. Made by the copy every paint made
 // from the device bitmap, so it holds the same bytes.
 fw::Bitmap SectionCopy(HDC drawn, HBITMAP bitmap, int width, int height) {
-    if (!fw::RunsUnderWine()) return fw::Bitmap();
+    if (!WineFenceOn()) return fw::Bitmap();
     DIBSECTION ds{};
     const int got = ::GetObjectW(bitmap, sizeof(ds), &ds);
     if (got == static_cast<int>(sizeof(ds)) || got < static_cast<int>(sizeof(BITMAP))) return fw::Bitmap();

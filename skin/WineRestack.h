@@ -1,6 +1,8 @@
 // What a pair's windows do only under Wine, behind one switch. There a display server may stack
-// a frame's own surface over its content, and each control's paint that a redraw from another
-// thread waits for costs a round trip. On Windows the switch is off and none of this runs.
+// a frame's own surface over its content, each control's paint that a redraw from another
+// thread waits for costs a round trip, and each question for the screen's depth (also each
+// select of a device bitmap) reads the display settings, so kept drawings are held as sections
+// and the depth is asked once (skin/DrawingCache). On Windows the switch is off and none of this runs.
 #pragma once
 #include <windows.h>
 #include <functional>

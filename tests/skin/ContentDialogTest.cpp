@@ -1,6 +1,7 @@
 // The content dialog's background: the kept stretched copy gives the pixels a direct stretch
 // gives, follows size and picture changes, and goes with the window.
 #include "skin/ContentDialog.h"
+#include "skin/WineRestack.h"
 #include "framework/Wine.h"
 #include "skin/DrawingCache.h"
 #include "tests/skin/SkinTestSupport.h"
@@ -235,23 +236,28 @@ TEST(ContentDestroy, ReleasesThePicturesOfEveryPictureButton) {
     EXPECT_EQ(fw::LiveImages(), imagesBefore + 1);  // only the check box keeps its strip
 }
 
-// Under Wine the screen's depth in the kept drawings' keys is asked once: a content's erase on
-// the screen leaves it kept, a display change heard by a content has it asked again, and the
-// erase after it keeps the depth of now.
+// Under the Wine fence the screen's depth in the kept drawings' keys is asked once: a content's
+// erase on the screen leaves it kept, a display change heard by a content has it asked again, and
+// the erase after it keeps the depth of now. With the fence off (as on Windows) it is never kept.
 TEST(KeptScreenFormat, AskedAgainAfterADisplayChange) {
-    if (!fw::RunsUnderWine()) GTEST_SKIP() << "the screen's depth is kept under Wine only";
     fw::WindowDC screen(nullptr);
     const int depth = ::GetDeviceCaps(screen.Get(), BITSPIXEL) * ::GetDeviceCaps(screen.Get(), PLANES);
-    BareContent dlg(false);
-    dlg.SetClientSize(61, 47);
-    dlg.ShowWindow(SW_SHOWNA);
-    auto eraseOnScreen = [&dlg] {
-        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
-    };
-    eraseOnScreen();
-    EXPECT_EQ(skin::KeptScreenBits(), depth);
-    ::SendMessageW(dlg.m_hWnd, WM_DISPLAYCHANGE, static_cast<WPARAM>(depth), MAKELPARAM(1280, 1024));
-    EXPECT_EQ(skin::KeptScreenBits(), 0);
-    eraseOnScreen();
-    EXPECT_EQ(skin::KeptScreenBits(), depth);
+    for (const bool fenceOn : {true, false}) {
+        skin::SetWineFenceForTests(fenceOn);
+        skin::ForgetScreenFormat();
+        const int kept = fenceOn ? depth : 0;
+        BareContent dlg(false);
+        dlg.SetClientSize(61, 47);
+        dlg.ShowWindow(SW_SHOWNA);
+        auto eraseOnScreen = [&dlg] {
+            ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+        };
+        eraseOnScreen();
+        EXPECT_EQ(skin::KeptScreenBits(), kept) << "fence on: " << fenceOn;
+        ::SendMessageW(dlg.m_hWnd, WM_DISPLAYCHANGE, static_cast<WPARAM>(depth), MAKELPARAM(1280, 1024));
+        EXPECT_EQ(skin::KeptScreenBits(), 0) << "fence on: " << fenceOn;
+        eraseOnScreen();
+        EXPECT_EQ(skin::KeptScreenBits(), kept) << "fence on: " << fenceOn;
+    }
+    skin::SetWineFenceForTests(fw::RunsUnderWine());
 }

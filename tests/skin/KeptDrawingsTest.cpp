@@ -2,6 +2,7 @@
 // frames and decoded pictures too), only a call from the user-interface thread may start it again,
 // a window's own drawings go with Forget, and Clear empties every kind.
 #include "skin/DrawingCache.h"
+#include "skin/WineRestack.h"
 #include "framework/Gdi.h"
 #include "framework/Wine.h"
 #include <gtest/gtest.h>
@@ -185,27 +186,35 @@ void BlendedDrawing(HDC dc, int width, int height) {
 // A drawing kept for the screen is copied from a section of its format, which Wine selects
 // without asking the display settings as it does for a device bitmap at every copy; the section
 // holds every byte the device bitmap drawn the same way holds.
-TEST(KeptDrawings, AScreenDrawingIsKeptAsASectionOfTheBytesDrawn) {
-    if (!fw::RunsUnderWine()) GTEST_SKIP() << "kept as a section under Wine only";
-    Screen screen;
-    ASSERT_TRUE(screen.dc);
-    constexpr int kWidth = 97, kHeight = 31;
-    KeptDrawings store;
-    HBITMAP kept = store.Get(screen.dc.Get(), {skin::kSharedControl, 42}, L"", kWidth, kHeight,
-                             [](HDC dc) { BlendedDrawing(dc, kWidth, kHeight); });
-    ASSERT_TRUE(kept);
-    DIBSECTION ds{};
-    EXPECT_EQ(::GetObjectW(kept, sizeof(ds), &ds), static_cast<int>(sizeof(ds))) << "kept as a device bitmap";
+TEST(KeptDrawings, AScreenDrawingIsKeptAsASectionOfTheBytesDrawnUnderTheWineFenceOnly) {
+    struct Case {
+        const char* name;
+        bool fenceOn;
+        bool section;  // kept as a section, else as the device bitmap drawn (as on Windows)
+    };
+    for (const Case& c : {Case{"fence on", true, true}, Case{"fence off", false, false}}) {
+        skin::SetWineFenceForTests(c.fenceOn);
+        Screen screen;
+        ASSERT_TRUE(screen.dc);
+        constexpr int kWidth = 97, kHeight = 31;
+        KeptDrawings store;
+        HBITMAP kept = store.Get(screen.dc.Get(), {skin::kSharedControl, 42}, L"", kWidth, kHeight,
+                                 [](HDC dc) { BlendedDrawing(dc, kWidth, kHeight); });
+        ASSERT_TRUE(kept) << c.name;
+        DIBSECTION ds{};
+        EXPECT_EQ(::GetObjectW(kept, sizeof(ds), &ds) == static_cast<int>(sizeof(ds)), c.section) << c.name;
 
-    fw::Bitmap direct(::CreateCompatibleBitmap(screen.dc.Get(), kWidth, kHeight));
-    fw::MemoryDC mem(screen.dc.Get());
-    ASSERT_TRUE(direct && mem);
-    {
-        fw::SelectScope select(mem.Get(), direct.Get());
-        BlendedDrawing(mem.Get(), kWidth, kHeight);
-        ::GdiFlush();
+        fw::Bitmap direct(::CreateCompatibleBitmap(screen.dc.Get(), kWidth, kHeight));
+        fw::MemoryDC mem(screen.dc.Get());
+        ASSERT_TRUE(direct && mem);
+        {
+            fw::SelectScope select(mem.Get(), direct.Get());
+            BlendedDrawing(mem.Get(), kWidth, kHeight);
+            ::GdiFlush();
+        }
+        const std::vector<uint32_t> want = BytesOf(screen.dc.Get(), direct.Get(), kWidth, kHeight);
+        ASSERT_FALSE(want.empty()) << c.name;
+        EXPECT_EQ(BytesOf(screen.dc.Get(), kept, kWidth, kHeight), want) << c.name;
     }
-    const std::vector<uint32_t> want = BytesOf(screen.dc.Get(), direct.Get(), kWidth, kHeight);
-    ASSERT_FALSE(want.empty());
-    EXPECT_EQ(BytesOf(screen.dc.Get(), kept, kWidth, kHeight), want);
+    skin::SetWineFenceForTests(fw::RunsUnderWine());
 }
