@@ -314,14 +314,17 @@ TEST_F(SingleInstanceTest, RealFirstCopyComesToTheFrontNotALookAlikeAboveIt) {
     ASSERT_TRUE(StartTool());
     ASSERT_TRUE(WaitMainWindow() != nullptr);
     HWND frame = MainFrame();
+    // The tool is minimised by its own button while it is the active window: clicked just after
+    // another window went away, the click would meet the tool's activation under way.
+    ClickControl(MainContent(), IDC_MAIN_MIN);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(frame); }, 5000)) << "the minimise button did not minimise";
+    ParkCursor();
     const std::wstring planted = Folder().File(kLookAlikeName);
     ASSERT_TRUE(::CopyFileW(WinePath(WENDRICK_E2E_LOOK_ALIKE_EXE).c_str(), planted.c_str(), FALSE));
     LookAlike lookAlike;
     ASSERT_EQ(lookAlike.Start(planted, true), "");
     ::ShowWindow(lookAlike.Dialog(), SW_MINIMIZE);
-    ClickControl(MainContent(), IDC_MAIN_MIN);
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(frame) && ::IsIconic(lookAlike.Dialog()); }, 5000));
-    ParkCursor();
 
     const SecondRun second = RunSecondCopy(Folder().Exe(), FeedbackSettingsFile());
     EXPECT_EQ(second.exitCode, 0);
